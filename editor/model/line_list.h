@@ -1,0 +1,92 @@
+#pragma once
+// The lines of a text: 8-bit strings without line breaks. Lines split from one
+// text share that text's bytes; a line that is edited gets a buffer of its own.
+// Copying a list copies only the line handles of shared lines, so the editor
+// and the XML text can hold the same large document without doubling it.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillon {
+
+class LineList {
+public:
+    LineList() = default;
+    LineList(const LineList& other);
+    LineList& operator=(const LineList& other);
+    LineList(LineList&& other) noexcept;
+    LineList& operator=(LineList&& other) noexcept;
+    ~LineList() = default;
+
+    // Splits at CR LF, a lone CR and a lone LF; a break at the very end adds no
+    // empty line, so an empty text gives no lines.
+    static LineList fromText(std::string text);
+    static LineList fromLines(const std::vector<std::string_view>& lines);
+
+    int size() const { return static_cast<int>(lines_.size()); }
+    bool empty() const { return lines_.empty(); }
+    std::string_view operator[](int index) const { return lines_[index].view(); }
+
+    // Each line followed by CR LF, the last one included.
+    std::string joined() const;
+    std::size_t joinedSize() const;
+
+    void clear();
+    void setLine(int index, std::string_view text);
+    void insertLine(int index, std::string_view text);
+    void appendLine(std::string_view text) { insertLine(size(), text); }
+    void insertLines(int index, const LineList& lines);
+    void eraseLines(int first, int count);
+    void insertInLine(int index, int column, std::string_view text);
+    void eraseInLine(int index, int column, int count);
+
+    bool operator==(const LineList& other) const;
+
+private:
+    // A line's bytes: borrowed from a shared block (capacity 0) or owned.
+    class Line {
+    public:
+        Line() = default;
+        Line(const char* data, std::uint32_t size) : data_(data), size_(size) {}
+        static Line owned(std::string_view text);
+        Line(const Line&) = delete;
+        Line& operator=(const Line&) = delete;
+        Line(Line&& other) noexcept;
+        Line& operator=(Line&& other) noexcept;
+        ~Line() { release(); }
+
+        std::string_view view() const { return {data_, size_}; }
+        bool isOwned() const { return capacity_ != 0; }
+        Line copy() const;
+        void insert(std::size_t column, std::string_view text);
+        void erase(std::size_t column, std::size_t count);
+
+    private:
+        void release();
+        void reserveOwned(std::size_t capacity);
+
+        const char* data_ = nullptr;
+        std::uint32_t size_ = 0;
+        std::uint32_t capacity_ = 0;
+    };
+
+    void adoptBlock(std::shared_ptr<const std::string> block);
+    void forgetBorrowed(const Line& line);
+    void compactIfWasteful();
+
+    std::vector<Line> lines_;
+    std::vector<std::shared_ptr<const std::string>> blocks_;
+    std::size_t blockBytes_ = 0;     // bytes held by blocks_
+    std::size_t borrowedBytes_ = 0;  // bytes of lines that still point into them
+};
+
+// The editor's rules for text that enters it: a NUL byte ends the text, and
+// every tab becomes four spaces (a fixed run, not alignment to a tab stop).
+std::string editorTextFromBytes(std::string bytes);
+constexpr std::string_view kTabSpaces = "    ";
+
+}  // namespace quillon

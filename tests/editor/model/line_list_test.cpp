@@ -1,0 +1,114 @@
+#include "editor/model/line_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quillon {
+namespace {
+
+std::vector<std::string> linesOf(const LineList& list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list.size(); ++i)
+        out.emplace_back(list[i]);
+    return out;
+}
+
+using Lines = std::vector<std::string>;
+
+struct SplitCase {
+    const char* name;
+    std::string text;
+    Lines lines;
+};
+
+class SplitTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTest, SplitsAtEveryKindOfBreak)
+{
+    EXPECT_EQ(linesOf(LineList::fromText(GetParam().text)), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineBreaks, SplitTest,
+    testing::Values(
+        SplitCase{"Empty", "", {}},
+        SplitCase{"NoBreak", "abc", {"abc"}},
+        SplitCase{"TrailingCrLfAddsNoLine", "a\r\nb\r\n", {"a", "b"}},
+        SplitCase{"LfOnly", "a\nb\n", {"a", "b"}},
+        SplitCase{"CrOnly", "a\rb\r", {"a", "b"}},
+        SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+        SplitCase{"Mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        SplitCase{"OnlyBreaks", "\r\n\r\n", {"", ""}},
+        SplitCase{"LoneBreak", "\n", {""}},
+        SplitCase{"CrAtEndBeforeLf", "x\r", {"x"}},
+        SplitCase{"ManyCrThenLf", "a\r\r\nb", {"a", "", "b"}}),
+    [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+
+TEST(EditorTextFromBytes, NulEndsTextAndTabsBecomeFourSpaces)
+{
+    EXPECT_EQ(editorTextFromBytes(std::string("a\tb\0c\td", 7)), "a    b");
+    EXPECT_EQ(editorTextFromBytes("\t\t"), "        ");
+    EXPECT_EQ(editorTextFromBytes(std::string("\0abc", 4)), "");
+}
+
+TEST(LineList, JoinedEndsEveryLineWithCrLf)
+{
+    EXPECT_EQ(LineList::fromText("a\nb").joined(), "a\r\nb\r\n");
+    EXPECT_EQ(LineList().joined(), "");
+    EXPECT_EQ(LineList::fromText("\n").joined(), "\r\n");
+}
+
+TEST(LineList, EditsDoNotTouchCopiesSharingTheSameText)
+{
+    LineList original = LineList::fromText("one\ntwo\nthree");
+    LineList copy = original;
+    copy.insertInLine(1, 1, "XY");
+    copy.eraseInLine(0, 0, 2);
+    copy.setLine(2, "3");
+    EXPECT_EQ(linesOf(original), (Lines{"one", "two", "three"}));
+    EXPECT_EQ(linesOf(copy), (Lines{"e", "tXYwo", "3"}));
+
+    LineList again = copy;
+    again.insertInLine(1, 0, "!");
+    EXPECT_EQ(linesOf(copy), (Lines{"e", "tXYwo", "3"}));
+    EXPECT_EQ(linesOf(again), (Lines{"e", "!tXYwo", "3"}));
+}
+
+TEST(LineList, InsertAndEraseLinesKeepOrder)
+{
+    LineList list = LineList::fromText("a\nd");
+    list.insertLines(1, LineList::fromText("b\nc"));
+    list.appendLine("e");
+    EXPECT_EQ(linesOf(list), (Lines{"a", "b", "c", "d", "e"}));
+    list.eraseLines(1, 3);
+    EXPECT_EQ(linesOf(list), (Lines{"a", "e"}));
+}
+
+TEST(LineList, CompactingAfterLargeEraseKeepsRemainingLines)
+{
+    std::string big;
+    for (int i = 0; i < 200000; ++i)
+        big += "line " + std::to_string(i) + "\n";
+    LineList list = LineList::fromText(big);
+    list.eraseLines(2, list.size() - 4);  // leaves lines 0, 1 and the last two
+    EXPECT_EQ(linesOf(list), (Lines{"line 0", "line 1", "line 199998", "line 199999"}));
+    LineList copy = list;
+    EXPECT_TRUE(copy == list);
+}
+
+TEST(LineList, GrowingOneLineByManyInsertsKeepsAllBytes)
+{
+    LineList list = LineList::fromText("x");
+    std::string expected = "x";
+    for (int i = 0; i < 1000; ++i) {
+        list.insertInLine(0, 0, "ab");
+        expected.insert(0, "ab");
+    }
+    EXPECT_EQ(list[0], expected);
+}
+
+}  // namespace
+}  // namespace quillon
