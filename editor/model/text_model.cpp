@@ -1,0 +1,786 @@
+#include "editor/model/text_model.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace quillon {
+
+namespace {
+
+// Splits inserted text into pieces at CR LF, CR or LF, keeping an empty last
+// piece after a final break: "a\r\n" gives "a" and "".
+LineList insertionPieces(std::string_view text)
+{
+    LineList pieces = LineList::fromText(std::string(text));
+    if (text.empty() || text.back() == '\r' || text.back() == '\n')
+        pieces.appendLine("");
+    return pieces;
+}
+
+int leadingSpaces(std::string_view line)
+{
+    int count = 0;
+    while (count < static_cast<int>(line.size()) && line[count] == ' ')
+        ++count;
+    return count;
+}
+
+std::string_view trimSpaces(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+bool isWordChar(unsigned char c)
+{
+    return std::isalnum(c) || c == '_' || c >= 128;
+}
+
+}  // namespace
+
+TextModel::TextModel()
+{
+    lines_.appendLine("");
+}
+
+void TextModel::addObserver(TextModelObserver* observer)
+{
+    observers_.push_back(observer);
+}
+
+void TextModel::removeObserver(TextModelObserver* observer)
+{
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+// --- Notification -------------------------------------------------------------
+
+void TextModel::notifyLines(int first, int removed, int inserted)
+{
+    for (TextModelObserver* observer : observers_)
+        observer->linesDidChange(first, removed, inserted);
+}
+
+void TextModel::notifyTextChanged()
+{
+    for (TextModelObserver* observer : observers_)
+        observer->textDidChange();
+}
+
+void TextModel::setCaretInternal(TextPos pos)
+{
+    if (pos == caret_)
+        return;
+    caret_ = pos;
+    for (TextModelObserver* observer : observers_)
+        observer->caretDidMove();
+}
+
+void TextModel::setSelectionInternal(TextRange range)
+{
+    if (range == selection_)
+        return;
+    selection_ = range;
+    for (TextModelObserver* observer : observers_)
+        observer->selectionDidChange();
+}
+
+// --- Primitives ---------------------------------------------------------------
+
+TextPos TextModel::endOfText() const
+{
+    if (lines_.empty())
+        return {};
+    return {lineCount() - 1, lineLength(lineCount() - 1)};
+}
+
+TextPos TextModel::clamp(TextPos pos) const
+{
+    if (lines_.empty())
+        return {};
+    pos.line = std::clamp(pos.line, 0, lineCount() - 1);
+    pos.column = std::clamp(pos.column, 0, lineLength(pos.line));
+    return pos;
+}
+
+void TextModel::ensureFirstLine()
+{
+    if (!lines_.empty())
+        return;
+    lines_.appendLine("");
+    notifyLines(0, 0, 1);
+}
+
+void TextModel::fillLineTo(TextPos pos)
+{
+    const int length = lineLength(pos.line);
+    if (pos.column <= length)
+        return;
+    lines_.insertInLine(pos.line, length, std::string(pos.column - length, ' '));
+    notifyLines(pos.line, 1, 1);
+}
+
+TextPos TextModel::insertRaw(TextPos at, std::string_view text)
+{
+    ensureFirstLine();
+    LineList pieces = insertionPieces(text);
+    if (pieces.size() == 1) {
+        lines_.insertInLine(at.line, at.column, pieces[0]);
+        notifyLines(at.line, 1, 1);
+        return {at.line, at.column + static_cast<int>(pieces[0].size())};
+    }
+    const int lineLen = lineLength(at.line);
+    const std::string tail(lines_[at.line].substr(at.column));
+    lines_.eraseInLine(at.line, at.column, lineLen - at.column);
+    lines_.insertInLine(at.line, at.column, pieces[0]);
+    const int last = pieces.size() - 1;
+    const int endColumn = static_cast<int>(pieces[last].size());
+    pieces.insertInLine(last, endColumn, tail);
+    pieces.eraseLines(0, 1);
+    lines_.insertLines(at.line + 1, pieces);
+    notifyLines(at.line, 1, pieces.size() + 1);
+    return {at.line + pieces.size(), endColumn};
+}
+
+void TextModel::eraseRaw(TextRange range)
+{
+    const TextPos from = range.start;
+    const TextPos to = range.end;
+    if (from == to)
+        return;
+    if (from.line == to.line) {
+        lines_.eraseInLine(from.line, from.column, to.column - from.column);
+        notifyLines(from.line, 1, 1);
+        return;
+    }
+    const std::string tail(lines_[to.line].substr(to.column));
+    lines_.eraseInLine(from.line, from.column, lineLength(from.line) - from.column);
+    lines_.insertInLine(from.line, from.column, tail);
+    lines_.eraseLines(from.line + 1, to.line - from.line);
+    notifyLines(from.line, to.line - from.line + 1, 1);
+}
+
+std::string TextModel::rangeText(TextRange range) const
+{
+    const TextPos from = clamp(range.start);
+    const TextPos to = clamp(range.end);
+    if (lines_.empty() || from >= to)
+        return {};
+    if (from.line == to.line)
+        return std::string(lines_[from.line].substr(from.column, to.column - from.column));
+    std::size_t size = 0;
+    for (int i = from.line; i <= to.line; ++i)
+        size += lines_[i].size() + 2;
+    std::string text;
+    text.reserve(size);
+    text.append(lines_[from.line].substr(from.column));
+    for (int i = from.line + 1; i < to.line; ++i) {
+        text.append("\r\n");
+        text.append(lines_[i]);
+    }
+    text.append("\r\n");
+    text.append(lines_[to.line].substr(0, to.column));
+    return text;
+}
+
+std::string TextModel::selectedText() const
+{
+    return rangeText(selection_);
+}
+
+// --- Whole text ---------------------------------------------------------------
+
+void TextModel::assignLines(LineList lines)
+{
+    const int removed = lineCount();
+    lines_ = std::move(lines);
+    notifyLines(0, removed, lineCount());
+    setSelectionInternal({});
+    setCaretInternal({});
+    preferredColumn_ = -1;
+}
+
+void TextModel::loadText(std::string bytes)
+{
+    history_.clear();
+    assignLines(LineList::fromText(editorTextFromBytes(std::move(bytes))));
+    notifyTextChanged();
+}
+
+void TextModel::recordWholeText(LineList&& before, TextPos caretBefore)
+{
+    UndoStep step;
+    step.kind = UndoKind::WholeText;
+    step.before = caretBefore;
+    step.after = caret_;
+    step.oldLines = std::make_shared<const LineList>(std::move(before));
+    step.newLines = std::make_shared<const LineList>(lines_);
+    history_.record(std::move(step));
+}
+
+void TextModel::replaceText(std::string bytes)
+{
+    replaceLines(LineList::fromText(std::move(bytes)));
+}
+
+void TextModel::replaceLines(const LineList& lines)
+{
+    LineList before = lines_;
+    const TextPos caretBefore = caret_;
+    LineList incoming = lines;
+    for (int i = 0; i < incoming.size(); ++i) {
+        const std::string_view line = incoming[i];
+        if (line.find('\t') != std::string_view::npos || line.find('\0') != std::string_view::npos)
+            incoming.setLine(i, editorTextFromBytes(std::string(line)));
+    }
+    assignLines(std::move(incoming));
+    recordWholeText(std::move(before), caretBefore);
+    notifyTextChanged();
+}
+
+void TextModel::clearAll()
+{
+    LineList before = lines_;
+    const TextPos caretBefore = caret_;
+    LineList empty;
+    empty.appendLine("");
+    assignLines(std::move(empty));
+    recordWholeText(std::move(before), caretBefore);
+    notifyTextChanged();
+}
+
+// --- Caret and selection --------------------------------------------------------
+
+void TextModel::placeCaret(TextPos pos)
+{
+    preferredColumn_ = -1;
+    if (lines_.empty()) {
+        setSelectionInternal({});
+        setCaretInternal({});
+        return;
+    }
+    pos.line = std::clamp(pos.line, 0, lineCount() - 1);
+    pos.column = std::max(pos.column, 0);
+    fillLineTo(pos);
+    setSelectionInternal({pos, pos});
+    setCaretInternal(pos);
+}
+
+void TextModel::moveCaret(TextPos pos, bool extend)
+{
+    pos = clamp(pos);
+    if (extend) {
+        TextPos anchor = caret_;
+        if (!selection_.empty() && caret_ == selection_.start)
+            anchor = selection_.end;
+        else if (!selection_.empty() && caret_ == selection_.end)
+            anchor = selection_.start;
+        setSelectionInternal(orderedRange(anchor, pos));
+    } else {
+        setSelectionInternal({pos, pos});
+    }
+    setCaretInternal(pos);
+}
+
+void TextModel::moveCaretVertically(int lineDelta, bool extend)
+{
+    if (lines_.empty())
+        return;
+    if (preferredColumn_ < 0)
+        preferredColumn_ = caret_.column;
+    const int keep = preferredColumn_;
+    const int target = std::clamp(caret_.line + lineDelta, 0, lineCount() - 1);
+    moveCaret({target, keep}, extend);
+    preferredColumn_ = keep;
+}
+
+void TextModel::moveCaretHorizontally(int delta, bool extend)
+{
+    preferredColumn_ = -1;
+    if (lines_.empty())
+        return;
+    TextPos pos = clamp(caret_);
+    if (delta < 0) {
+        if (pos.column > 0)
+            --pos.column;
+        else if (pos.line > 0)
+            pos = {pos.line - 1, lineLength(pos.line - 1)};
+    } else if (delta > 0) {
+        if (pos.column < lineLength(pos.line))
+            ++pos.column;
+        else if (pos.line + 1 < lineCount())
+            pos = {pos.line + 1, 0};
+    }
+    moveCaret(pos, extend);
+}
+
+void TextModel::moveCaretByWord(int direction, bool extend)
+{
+    preferredColumn_ = -1;
+    if (lines_.empty())
+        return;
+    TextPos pos = clamp(caret_);
+    const std::string_view text = lines_[pos.line];
+    const int length = static_cast<int>(text.size());
+    auto at = [&](int column) { return static_cast<unsigned char>(text[column]); };
+    if (direction < 0) {
+        if (pos.column == 0) {
+            moveCaretHorizontally(-1, extend);
+            return;
+        }
+        int column = pos.column;
+        while (column > 0 && at(column - 1) == ' ')
+            --column;
+        const bool word = column > 0 && isWordChar(at(column - 1));
+        while (column > 0 && at(column - 1) != ' ' && isWordChar(at(column - 1)) == word)
+            --column;
+        pos.column = column;
+    } else {
+        if (pos.column >= length) {
+            moveCaretHorizontally(1, extend);
+            return;
+        }
+        int column = pos.column;
+        const bool word = isWordChar(at(column));
+        while (column < length && at(column) != ' ' && isWordChar(at(column)) == word)
+            ++column;
+        while (column < length && at(column) == ' ')
+            ++column;
+        pos.column = column;
+    }
+    moveCaret(pos, extend);
+}
+
+void TextModel::setSelection(TextPos from, TextPos to)
+{
+    preferredColumn_ = -1;
+    from = clamp(from);
+    to = clamp(to);
+    setSelectionInternal(orderedRange(from, to));
+    setCaretInternal(to);
+}
+
+void TextModel::collapseSelectionAt(TextPos pos)
+{
+    pos = clamp(pos);
+    setSelectionInternal({pos, pos});
+}
+
+void TextModel::selectAll()
+{
+    setSelectionInternal({{0, 0}, endOfText()});
+}
+
+// --- Typing -------------------------------------------------------------------
+
+void TextModel::removeSelectionRecorded()
+{
+    const TextRange range{clamp(selection_.start), clamp(selection_.end)};
+    if (range.empty())
+        return;
+    UndoStep step;
+    step.kind = UndoKind::DeletedBlock;
+    step.before = caret_;
+    step.after = range.start;
+    step.block = range;
+    step.text = rangeText(range);
+    eraseRaw(range);
+    setSelectionInternal({range.start, range.start});
+    setCaretInternal(range.start);
+    history_.record(std::move(step));
+}
+
+void TextModel::insertTyped(std::string_view text)
+{
+    const TextPos before = caret_;
+    const TextPos after = insertRaw(before, text);
+    setSelectionInternal({after, after});
+    setCaretInternal(after);
+    UndoStep step;
+    step.kind = UndoKind::TypedText;
+    step.before = before;
+    step.after = after;
+    step.text = std::string(text);
+    history_.record(std::move(step));
+}
+
+void TextModel::typeChar(unsigned char c)
+{
+    if (c < 32 || c == 127)
+        return;
+    preferredColumn_ = -1;
+    removeSelectionRecorded();
+    ensureFirstLine();
+    fillLineTo(caret_);
+    const char ch = static_cast<char>(c);
+    if (overwrite_ && caret_.column < lineLength(caret_.line)) {
+        // The overwritten character is recorded as deleted, so that Undo
+        // brings it back rather than leaving the line shorter.
+        deleteChars(false, caret_, {caret_.line, caret_.column + 1});
+    }
+    insertTyped(std::string_view(&ch, 1));
+    notifyTextChanged();
+}
+
+void TextModel::typeText(std::string_view text)
+{
+    for (char c : text)
+        typeChar(static_cast<unsigned char>(c));
+}
+
+void TextModel::splitLineForEnter()
+{
+    const TextPos before = caret_;
+    const std::string_view current = lines_[before.line];
+    const std::string moved(trimSpaces(current.substr(before.column)));
+    const int indent = std::min(leadingSpaces(current), before.column);
+    const std::string indentText(indent, ' ');
+    const int removed = lineLength(before.line) - before.column;
+    lines_.eraseInLine(before.line, before.column, removed);
+    lines_.insertLine(before.line + 1, indentText + moved);
+    notifyLines(before.line, 1, 2);
+    const TextPos after{before.line + 1, indent};
+    setSelectionInternal({after, after});
+    setCaretInternal(after);
+    UndoStep step;
+    step.kind = UndoKind::TypedText;
+    step.before = before;
+    step.after = after;
+    step.text = "\r" + indentText;
+    history_.record(std::move(step));
+}
+
+void TextModel::pressEnter()
+{
+    preferredColumn_ = -1;
+    removeSelectionRecorded();
+    ensureFirstLine();
+    fillLineTo(caret_);
+    if (autoIndent_)
+        splitLineForEnter();
+    else
+        insertTyped("\r");
+    notifyTextChanged();
+}
+
+void TextModel::pressTab()
+{
+    preferredColumn_ = -1;
+    ensureFirstLine();
+    if (overwrite_) {
+        // Overwrite mode moves over the text and extends the line with spaces
+        // only where the move passes its end.
+        const TextPos target{caret_.line, caret_.column + static_cast<int>(kTabSpaces.size())};
+        const int length = lineLength(caret_.line);
+        if (target.column <= length) {
+            moveCaret(target, false);
+            return;
+        }
+        moveCaret({caret_.line, length}, false);
+        insertTyped(std::string(target.column - length, ' '));
+        notifyTextChanged();
+        return;
+    }
+    removeSelectionRecorded();
+    fillLineTo(caret_);
+    insertTyped(kTabSpaces);
+    notifyTextChanged();
+}
+
+void TextModel::pressShiftTab()
+{
+    moveCaret({caret_.line, std::max(0, caret_.column - static_cast<int>(kTabSpaces.size()))}, false);
+}
+
+void TextModel::deleteChars(bool backspace, TextPos from, TextPos to)
+{
+    UndoStep step;
+    step.kind = UndoKind::DeletedChars;
+    step.byBackspace = backspace;
+    step.before = caret_;
+    step.after = from;
+    step.text = rangeText({from, to});
+    // A removed line break is recorded as one CR.
+    std::string compact;
+    compact.reserve(step.text.size());
+    for (std::size_t i = 0; i < step.text.size(); ++i) {
+        if (step.text[i] == '\r' && i + 1 < step.text.size() && step.text[i + 1] == '\n')
+            ++i;
+        compact.push_back(step.text[i] == '\n' ? '\r' : step.text[i]);
+    }
+    step.text = std::move(compact);
+    eraseRaw({from, to});
+    setSelectionInternal({from, from});
+    setCaretInternal(from);
+    history_.record(std::move(step));
+}
+
+void TextModel::pressBackspace()
+{
+    preferredColumn_ = -1;
+    if (hasSelection()) {
+        deleteSelection();
+        return;
+    }
+    if (lines_.empty())
+        return;
+    if (caret_.column > lineLength(caret_.line)) {
+        moveCaret({caret_.line, caret_.column - 1}, false);
+        return;
+    }
+    TextPos from = caret_;
+    if (from.column > 0)
+        --from.column;
+    else if (from.line > 0)
+        from = {from.line - 1, lineLength(from.line - 1)};
+    else
+        return;
+    deleteChars(true, from, caret_);
+    notifyTextChanged();
+}
+
+void TextModel::pressDelete()
+{
+    preferredColumn_ = -1;
+    if (hasSelection()) {
+        deleteSelection();
+        return;
+    }
+    if (lines_.empty())
+        return;
+    TextPos to = caret_;
+    if (caret_.column < lineLength(caret_.line)) {
+        ++to.column;
+    } else if (caret_.line + 1 < lineCount()) {
+        fillLineTo(caret_);
+        to = {caret_.line + 1, 0};
+    } else {
+        return;
+    }
+    deleteChars(false, caret_, to);
+    notifyTextChanged();
+}
+
+void TextModel::pressCtrlBackspace()
+{
+    preferredColumn_ = -1;
+    if (hasSelection()) {
+        deleteSelection();
+        return;
+    }
+    if (lines_.empty())
+        return;
+    const TextPos end = clamp(caret_);
+    if (end.column == 0) {
+        pressBackspace();
+        return;
+    }
+    const std::string_view text = lines_[end.line];
+    int column = end.column;
+    while (column > 0 && text[column - 1] == ' ')
+        --column;
+    const bool word = column > 0 && isWordChar(static_cast<unsigned char>(text[column - 1]));
+    while (column > 0 && text[column - 1] != ' ' &&
+           isWordChar(static_cast<unsigned char>(text[column - 1])) == word)
+        --column;
+    setCaretInternal(end);
+    deleteChars(true, {end.line, column}, end);
+    notifyTextChanged();
+}
+
+// --- Commands -----------------------------------------------------------------
+
+void TextModel::deleteSelection()
+{
+    if (!hasSelection())
+        return;
+    removeSelectionRecorded();
+    notifyTextChanged();
+}
+
+void TextModel::paste(const std::optional<std::string>& clipboardText)
+{
+    preferredColumn_ = -1;
+    if (!lines_.empty())
+        fillLineTo(caret_);
+    if (!clipboardText)
+        return;
+    removeSelectionRecorded();
+    const std::string text = editorTextFromBytes(*clipboardText);
+    const TextPos before = caret_;
+    TextPos after = before;
+    if (!text.empty())
+        after = insertRaw(before, text);
+    setSelectionInternal({after, after});
+    setCaretInternal(after);
+    UndoStep step;
+    step.kind = UndoKind::PastedText;
+    step.before = before;
+    step.after = after;
+    step.text = text;
+    history_.record(std::move(step));
+    notifyTextChanged();
+}
+
+void TextModel::deleteLine()
+{
+    if (lines_.empty())
+        return;
+    preferredColumn_ = -1;
+    const int index = hasSelection() ? selection_.start.line : caret_.line;
+    UndoStep step;
+    step.kind = UndoKind::DeletedLine;
+    step.before = caret_;
+    step.lineIndex = index;
+    step.text = std::string(lines_[index]);
+    TextPos caret = caret_;
+    if (lineCount() == 1) {
+        step.lineEmptiedOnly = true;
+        lines_.setLine(0, "");
+        notifyLines(0, 1, 1);
+        caret = {0, 0};
+    } else {
+        lines_.eraseLines(index, 1);
+        notifyLines(index, 1, 0);
+        if (index < caret.line)
+            --caret.line;
+        caret.line = std::min(caret.line, lineCount() - 1);
+    }
+    setSelectionInternal({caret, caret});
+    setCaretInternal(caret);
+    step.after = caret;
+    history_.record(std::move(step));
+    notifyTextChanged();
+}
+
+// --- Undo and redo --------------------------------------------------------------
+
+void TextModel::undo()
+{
+    const UndoStep* step = history_.takeUndo();
+    if (!step)
+        return;
+    UndoHistory::PerformingGuard guard(history_);
+    autoIndent_ = false;
+    runUndo(*step);
+    autoIndent_ = true;
+}
+
+void TextModel::redo()
+{
+    const UndoStep* step = history_.takeRedo();
+    if (!step)
+        return;
+    UndoHistory::PerformingGuard guard(history_);
+    autoIndent_ = false;
+    runRedo(*step);
+    autoIndent_ = true;
+}
+
+void TextModel::undoTypedText(const UndoStep& step)
+{
+    // Going back from the caret, each recorded character is taken away only
+    // where the text still holds it; a character that is not there is skipped.
+    for (auto it = step.text.rbegin(); it != step.text.rend(); ++it) {
+        const TextPos at = clamp(caret_);
+        if (*it == '\r') {
+            if (at.column == 0 && at.line > 0)
+                deleteChars(true, {at.line - 1, lineLength(at.line - 1)}, at);
+        } else if (at.column > 0 && lines_[at.line][at.column - 1] == *it) {
+            deleteChars(true, {at.line, at.column - 1}, at);
+        }
+    }
+}
+
+void TextModel::runUndo(const UndoStep& step)
+{
+    placeCaret(step.after);
+    switch (step.kind) {
+    case UndoKind::TypedText:
+        undoTypedText(step);
+        break;
+    case UndoKind::DeletedChars:
+        insertRaw(clamp(step.after), step.text);
+        break;
+    case UndoKind::DeletedLine:
+        if (step.lineEmptiedOnly) {
+            lines_.setLine(0, step.text);
+            notifyLines(0, 1, 1);
+        } else {
+            const int index = std::min(step.lineIndex, lineCount());
+            lines_.insertLine(index, step.text);
+            notifyLines(index, 0, 1);
+        }
+        break;
+    case UndoKind::DeletedBlock: {
+        const TextPos start = clamp(step.block.start);
+        const TextPos end = insertRaw(start, step.text);
+        setSelectionInternal({start, end});
+        for (TextModelObserver* observer : observers_)
+            observer->focusRequested();
+        break;
+    }
+    case UndoKind::PastedText:
+        eraseRaw({clamp(step.before), clamp(step.after)});
+        break;
+    case UndoKind::WholeText:
+        assignLines(*step.oldLines);
+        break;
+    }
+    // The caret returns to where it stood before the edit; a restored block
+    // stays selected.
+    const TextRange keep = selection_;
+    placeCaret(step.before);
+    if (step.kind == UndoKind::DeletedBlock)
+        setSelectionInternal(keep);
+    notifyTextChanged();
+}
+
+void TextModel::runRedo(const UndoStep& step)
+{
+    placeCaret(step.before);
+    switch (step.kind) {
+    case UndoKind::TypedText:
+        for (char c : step.text) {
+            if (c == '\r')
+                insertTyped("\r");
+            else
+                insertTyped(std::string_view(&c, 1));
+        }
+        break;
+    case UndoKind::DeletedChars:
+        for (std::size_t i = 0; i < step.text.size(); ++i) {
+            if (step.byBackspace)
+                pressBackspace();
+            else
+                pressDelete();
+        }
+        break;
+    case UndoKind::DeletedLine:
+        if (step.lineEmptiedOnly || lineCount() == 1) {
+            lines_.setLine(0, "");
+            notifyLines(0, 1, 1);
+        } else if (step.lineIndex < lineCount()) {
+            lines_.eraseLines(step.lineIndex, 1);
+            notifyLines(step.lineIndex, 1, 0);
+        }
+        break;
+    case UndoKind::DeletedBlock:
+        eraseRaw({clamp(step.block.start), clamp(step.block.end)});
+        break;
+    case UndoKind::PastedText:
+        collapseSelectionAt(caret_);
+        insertRaw(clamp(caret_), step.text);
+        break;
+    case UndoKind::WholeText:
+        assignLines(*step.newLines);
+        break;
+    }
+    placeCaret(step.after);
+    notifyTextChanged();
+}
+
+}  // namespace quillon

@@ -1,0 +1,135 @@
+#pragma once
+// The editor's text model: lines, caret, selection, insert/overwrite and the
+// undo history, with every editing operation the editor offers. It knows no
+// window system; views and the document state learn of changes through
+// TextModelObserver, called synchronously inside each operation.
+
+#include "editor/model/line_list.h"
+#include "editor/model/text_position.h"
+#include "editor/model/undo_history.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillon {
+
+class TextModelObserver {
+public:
+    virtual ~TextModelObserver() = default;
+    // Lines [first, first + removed) were replaced by `inserted` lines; an
+    // edit inside one line is reported as (line, 1, 1). Also raised by changes
+    // that do not count as edits (spaces added by a click past the line end).
+    virtual void linesDidChange(int first, int removed, int inserted) = 0;
+    // The text was edited: the editor's change event.
+    virtual void textDidChange() = 0;
+    virtual void caretDidMove() {}
+    virtual void selectionDidChange() {}
+    // An undone block removal selected its text again and wants the focus.
+    virtual void focusRequested() {}
+};
+
+class TextModel {
+public:
+    TextModel();
+    TextModel(const TextModel&) = delete;
+    TextModel& operator=(const TextModel&) = delete;
+
+    void addObserver(TextModelObserver* observer);
+    void removeObserver(TextModelObserver* observer);
+
+    // --- The text -----------------------------------------------------------
+    const LineList& lines() const { return lines_; }
+    int lineCount() const { return lines_.size(); }
+    std::string_view line(int index) const { return lines_[index]; }
+    int lineLength(int index) const { return static_cast<int>(lines_[index].size()); }
+    // Each line followed by CR LF, the last one included.
+    std::string text() const { return lines_.joined(); }
+    TextPos endOfText() const;
+
+    // Replaces the whole text and empties the undo history (Open, New, a
+    // dropped file). NUL ends the text and tabs become spaces.
+    void loadText(std::string bytes);
+    // Replaces the whole text as one undoable step (Format, Config, Add).
+    void replaceText(std::string bytes);
+    void replaceLines(const LineList& lines);
+    // The Edit menu's Delete: one empty line remains; one undoable step.
+    void clearAll();
+
+    // --- Caret and selection ------------------------------------------------
+    TextPos caret() const { return caret_; }
+    TextRange selection() const { return selection_; }
+    bool hasSelection() const { return !selection_.empty(); }
+    std::string selectedText() const;
+    std::string rangeText(TextRange range) const;
+
+    // The ordinary caret setting, as a click does: the line is clamped to the
+    // text, a column past the end of the line fills it with spaces (which is
+    // no edit), and the selection collapses at the caret.
+    void placeCaret(TextPos pos);
+    // Caret movement by keys: the position is clamped to the text; with
+    // `extend` the selection runs from its anchor to the new caret.
+    void moveCaret(TextPos pos, bool extend);
+    void moveCaretVertically(int lineDelta, bool extend);
+    void moveCaretHorizontally(int delta, bool extend);
+    void moveCaretByWord(int direction, bool extend);
+    void setSelection(TextPos from, TextPos to);  // caret at `to`
+    void collapseSelectionAt(TextPos pos);          // the caret stays
+    void selectAll();                               // the caret stays
+
+    bool overwrite() const { return overwrite_; }
+    void setOverwrite(bool on) { overwrite_ = on; }
+    bool autoIndent() const { return autoIndent_; }
+
+    // --- Keys ---------------------------------------------------------------
+    void typeChar(unsigned char c);  // 32-126 and 128-255; others are ignored
+    void typeText(std::string_view text);
+    void pressEnter();
+    void pressTab();
+    void pressShiftTab();
+    void pressBackspace();
+    void pressDelete();
+    void pressCtrlBackspace();
+
+    // --- Commands -----------------------------------------------------------
+    void deleteSelection();
+    // Pastes clipboard text; nullopt means the clipboard holds no text.
+    void paste(const std::optional<std::string>& clipboardText);
+    void deleteLine();
+    void undo();
+    void redo();
+    const UndoHistory& history() const { return history_; }
+
+private:
+    TextPos clamp(TextPos pos) const;
+    void ensureFirstLine();
+    void fillLineTo(TextPos pos);
+    TextPos insertRaw(TextPos at, std::string_view text);
+    void eraseRaw(TextRange range);
+    void assignLines(LineList lines);
+    void removeSelectionRecorded();
+    void deleteChars(bool backspace, TextPos from, TextPos to);
+    void insertTyped(std::string_view text);
+    void splitLineForEnter();
+    void undoTypedText(const UndoStep& step);
+    void runUndo(const UndoStep& step);
+    void runRedo(const UndoStep& step);
+    void recordWholeText(LineList&& before, TextPos caretBefore);
+
+    void setCaretInternal(TextPos pos);
+    void setSelectionInternal(TextRange range);
+    void notifyLines(int first, int removed, int inserted);
+    void notifyTextChanged();
+
+    LineList lines_;
+    TextPos caret_;
+    TextRange selection_;
+    int preferredColumn_ = -1;
+    bool overwrite_ = false;
+    bool autoIndent_ = true;
+    UndoHistory history_;
+    std::vector<TextModelObserver*> observers_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,79 @@
+#pragma once
+// The editor's undo history: at most 100 steps, newest last, with merging of
+// consecutive typing and of consecutive deletions by the same key.
+
+#include "editor/model/line_list.h"
+#include "editor/model/text_position.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace quillon {
+
+enum class UndoKind {
+    TypedText,     // characters typed; a typed line break is one CR
+    DeletedChars,  // Backspace or Del without a selection
+    DeletedLine,   // Delete Line
+    DeletedBlock,  // a non-empty selection removed; text joined by CR LF
+    PastedText,    // Paste
+    WholeText,     // the whole text replaced at once (Delete, Format, Config, Add)
+};
+
+struct UndoStep {
+    UndoKind kind = UndoKind::TypedText;
+    TextPos before;  // caret before the edit
+    TextPos after;   // caret after the edit
+    std::string text;
+
+    bool byBackspace = false;  // DeletedChars: Backspace (true) or Del
+    TextRange block;           // DeletedBlock: the removed selection
+    int lineIndex = 0;         // DeletedLine: where the line stood
+    bool lineEmptiedOnly = false;  // DeletedLine: the only line was emptied, not removed
+    std::shared_ptr<const LineList> oldLines;  // WholeText
+    std::shared_ptr<const LineList> newLines;  // WholeText
+};
+
+class UndoHistory {
+public:
+    static constexpr int kLimit = 100;
+
+    // Drops the step while a step is being undone or redone; otherwise
+    // discards the undone steps, then merges or appends.
+    void record(UndoStep step);
+
+    bool canUndo() const { return undone_ < static_cast<int>(steps_.size()); }
+    bool canRedo() const { return undone_ > 0; }
+    int undoableCount() const { return static_cast<int>(steps_.size()) - undone_; }
+    int redoableCount() const { return undone_; }
+
+    // The step to undo next, now counted as undone; nullptr when none.
+    const UndoStep* takeUndo();
+    // The step to redo next, no longer counted as undone; nullptr when none.
+    const UndoStep* takeRedo();
+
+    void clear();
+
+    bool performing() const { return performing_; }
+
+    // Marks a step as running for the lifetime of the guard.
+    class PerformingGuard {
+    public:
+        explicit PerformingGuard(UndoHistory& history) : history_(history) { history_.performing_ = true; }
+        ~PerformingGuard() { history_.performing_ = false; }
+        PerformingGuard(const PerformingGuard&) = delete;
+        PerformingGuard& operator=(const PerformingGuard&) = delete;
+
+    private:
+        UndoHistory& history_;
+    };
+
+private:
+    bool tryMerge(const UndoStep& step);
+
+    std::deque<UndoStep> steps_;  // oldest first
+    int undone_ = 0;              // how many of the newest steps are undone
+    bool performing_ = false;
+};
+
+}  // namespace quillon

@@ -1,0 +1,454 @@
+#include "editor/model/text_model.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quillon {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ChangeCounter : public TextModelObserver {
+public:
+    void linesDidChange(int, int, int) override { ++lineChanges; }
+    void textDidChange() override { ++changes; }
+    int changes = 0;
+    int lineChanges = 0;
+};
+
+class TextModelTest : public testing::Test {
+protected:
+    TextModelTest() { model.addObserver(&counter); }
+
+    void load(const std::string& text)
+    {
+        model.loadText(text);
+        counter.changes = 0;
+    }
+    Lines lines() const
+    {
+        Lines out;
+        for (int i = 0; i < model.lineCount(); ++i)
+            out.emplace_back(model.line(i));
+        return out;
+    }
+
+    TextModel model;
+    ChangeCounter counter;
+};
+
+// --- Loading -------------------------------------------------------------------
+
+TEST_F(TextModelTest, LoadingAppliesTheEditorRulesAndRaisesOneChange)
+{
+    model.typeText("abc");
+    model.loadText(std::string("a\tb\r\nc\rd\ne\0ignored", 19));
+    EXPECT_EQ(lines(), (Lines{"a    b", "c", "d", "e"}));
+    EXPECT_EQ(model.caret(), (TextPos{0, 0}));
+    EXPECT_FALSE(model.history().canUndo());
+    EXPECT_EQ(counter.changes, 4);  // three typed characters and the load
+}
+
+TEST_F(TextModelTest, LoadingAnEmptyTextLeavesNoLines)
+{
+    model.loadText("");
+    EXPECT_EQ(model.lineCount(), 0);
+    EXPECT_EQ(model.text(), "");
+    model.typeChar('x');
+    EXPECT_EQ(lines(), (Lines{"x"}));
+}
+
+TEST_F(TextModelTest, ByteOrderMarkStaysAsCharacters)
+{
+    model.loadText("\xEF\xBB\xBF<a/>");
+    EXPECT_EQ(lines(), (Lines{"\xEF\xBB\xBF<a/>"}));
+}
+
+// --- Which operations raise the change event -------------------------------------
+
+struct ChangeCase {
+    const char* name;
+    std::string text;
+    std::function<void(TextModel&)> operation;
+    bool raises;
+};
+
+class ChangeEventTest : public TextModelTest, public testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangeEventTest, RaisesOnlyWhenTheTextChanges)
+{
+    load(GetParam().text);
+    GetParam().operation(model);
+    EXPECT_EQ(counter.changes > 0, GetParam().raises);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, ChangeEventTest,
+    testing::Values(
+        ChangeCase{"TypePrintable", "ab", [](TextModel& m) { m.typeChar('x'); }, true},
+        ChangeCase{"TypeHighByte", "ab", [](TextModel& m) { m.typeChar(0xE9); }, true},
+        ChangeCase{"TypeControlCode", "ab", [](TextModel& m) { m.typeChar(7); }, false},
+        ChangeCase{"TypeDel127", "ab", [](TextModel& m) { m.typeChar(127); }, false},
+        ChangeCase{"Enter", "ab", [](TextModel& m) { m.pressEnter(); }, true},
+        ChangeCase{"BackspaceAtStart", "ab", [](TextModel& m) { m.pressBackspace(); }, false},
+        ChangeCase{"DeleteAtEnd", "ab",
+                   [](TextModel& m) { m.placeCaret({0, 2}); m.pressDelete(); }, false},
+        ChangeCase{"DeleteJoinsLines", "ab\ncd",
+                   [](TextModel& m) { m.placeCaret({0, 2}); m.pressDelete(); }, true},
+        ChangeCase{"Tab", "ab", [](TextModel& m) { m.pressTab(); }, true},
+        ChangeCase{"ShiftTab", "    ab",
+                   [](TextModel& m) { m.placeCaret({0, 4}); m.pressShiftTab(); }, false},
+        ChangeCase{"CtrlBackspace", "ab cd",
+                   [](TextModel& m) { m.placeCaret({0, 5}); m.pressCtrlBackspace(); }, true},
+        ChangeCase{"ClickPastLineEnd", "ab", [](TextModel& m) { m.placeCaret({0, 10}); }, false},
+        ChangeCase{"SelectAll", "ab", [](TextModel& m) { m.selectAll(); }, false},
+        ChangeCase{"CaretMovement", "ab\ncd",
+                   [](TextModel& m) { m.moveCaretVertically(1, true); }, false},
+        ChangeCase{"DeleteEmptySelection", "ab", [](TextModel& m) { m.deleteSelection(); }, false},
+        ChangeCase{"DeleteSelection", "ab",
+                   [](TextModel& m) { m.setSelection({0, 0}, {0, 1}); m.deleteSelection(); }, true},
+        ChangeCase{"ClearAllOnEmptyText", "", [](TextModel& m) { m.clearAll(); }, true},
+        ChangeCase{"PasteEmptyText", "ab", [](TextModel& m) { m.paste(std::string()); }, true},
+        ChangeCase{"PasteWithoutText", "ab", [](TextModel& m) { m.paste(std::nullopt); }, false},
+        ChangeCase{"DeleteLine", "ab", [](TextModel& m) { m.deleteLine(); }, true},
+        ChangeCase{"DeleteLineOnNoLines", "", [](TextModel& m) { m.deleteLine(); }, false},
+        ChangeCase{"UndoNothing", "ab", [](TextModel& m) { m.undo(); }, false},
+        ChangeCase{"ReplaceWithSameText", "ab", [](TextModel& m) { m.replaceText("ab"); }, true}),
+    [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+
+// --- Typing --------------------------------------------------------------------
+
+TEST_F(TextModelTest, EnterSplitsTrimsTheMovedPartAndIndentsLikeTheLineAbove)
+{
+    load("    <a>   <b/>  ");
+    model.placeCaret({0, 7});
+    model.pressEnter();
+    EXPECT_EQ(lines(), (Lines{"    <a>", "    <b/>"}));
+    EXPECT_EQ(model.caret(), (TextPos{1, 4}));
+}
+
+TEST_F(TextModelTest, TabInsertsFourSpacesWhereverTheCaretIs)
+{
+    load("ab");
+    model.placeCaret({0, 2});
+    model.pressTab();
+    EXPECT_EQ(lines(), (Lines{"ab    "}));
+    EXPECT_EQ(model.caret(), (TextPos{0, 6}));
+}
+
+TEST_F(TextModelTest, TabInOverwriteModeMovesAndExtendsOnlyPastTheEnd)
+{
+    load("abcdef");
+    model.setOverwrite(true);
+    model.pressTab();
+    EXPECT_EQ(model.caret(), (TextPos{0, 4}));
+    EXPECT_EQ(counter.changes, 0);
+    model.pressTab();
+    EXPECT_EQ(lines(), (Lines{"abcdef  "}));
+    EXPECT_EQ(model.caret(), (TextPos{0, 8}));
+}
+
+TEST_F(TextModelTest, ShiftTabMovesFourColumnsLeftOrToTheFirst)
+{
+    load("          x");
+    model.placeCaret({0, 6});
+    model.pressShiftTab();
+    EXPECT_EQ(model.caret(), (TextPos{0, 2}));
+    model.pressShiftTab();
+    EXPECT_EQ(model.caret(), (TextPos{0, 0}));
+}
+
+TEST_F(TextModelTest, TypingReplacesTheSelection)
+{
+    load("hello world");
+    model.setSelection({0, 0}, {0, 5});
+    model.typeChar('X');
+    EXPECT_EQ(lines(), (Lines{"X world"}));
+}
+
+TEST_F(TextModelTest, ClickPastTheEndFillsSpacesWithoutAChange)
+{
+    load("ab");
+    model.placeCaret({0, 12});
+    EXPECT_EQ(lines(), (Lines{"ab          "}));
+    EXPECT_EQ(counter.changes, 0);
+    EXPECT_GT(counter.lineChanges, 0);
+}
+
+TEST_F(TextModelTest, OverwriteReplacesAndUndoBringsTheOldCharacterBack)
+{
+    load("abc");
+    model.setOverwrite(true);
+    model.typeChar('X');
+    EXPECT_EQ(lines(), (Lines{"Xbc"}));
+    model.undo();
+    model.undo();
+    EXPECT_EQ(lines(), (Lines{"abc"}));
+}
+
+TEST_F(TextModelTest, BackspaceAndDeleteJoinLines)
+{
+    load("ab\ncd");
+    model.placeCaret({1, 0});
+    model.pressBackspace();
+    EXPECT_EQ(lines(), (Lines{"abcd"}));
+    EXPECT_EQ(model.caret(), (TextPos{0, 2}));
+    model.pressEnter();
+    model.placeCaret({0, 2});
+    model.pressDelete();
+    EXPECT_EQ(lines(), (Lines{"abcd"}));
+}
+
+TEST_F(TextModelTest, CtrlBackspaceRemovesThePreviousWord)
+{
+    load("one two  ");
+    model.placeCaret({0, 9});
+    model.pressCtrlBackspace();
+    EXPECT_EQ(lines(), (Lines{"one "}));
+    model.undo();
+    EXPECT_EQ(lines(), (Lines{"one two  "}));
+}
+
+// --- Paste, delete line, select all ------------------------------------------------
+
+TEST_F(TextModelTest, PasteSplitsAtEveryBreakAndPutsTheCaretAfterIt)
+{
+    load("xyz");
+    model.placeCaret({0, 2});
+    model.paste(std::string("a\r\nb"));
+    EXPECT_EQ(lines(), (Lines{"xya", "bz"}));
+    EXPECT_EQ(model.caret(), (TextPos{1, 1}));
+
+    load("");
+    model.paste(std::string("1\n2\n3\t"));
+    EXPECT_EQ(lines(), (Lines{"1", "2", "3    "}));
+}
+
+TEST_F(TextModelTest, PastingEmptyTextOverASelectionRemovesIt)
+{
+    load("abcdef");
+    model.setSelection({0, 1}, {0, 3});
+    model.paste(std::string());
+    EXPECT_EQ(lines(), (Lines{"adef"}));
+}
+
+TEST_F(TextModelTest, PasteFillsSpacesUpToACaretPastTheEnd)
+{
+    load("ab");
+    model.placeCaret({0, 4});
+    model.paste(std::string("X"));
+    EXPECT_EQ(lines(), (Lines{"ab  X"}));
+}
+
+struct DeleteLineCase {
+    const char* name;
+    std::string text;
+    TextRange selection;
+    TextPos caret;
+    Lines expected;
+    TextPos expectedCaret;
+};
+
+class DeleteLineTest : public TextModelTest, public testing::WithParamInterface<DeleteLineCase> {};
+
+TEST_P(DeleteLineTest, RemovesTheLineAndUndoPutsItBack)
+{
+    const DeleteLineCase& c = GetParam();
+    load(c.text);
+    if (!c.selection.empty())
+        model.setSelection(c.selection.start, c.selection.end);
+    else
+        model.placeCaret(c.caret);
+    const Lines before = lines();
+    model.deleteLine();
+    EXPECT_EQ(lines(), c.expected);
+    EXPECT_EQ(model.caret(), c.expectedCaret);
+    EXPECT_FALSE(model.hasSelection());
+    model.undo();
+    EXPECT_EQ(lines(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeleteLineTest,
+    testing::Values(
+        DeleteLineCase{"OnlyLineIsEmptied", "abc", {}, {0, 2}, {""}, {0, 0}},
+        DeleteLineCase{"LastOfThree", "a\nb\nc", {}, {2, 0}, {"a", "b"}, {1, 0}},
+        DeleteLineCase{"CaretLineKeepsColumn", "a1\nb2\nc3\nd4\ne5\nf6", {}, {4, 1},
+                       {"a1", "b2", "c3", "d4", "f6"}, {4, 1}},
+        DeleteLineCase{"SelectionStartLine", "a\nb\nc\nd\ne", {{1, 0}, {3, 1}}, {},
+                       {"a", "c", "d", "e"}, {2, 1}}),
+    [](const testing::TestParamInfo<DeleteLineCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TextModelTest, SelectAllKeepsTheCaretAndSelectsNothingOnOneEmptyLine)
+{
+    load("ab\ncd");
+    model.placeCaret({1, 1});
+    model.selectAll();
+    EXPECT_EQ(model.selection(), (TextRange{{0, 0}, {1, 2}}));
+    EXPECT_EQ(model.caret(), (TextPos{1, 1}));
+    EXPECT_EQ(model.selectedText(), "ab\r\ncd");
+
+    model.clearAll();
+    model.selectAll();
+    EXPECT_FALSE(model.hasSelection());
+}
+
+// --- Undo and redo -------------------------------------------------------------
+
+TEST_F(TextModelTest, TypingIsOneStepUntilTheCaretMovesAway)
+{
+    load("");
+    model.typeText("abc");
+    EXPECT_EQ(model.history().undoableCount(), 1);
+    model.undo();
+    EXPECT_EQ(lines(), (Lines{""}));
+
+    model.typeText("ab");
+    model.placeCaret({0, 0});
+    model.typeText("c");
+    EXPECT_EQ(model.history().undoableCount(), 2);
+    EXPECT_EQ(lines(), (Lines{"cab"}));
+}
+
+TEST_F(TextModelTest, UndoOfEnterJoinsTheLinesAgain)
+{
+    load("    <a><b/>");
+    model.placeCaret({0, 7});
+    model.pressEnter();
+    model.undo();
+    EXPECT_EQ(lines(), (Lines{"    <a><b/>"}));
+    EXPECT_EQ(model.caret(), (TextPos{0, 7}));
+    model.redo();
+    EXPECT_EQ(lines(), (Lines{"    <a>", "    <b/>"}));
+}
+
+TEST_F(TextModelTest, UndoOfTypedTextSkipsCharactersNoLongerThere)
+{
+    load("");
+    model.typeText("abc");
+    // The characters are gone already: undo takes away nothing else.
+    model.lines();
+    model.setSelection({0, 0}, {0, 3});
+    model.deleteSelection();
+    model.typeText("xyz");
+    model.undo();  // the typed xyz
+    model.undo();  // the deleted block
+    model.undo();  // the typed abc
+    EXPECT_EQ(lines(), (Lines{""}));
+}
+
+TEST_F(TextModelTest, CutThenUndoRestoresAndSelectsTheText)
+{
+    load("hello world");
+    model.placeCaret({0, 11});
+    model.setSelection({0, 6}, {0, 11});
+    const TextPos caretBefore = model.caret();
+    model.deleteSelection();
+    model.undo();
+    EXPECT_EQ(lines(), (Lines{"hello world"}));
+    EXPECT_EQ(model.selection(), (TextRange{{0, 6}, {0, 11}}));
+    EXPECT_EQ(model.caret(), caretBefore);
+}
+
+TEST_F(TextModelTest, BackspacesMergeAndUndoRestoresInOrder)
+{
+    load("abcdef");
+    model.placeCaret({0, 6});
+    model.pressBackspace();
+    model.pressBackspace();
+    model.pressBackspace();
+    EXPECT_EQ(model.history().undoableCount(), 1);
+    model.undo();
+    EXPECT_EQ(lines(), (Lines{"abcdef"}));
+    EXPECT_EQ(model.caret(), (TextPos{0, 6}));
+    model.redo();
+    EXPECT_EQ(lines(), (Lines{"abc"}));
+}
+
+TEST_F(TextModelTest, DeletesMergeAcrossALineBreak)
+{
+    load("ab\ncd");
+    model.placeCaret({0, 1});
+    model.pressDelete();
+    model.pressDelete();
+    model.pressDelete();
+    EXPECT_EQ(lines(), (Lines{"ad"}));
+    EXPECT_EQ(model.history().undoableCount(), 1);
+    model.undo();
+    EXPECT_EQ(lines(), (Lines{"ab", "cd"}));
+}
+
+TEST_F(TextModelTest, PasteUndoAndRedo)
+{
+    load("xyz");
+    model.placeCaret({0, 1});
+    model.paste(std::string("1\r\n2"));
+    model.undo();
+    EXPECT_EQ(lines(), (Lines{"xyz"}));
+    EXPECT_EQ(model.caret(), (TextPos{0, 1}));
+    model.redo();
+    EXPECT_EQ(lines(), (Lines{"x1", "2yz"}));
+    EXPECT_EQ(model.caret(), (TextPos{1, 1}));
+}
+
+TEST_F(TextModelTest, HistoryHoldsAHundredSteps)
+{
+    load("");
+    // Typing alternately at the end and at the start makes a step each time.
+    for (int i = 0; i < 101; ++i) {
+        model.placeCaret(i % 2 == 0 ? model.endOfText() : TextPos{0, 0});
+        model.typeChar(i % 2 == 0 ? 'a' : 'b');
+    }
+    EXPECT_EQ(model.history().undoableCount(), 100);
+    for (int i = 0; i < 150; ++i)
+        model.undo();
+    EXPECT_EQ(lines(), (Lines{"a"}));
+}
+
+TEST_F(TextModelTest, NewEditAfterUndoLeavesNothingToRedo)
+{
+    load("");
+    for (char c : std::string("abc")) {
+        model.typeChar(static_cast<unsigned char>(c));
+        model.placeCaret({0, 0});
+        model.placeCaret(model.endOfText());
+    }
+    model.undo();
+    model.undo();
+    model.undo();
+    EXPECT_TRUE(model.history().canRedo());
+    model.typeChar('z');
+    EXPECT_FALSE(model.history().canRedo());
+}
+
+TEST_F(TextModelTest, WholeTextReplacementsUndoInOneStep)
+{
+    load("<a/>\n<b/>");
+    model.clearAll();
+    EXPECT_EQ(lines(), (Lines{""}));
+    model.undo();
+    EXPECT_EQ(lines(), (Lines{"<a/>", "<b/>"}));
+    model.replaceText("formatted\r\n");
+    model.undo();
+    EXPECT_EQ(lines(), (Lines{"<a/>", "<b/>"}));
+    model.redo();
+    EXPECT_EQ(lines(), (Lines{"formatted"}));
+}
+
+TEST_F(TextModelTest, UndoAndRedoRaiseTheChangeEvent)
+{
+    load("");
+    model.typeChar('a');
+    counter.changes = 0;
+    model.undo();
+    EXPECT_GT(counter.changes, 0);
+    counter.changes = 0;
+    model.redo();
+    EXPECT_GT(counter.changes, 0);
+}
+
+}  // namespace
+}  // namespace quillon
