@@ -1,0 +1,63 @@
+#pragma once
+// Colours one line at a time with one style set: cuts the line into pieces
+// and carries the scan state from each line to the next.
+
+#include "editor/syntax/editor_colours.h"
+#include "editor/syntax/scan_state.h"
+#include "editor/syntax/style_types.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quillon {
+
+class LineColourer {
+public:
+    // Prepares the set once: key words in lower case and sorted, and lookup
+    // tables for every character. Throws std::invalid_argument for a set the
+    // rules cannot work with (too many styles, a comment without its end).
+    explicit LineColourer(const TAdvXMLMemoStyler& styles);
+
+    // Colours `line` from the state at its start and returns the state at its
+    // end. With `pieces` null only the end state is computed (the fast path);
+    // otherwise *pieces is replaced by the line's pieces, in order, covering the
+    // whole line, neighbours of the same kind and style joined. A start state
+    // that no line can end with throws std::invalid_argument.
+    ScanState colourLine(std::string_view line, ScanState atStart, std::vector<Piece>* pieces) const;
+
+    // The colours of a piece: the first that applies of web address, comment,
+    // bracket, number, symbol, key word, and the editor's plain text.
+    TCharStyle pieceStyle(const Piece& piece, const EditorColours& editor) const;
+
+    const TAdvXMLMemoStyler& styles() const { return styles_; }
+    // The prepared key words of one style (empty for styles of other types).
+    const std::vector<std::string>& keyWords(int styleIndex) const { return keyWords_.at(styleIndex); }
+
+private:
+    class Sink;
+    template <bool kEmit>
+    ScanState scanLine(std::string_view line, ScanState state, Sink& sink) const;
+    template <bool kEmit>
+    void scanRun(const unsigned char* text, int pos, int end, ScanState& state, Sink& sink) const;
+    bool isUrlRun(const unsigned char* text, int length) const;
+    int numberLength(const unsigned char* text, int pos, int end) const;
+    int keyWordLength(const unsigned char* text, int pos, int end, std::int8_t* style) const;
+    void checkStartState(ScanState state) const;
+
+    TAdvXMLMemoStyler styles_;
+    std::vector<std::vector<std::string>> keyWords_;
+    // Every key word once, with the first style that lists it, sorted by word.
+    std::vector<std::pair<std::string, std::int8_t>> keyWordIndex_;
+    int longestKeyWord_ = 0;
+
+    std::array<std::uint8_t, 256> charClass_{};
+    std::array<std::int8_t, 256> symbolStyle_{};        // first symbol style holding the character
+    std::array<std::int8_t, 256> bracketOpenedBy_{};    // first bracket style it opens
+    std::vector<char> bracketEnd_;                      // per style; '\0' if it never opens
+};
+
+}  // namespace quillon
