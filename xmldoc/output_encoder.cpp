@@ -1,0 +1,148 @@
+// Turns UTF-8 into the bytes of an output encoding through libxml2's encoding
+// handlers.
+
+#include "xmldoc/output_encoder.h"
+
+#include "xmldoc/libxml_session.h"
+#include "xmldoc/xml_errors.h"
+
+#include <algorithm>
+#include <new>
+
+namespace quillon {
+
+namespace {
+
+constexpr std::size_t kSlice = 64 * 1024;
+
+// A slice of at most `limit` bytes that does not cut a UTF-8 sequence.
+std::size_t sliceLength(std::string_view utf8, std::size_t limit)
+{
+    if (utf8.size() <= limit)
+        return utf8.size();
+    std::size_t n = limit;
+    while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
+        --n;
+    return n == 0 ? limit : n;
+}
+
+std::size_t countReferences(std::string_view bytes)
+{
+    std::size_t count = 0;
+    for (std::size_t at = bytes.find("&#"); at != std::string_view::npos; at = bytes.find("&#", at + 2))
+        ++count;
+    return count;
+}
+
+xmlCharEncodingHandlerPtr findHandler(const std::string& name)
+{
+    return xmlFindCharEncodingHandler(name.c_str());
+}
+
+}  // namespace
+
+OutputEncoder::OutputEncoder(std::string encoding) : name_(std::move(encoding))
+{
+    LibxmlSession session;
+    if (name_.empty() || xmlParseCharEncoding(name_.c_str()) == XML_CHAR_ENCODING_UTF8)
+        return;
+    handler_ = findHandler(name_);
+    if (!handler_)
+        throw EXMLDocError("Unknown encoding \"" + name_ + "\"");
+    in_ = xmlBufferCreateSize(kSlice + 16);
+    out_ = xmlBufferCreateSize(4 * kSlice + 64);
+    if (!in_ || !out_) {
+        release();
+        throw std::bad_alloc();
+    }
+}
+
+OutputEncoder::~OutputEncoder()
+{
+    release();
+}
+
+void OutputEncoder::release()
+{
+    if (handler_)
+        xmlCharEncCloseFunc(handler_);
+    if (in_)
+        xmlBufferFree(in_);
+    if (out_)
+        xmlBufferFree(out_);
+    handler_ = nullptr;
+    in_ = out_ = nullptr;
+}
+
+bool OutputEncoder::writesAsciiAsIs() const
+{
+    if (isUtf8())
+        return true;
+    // A handler of its own, so the probe leaves no shift state behind.
+    OutputEncoder probe(name_);
+    std::string bytes = probe.start();
+    probe.encodeWithReferences("<?xm", bytes);
+    return bytes == "<?xm";
+}
+
+std::string OutputEncoder::start()
+{
+    std::string bytes;
+    if (isUtf8())
+        return bytes;
+    LibxmlSession session;
+    xmlBufferEmpty(out_);
+    xmlCharEncOutFunc(handler_, out_, nullptr);
+    bytes.assign(reinterpret_cast<const char*>(xmlBufferContent(out_)), xmlBufferLength(out_));
+    return bytes;
+}
+
+void OutputEncoder::convert(const xmlChar* data, int length, std::string& out)
+{
+    xmlBufferEmpty(in_);
+    xmlBufferEmpty(out_);
+    if (xmlBufferAdd(in_, data, length) != 0)
+        throw std::bad_alloc();
+    while (xmlBufferLength(in_) > 0) {
+        const int before = xmlBufferLength(in_);
+        const int result = xmlCharEncOutFunc(handler_, out_, in_);
+        if (xmlBufferLength(in_) == before) {
+            if (result < 0)
+                throw EXMLDocError("Cannot write the document in encoding \"" + name_ + "\"");
+            break;
+        }
+    }
+    out.append(reinterpret_cast<const char*>(xmlBufferContent(out_)), xmlBufferLength(out_));
+}
+
+void OutputEncoder::encodeWithReferences(std::string_view utf8, std::string& out)
+{
+    if (isUtf8()) {
+        out.append(utf8);
+        return;
+    }
+    LibxmlSession session;
+    while (!utf8.empty()) {
+        const std::size_t n = sliceLength(utf8, kSlice);
+        convert(reinterpret_cast<const xmlChar*>(utf8.data()), static_cast<int>(n), out);
+        utf8.remove_prefix(n);
+    }
+}
+
+bool OutputEncoder::encodeExactly(std::string_view utf8, std::string& out)
+{
+    if (isUtf8()) {
+        out.append(utf8);
+        return true;
+    }
+    // The handler writes a reference for what it cannot encode, so more
+    // references out than in means a character was replaced.
+    std::string bytes;
+    encodeWithReferences(utf8, bytes);
+    if (countReferences(bytes) > countReferences(utf8))
+        return false;
+    out.append(bytes);
+    return true;
+}
+
+}  // namespace quillon

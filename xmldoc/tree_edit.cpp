@@ -1,0 +1,116 @@
+// Low-level edits and walks of a libxml2 tree that our document model needs.
+
+#include "xmldoc/tree_edit.h"
+
+#include "xmldoc/utf8_text.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace quillon {
+
+void linkFirstChild(xmlNodePtr parent, xmlNodePtr child)
+{
+    child->parent = parent;
+    child->doc = parent->doc;
+    child->prev = nullptr;
+    child->next = parent->children;
+    if (parent->children)
+        parent->children->prev = child;
+    else
+        parent->last = child;
+    parent->children = child;
+}
+
+void linkLastChild(xmlNodePtr parent, xmlNodePtr child)
+{
+    child->parent = parent;
+    child->doc = parent->doc;
+    child->next = nullptr;
+    child->prev = parent->last;
+    if (parent->last)
+        parent->last->next = child;
+    else
+        parent->children = child;
+    parent->last = child;
+}
+
+xmlNodePtr nextAfterSubtree(xmlNodePtr node, xmlNodePtr root)
+{
+    while (node && node != root) {
+        if (node->next)
+            return node->next;
+        node = node->parent;
+    }
+    return nullptr;
+}
+
+xmlNodePtr nextInWalk(xmlNodePtr node, xmlNodePtr root)
+{
+    const bool enter = node->children
+        && (node->type == XML_ELEMENT_NODE || node == root);
+    return enter ? node->children : nextAfterSubtree(node, root);
+}
+
+int nodeDepth(xmlNodePtr node)
+{
+    int depth = 0;
+    for (xmlNodePtr up = node->parent; up && up->type != XML_DOCUMENT_NODE; up = up->parent)
+        ++depth;
+    return depth;
+}
+
+namespace {
+
+void appendText(xmlNodePtr parent, const std::string& text)
+{
+    xmlNodePtr node = xmlNewDocTextLen(parent->doc, reinterpret_cast<const xmlChar*>(text.data()),
+                                       static_cast<int>(text.size()));
+    if (!node)
+        throw std::bad_alloc();
+    linkLastChild(parent, node);
+}
+
+}  // namespace
+
+void appendChildIndented(xmlNodePtr parent, xmlNodePtr child, bool autoIndent, std::string_view unit)
+{
+    const bool indent = autoIndent && parent->type == XML_ELEMENT_NODE
+        && child->type != XML_TEXT_NODE && child->type != XML_ATTRIBUTE_NODE;
+    if (!indent) {
+        linkLastChild(parent, child);
+        return;
+    }
+    std::string lineStart = "\r\n";
+    for (int i = nodeDepth(parent); i > 0; --i)
+        lineStart.append(unit);
+    if (!parent->children)
+        appendText(parent, lineStart);
+    appendText(parent, std::string(unit));
+    linkLastChild(parent, child);
+    appendText(parent, lineStart);
+}
+
+std::string_view nodeContent(xmlNodePtr node)
+{
+    if (!node->content)
+        return {};
+    return reinterpret_cast<const char*>(node->content);
+}
+
+void removeWhiteSpaceText(xmlDocPtr doc)
+{
+    xmlNodePtr root = reinterpret_cast<xmlNodePtr>(doc);
+    xmlNodePtr node = doc->children;
+    while (node) {
+        xmlNodePtr next = nextInWalk(node, root);
+        if (node->type == XML_TEXT_NODE && isXmlWhiteSpace(nodeContent(node))) {
+            xmlUnlinkNode(node);
+            xmlFreeNode(node);
+        }
+        node = next;
+    }
+}
+
+}  // namespace quillon

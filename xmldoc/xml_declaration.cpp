@@ -1,0 +1,135 @@
+// The XML declaration, kept as the first top-level node of a document.
+
+#include "xmldoc/xml_declaration.h"
+
+#include "xmldoc/tree_edit.h"
+#include "xmldoc/utf8_text.h"
+
+#include <cstring>
+
+namespace quillon {
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+std::string currentValue(xmlNodePtr decl, DeclarationField field)
+{
+    if (!decl || !decl->content)
+        return {};
+    return declarationValue(reinterpret_cast<const char*>(decl->content), declarationFieldName(field));
+}
+
+}  // namespace
+
+std::string_view declarationFieldName(DeclarationField field)
+{
+    switch (field) {
+    case DeclarationField::version:
+        return "version";
+    case DeclarationField::encoding:
+        return "encoding";
+    case DeclarationField::standalone:
+        return "standalone";
+    }
+    return {};
+}
+
+std::string declarationValue(std::string_view attributeText, std::string_view name)
+{
+    const std::size_t at = attributeText.find(name);
+    if (at == std::string_view::npos)
+        return {};
+    const std::size_t open = attributeText.find_first_of("\"'", at + name.size());
+    if (open == std::string_view::npos)
+        return {};
+    const std::size_t close = attributeText.find_first_of("\"'", open + 1);
+    if (close == std::string_view::npos)
+        return {};
+    return std::string(attributeText.substr(open + 1, close - open - 1));
+}
+
+std::string buildDeclarationText(std::string_view version, std::string_view encoding,
+                                 std::string_view standalone)
+{
+    std::string text;
+    const auto add = [&](std::string_view name, std::string_view value) {
+        if (value.empty())
+            return;
+        if (!text.empty())
+            text += ' ';
+        text.append(name).append("=\"").append(value).append("\"");
+    };
+    add("version", version);
+    add("encoding", encoding);
+    add("standalone", standalone);
+    return text;
+}
+
+xmlNodePtr declarationNode(xmlDocPtr doc)
+{
+    xmlNodePtr first = doc ? doc->children : nullptr;
+    if (first && first->type == XML_PI_NODE && first->name
+        && std::strcmp(reinterpret_cast<const char*>(first->name), "xml") == 0)
+        return first;
+    return nullptr;
+}
+
+std::string declarationText(xmlDocPtr doc)
+{
+    xmlNodePtr decl = declarationNode(doc);
+    return decl && decl->content ? std::string(reinterpret_cast<const char*>(decl->content)) : std::string();
+}
+
+std::string declarationValue(xmlDocPtr doc, DeclarationField field)
+{
+    return currentValue(declarationNode(doc), field);
+}
+
+void setDeclarationValue(xmlDocPtr doc, DeclarationField field, std::string_view value)
+{
+    xmlNodePtr decl = declarationNode(doc);
+    const auto valueOf = [&](DeclarationField which) {
+        return which == field ? std::string(value) : currentValue(decl, which);
+    };
+    std::string version = valueOf(DeclarationField::version);
+    if (field != DeclarationField::version && version.empty())
+        version = "1.0";
+    const std::string text = buildDeclarationText(version, valueOf(DeclarationField::encoding),
+                                                  valueOf(DeclarationField::standalone));
+    if (decl)
+        xmlNodeSetContentLen(decl, reinterpret_cast<const xmlChar*>(text.data()), static_cast<int>(text.size()));
+    else
+        insertDeclaration(doc, text);
+}
+
+void insertDeclaration(xmlDocPtr doc, std::string_view attributeText)
+{
+    const std::string data(attributeText);
+    xmlNodePtr decl = xmlNewDocPI(doc, reinterpret_cast<const xmlChar*>("xml"),
+                                  reinterpret_cast<const xmlChar*>(data.c_str()));
+    if (!decl)
+        throw std::bad_alloc();
+    linkFirstChild(reinterpret_cast<xmlNodePtr>(doc), decl);
+}
+
+std::optional<std::string> leadingDeclarationText(std::string_view text)
+{
+    if (text.starts_with(kUtf8Bom))
+        text.remove_prefix(kUtf8Bom.size());
+    if (!text.starts_with("<?xml") || text.size() < 6 || !isXmlWhiteSpace(text.substr(5, 1)))
+        return std::nullopt;
+    const std::size_t end = text.find("?>");
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    std::string_view body = text.substr(5, end - 5);
+    while (!body.empty() && isXmlWhiteSpace(body.substr(0, 1)))
+        body.remove_prefix(1);
+    while (!body.empty() && isXmlWhiteSpace(body.substr(body.size() - 1)))
+        body.remove_suffix(1);
+    if (!isAscii(body))
+        return std::nullopt;
+    return std::string(body);
+}
+
+}  // namespace quillon

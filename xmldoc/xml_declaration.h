@@ -1,0 +1,49 @@
+#pragma once
+// The XML declaration, kept as the first top-level node of a document: a
+// processing instruction named xml whose data is the attribute text.
+
+#include <libxml/tree.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillon {
+
+enum class DeclarationField { version, encoding, standalone };
+
+std::string_view declarationFieldName(DeclarationField field);
+
+// The value of `name` in an attribute text: the first occurrence of the name,
+// then the text between the next quote character (single or double) and the
+// quote character after it. Empty when the name or its quotes are missing.
+std::string declarationValue(std::string_view attributeText, std::string_view name);
+
+// Attribute text from the three values, in the order version, encoding,
+// standalone, as name="value" separated by one space; empty values left out.
+std::string buildDeclarationText(std::string_view version, std::string_view encoding,
+                                 std::string_view standalone);
+
+// The declaration node, or null when the first top-level node is not one.
+xmlNodePtr declarationNode(xmlDocPtr doc);
+
+// The declaration's attribute text; empty when there is no declaration.
+std::string declarationText(xmlDocPtr doc);
+
+// Reads version, encoding or standalone from the document's declaration.
+std::string declarationValue(xmlDocPtr doc, DeclarationField field);
+
+// Rebuilds the declaration with `field` set to `value` (the version defaults
+// to "1.0"); the new declaration replaces the old one in place or becomes the
+// first top-level node.
+void setDeclarationValue(xmlDocPtr doc, DeclarationField field, std::string_view value);
+
+// Puts a declaration with this attribute text first in the document.
+void insertDeclaration(xmlDocPtr doc, std::string_view attributeText);
+
+// The attribute text of an XML declaration at the start of a text, after an
+// optional UTF-8 byte order mark; nothing when the text does not start with
+// one or the declaration is not ASCII.
+std::optional<std::string> leadingDeclarationText(std::string_view text);
+
+}  // namespace quillon

@@ -1,0 +1,203 @@
+// The XML document object over libxml2.
+
+#include "xmldoc/xml_document.h"
+
+#include "xmldoc/output_encoder.h"
+#include "xmldoc/safe_file_writer.h"
+#include "xmldoc/xml_declaration.h"
+#include "xmldoc/xml_parser.h"
+#include "xmldoc/xml_serializer.h"
+
+namespace quillon {
+
+void TXMLDocument::setXML(const LineList& lines)
+{
+    deactivate();
+    xml_ = lines;
+}
+
+void TXMLDocument::setXMLText(std::string text)
+{
+    deactivate();
+    xml_ = LineList::fromText(std::move(text));
+}
+
+void TXMLDocument::clearXML()
+{
+    if (xml_.empty())
+        return;
+    deactivate();
+    xml_.clear();
+}
+
+const LineList& TXMLDocument::XML()
+{
+    if (active_ && textMark_ != changeCount_) {
+        xml_ = LineList::fromText(textBytes());
+        textMark_ = changeCount_;
+    }
+    return xml_;
+}
+
+std::string TXMLDocument::XMLText()
+{
+    return XML().joined();
+}
+
+void TXMLDocument::setActive(bool active)
+{
+    if (active == active_)
+        return;
+    if (!active) {
+        deactivate();
+        return;
+    }
+    if (xml_.empty()) {
+        adopt(newEmptyDocument());
+        parseError_ = {};
+        lastParseOptions_ = parseOptions_;
+        textMark_ = kNoMatch;
+        return;
+    }
+    ParseOutcome outcome = parseXmlLines(xml_, parseOptions_);
+    parseError_ = outcome.record;
+    if (!outcome.succeeded())
+        throw EDOMParseError(outcome.record);
+    adopt(std::move(outcome.doc));
+    lastParseOptions_ = parseOptions_;
+    textMark_ = 0;
+}
+
+void TXMLDocument::adopt(XmlDocPtr doc)
+{
+    doc_ = std::move(doc);
+    active_ = true;
+    ++generation_;
+    changeCount_ = 0;
+}
+
+void TXMLDocument::deactivate()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    ++generation_;
+    LibxmlSession session;
+    doc_.reset();
+}
+
+xmlDocPtr TXMLDocument::activeDoc()
+{
+    if (!active_)
+        throw EXMLDocError("No active document");
+    return doc_.get();
+}
+
+std::string TXMLDocument::declared(DeclarationField field)
+{
+    return declarationValue(activeDoc(), field);
+}
+
+void TXMLDocument::setDeclared(DeclarationField field, const std::string& value)
+{
+    LibxmlSession session;
+    setDeclarationValue(activeDoc(), field, value);
+    noteChange();
+}
+
+std::string TXMLDocument::version() { return declared(DeclarationField::version); }
+std::string TXMLDocument::encoding() { return declared(DeclarationField::encoding); }
+std::string TXMLDocument::standalone() { return declared(DeclarationField::standalone); }
+
+void TXMLDocument::setVersion(const std::string& value)
+{
+    setDeclared(DeclarationField::version, value);
+}
+
+void TXMLDocument::setEncoding(const std::string& value)
+{
+    setDeclared(DeclarationField::encoding, value);
+}
+
+void TXMLDocument::setStandalone(const std::string& value)
+{
+    setDeclared(DeclarationField::standalone, value);
+}
+
+XMLNode TXMLDocument::documentNode()
+{
+    return XMLNode(this, reinterpret_cast<xmlNodePtr>(activeDoc()), generation_);
+}
+
+XMLNode TXMLDocument::documentElement()
+{
+    xmlNodePtr found = nullptr;
+    for (xmlNodePtr node = activeDoc()->children; node; node = node->next) {
+        if (node->type == XML_ELEMENT_NODE)
+            found = node;
+    }
+    return found ? XMLNode(this, found, generation_) : XMLNode();
+}
+
+std::vector<XMLNode> TXMLDocument::childNodes()
+{
+    return documentNode().childNodes();
+}
+
+// The bytes of the XML text: the declared encoding, unless that encoding does
+// not write ASCII as ASCII (UTF-16, UCS-4, EBCDIC); then the UTF-8 form of the
+// document with a declaration that says so.
+std::string TXMLDocument::textBytes()
+{
+    xmlDocPtr doc = activeDoc();
+    if (!doc->children)
+        return {};
+    OutputEncoder encoder(declarationValue(doc, DeclarationField::encoding));
+    if (encoder.writesAsciiAsIs())
+        return serializeEncoded(doc, encoder);
+
+    std::string text = serializeUtf8(doc);
+    const std::string declaration = "<?xml "
+        + buildDeclarationText(declarationValue(doc, DeclarationField::version).empty()
+                                   ? "1.0" : declarationValue(doc, DeclarationField::version),
+                               "UTF-8", declarationValue(doc, DeclarationField::standalone))
+        + "?>";
+    if (text.starts_with("<?xml"))
+        text.replace(0, text.find('>') + 1, declaration);
+    else
+        text.insert(0, declaration + "\r\n");
+    return text;
+}
+
+void TXMLDocument::saveToFile(const std::string& path)
+{
+    xmlDocPtr doc = activeDoc();
+    if (path.empty())
+        throw EXMLDocError("No file name given");
+    OutputEncoder encoder(declarationValue(doc, DeclarationField::encoding));
+    writeFileSafely(path, doc->children ? serializeEncoded(doc, encoder) : std::string());
+    // Keep "the text matches the document" true or false across the reset.
+    textMark_ = textMark_ == changeCount_ ? 0 : kNoMatch;
+    changeCount_ = 0;
+}
+
+bool TXMLDocument::loadFromUnicode(std::string_view utf8Text)
+{
+    activeDoc();
+    ParseOutcome outcome = parseXmlUnicode(utf8Text, lastParseOptions_);
+    parseError_ = outcome.record;
+    const bool succeeded = outcome.succeeded();
+    adopt(succeeded ? std::move(outcome.doc) : newEmptyDocument());
+    // The XML text was not what was parsed.
+    textMark_ = kNoMatch;
+    return succeeded;
+}
+
+std::string TXMLDocument::serializedUnicode()
+{
+    if (!active_ || !doc_->children)
+        return {};
+    return serializeUtf8(doc_.get());
+}
+
+}  // namespace quillon

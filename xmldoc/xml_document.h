@@ -1,0 +1,113 @@
+#pragma once
+// The XML document object: the XML text (8-bit lines) and, while active, the
+// document parsed from it, with libxml2 underneath.
+
+#include "editor/model/line_list.h"
+#include "xmldoc/libxml_session.h"
+#include "xmldoc/xml_declaration.h"
+#include "xmldoc/xml_errors.h"
+#include "xmldoc/xml_node.h"
+#include "xmldoc/xml_types.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillon {
+
+class TXMLDocument {
+public:
+    TXMLDocument() = default;
+    TXMLDocument(const TXMLDocument&) = delete;
+    TXMLDocument& operator=(const TXMLDocument&) = delete;
+
+    // Replaces the XML text; an active object is deactivated first, dropping
+    // any change not yet written into the text.
+    void setXML(const LineList& lines);
+    // The same from one text, split at CR LF, a lone CR or a lone LF.
+    void setXMLText(std::string text);
+    // Empties the XML text; when it is already empty nothing happens (an
+    // active object stays active).
+    void clearXML();
+    // The XML text, rewritten from the document first when it changed since
+    // the text last matched it.
+    const LineList& XML();
+    // The XML text as one text, each line followed by CR LF.
+    std::string XMLText();
+
+    bool Active() const { return active_; }
+    // Activation parses the XML text (an empty text gives an empty document)
+    // and raises EDOMParseError when it fails, leaving the object inactive.
+    void setActive(bool active);
+
+    // Values of the declaration; empty when absent. Require an active object.
+    std::string version();
+    std::string encoding();
+    std::string standalone();
+    // Rebuild the declaration (version, encoding, standalone; the version
+    // "1.0" when missing) or create it as the first top-level node. A change.
+    void setVersion(const std::string& value);
+    void setEncoding(const std::string& value);
+    void setStandalone(const std::string& value);
+
+    unsigned Options() const { return options_; }
+    void setOptions(unsigned options) { options_ = options; }
+    // Takes effect at the next parse.
+    unsigned ParseOptions() const { return parseOptions_; }
+    void setParseOptions(unsigned options) { parseOptions_ = options; }
+    const std::string& NodeIndentStr() const { return nodeIndentStr_; }
+    void setNodeIndentStr(std::string unit) { nodeIndentStr_ = std::move(unit); }
+
+    // Raise EXMLDocError "No active document" when inactive.
+    XMLNode documentNode();
+    // The last top-level element; a null node when there is none.
+    XMLNode documentElement();
+    std::vector<XMLNode> childNodes();
+
+    // Writes the document's serialisation in its declared encoding (UTF-8
+    // when none) safely over the file; see writeFileSafely.
+    void saveToFile(const std::string& path);
+
+    // Parses a Unicode text into the active document, replacing its content,
+    // with the parse options of the last activation; the declared encoding is
+    // ignored. False on failure (the document is then empty); parseError()
+    // tells the outcome either way.
+    bool loadFromUnicode(std::string_view utf8Text);
+    const ParseErrorRecord& parseError() const { return parseError_; }
+
+    std::string DOMVendorDesc() const { return "libxml2"; }
+
+    // The document as Unicode (UTF-8) text, declaration as stored; empty when
+    // inactive or without nodes.
+    std::string serializedUnicode();
+
+private:
+    friend class XMLNode;
+    bool isLive(unsigned generation) const { return active_ && generation == generation_; }
+    void noteChange() { ++changeCount_; }
+
+    xmlDocPtr activeDoc();
+    void deactivate();
+    void adopt(XmlDocPtr doc);
+    std::string declared(DeclarationField field);
+    void setDeclared(DeclarationField field, const std::string& value);
+    std::string textBytes();
+
+    // The text mark that matches no change count, so the next read of the
+    // XML text serialises.
+    static constexpr long kNoMatch = -1;
+
+    LineList xml_;
+    XmlDocPtr doc_;
+    bool active_ = false;
+    unsigned options_ = kDefaultDocOptions;
+    unsigned parseOptions_ = kDefaultParseOptions;
+    unsigned lastParseOptions_ = kDefaultParseOptions;
+    std::string nodeIndentStr_ = "    ";
+    long changeCount_ = 0;
+    long textMark_ = 0;
+    unsigned generation_ = 0;
+    ParseErrorRecord parseError_;
+};
+
+}  // namespace quillon

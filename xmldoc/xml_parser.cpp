@@ -1,0 +1,251 @@
+// Parses XML text into a libxml2 document shaped for our document model.
+
+#include "xmldoc/xml_parser.h"
+
+#include "xmldoc/external_refusal.h"
+#include "xmldoc/tree_edit.h"
+#include "xmldoc/utf8_text.h"
+#include "xmldoc/xml_declaration.h"
+#include "xmldoc/xml_types.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace quillon {
+
+namespace {
+
+constexpr std::size_t kDeclarationWindow = 4096;
+
+// Feeds the lines to libxml2, each followed by CR LF, in the buffer sizes it
+// asks for.
+struct LinesReader {
+    const LineList* lines;
+    int index = 0;
+    std::size_t offset = 0;  // within the current line plus its CR LF
+
+    static int read(void* context, char* buffer, int length)
+    {
+        auto* self = static_cast<LinesReader*>(context);
+        int filled = 0;
+        while (filled < length && self->index < self->lines->size()) {
+            const std::string_view line = (*self->lines)[self->index];
+            if (self->offset < line.size()) {
+                const std::size_t n = std::min<std::size_t>(line.size() - self->offset, length - filled);
+                std::memcpy(buffer + filled, line.data() + self->offset, n);
+                filled += static_cast<int>(n);
+                self->offset += n;
+            } else {
+                buffer[filled++] = self->offset == line.size() ? '\r' : '\n';
+                if (++self->offset == line.size() + 2) {
+                    ++self->index;
+                    self->offset = 0;
+                }
+            }
+        }
+        return filled;
+    }
+};
+
+struct TextReader {
+    std::string_view text;
+
+    static int read(void* context, char* buffer, int length)
+    {
+        auto* self = static_cast<TextReader*>(context);
+        const std::size_t n = std::min<std::size_t>(self->text.size(), static_cast<std::size_t>(length));
+        std::memcpy(buffer, self->text.data(), n);
+        self->text.remove_prefix(n);
+        return static_cast<int>(n);
+    }
+};
+
+std::string trimmedMessage(const char* message)
+{
+    std::string text = message ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+class ParseRun;
+thread_local ParseRun* currentRun = nullptr;
+
+// One parse: collects the first error and the external resources refused.
+class ParseRun : public RefusalListener {
+public:
+    using SourceLine = std::function<std::string(int line)>;
+
+    ParseRun(unsigned parseOptions, SourceLine sourceLine)
+        : parseOptions_(parseOptions), sourceLine_(std::move(sourceLine))
+    {
+    }
+
+    ParseOutcome run(xmlInputReadCallback read, void* input, const char* encoding, int extraOptions,
+                     std::string_view head)
+    {
+        LibxmlSession session;
+        ParseOutcome outcome;
+        xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+        if (!ctxt)
+            throw std::bad_alloc();
+        ctxt_ = ctxt;
+        ctxt->sax->serror = &ParseRun::onStructuredError;
+        ParseRun* outer = currentRun;
+        currentRun = this;
+        ScopedRefusalListener refusals(*this);
+
+        int options = XML_PARSE_NONET | extraOptions;
+        if (validating())
+            options |= XML_PARSE_DTDVALID;
+        XmlDocPtr doc(xmlCtxtReadIO(ctxt, read, nullptr, input, nullptr, encoding, options));
+        const bool failed = !doc || !ctxt->wellFormed || !ctxt->nsWellFormed || hasError_;
+        if (failed && !hasError_)
+            record(ctxt->errNo ? ctxt->errNo : XML_ERR_INTERNAL_ERROR, 1, 1, "The document could not be parsed");
+        currentRun = outer;
+        xmlFreeParserCtxt(ctxt);
+        ctxt_ = nullptr;
+
+        if (failed) {
+            outcome.record = first_;
+            return outcome;
+        }
+        if (!(parseOptions_ & poPreserveWhiteSpace))
+            removeWhiteSpaceText(doc.get());
+        if (doc->standalone != -1)
+            insertDeclaration(doc.get(), declarationFor(doc.get(), head));
+        outcome.doc = std::move(doc);
+        return outcome;
+    }
+
+private:
+    bool validating() const { return parseOptions_ & poValidateOnParse; }
+
+    static void onStructuredError(void*, xmlErrorPtr error)
+    {
+        // No exception may cross libxml2's C frames; losing a message is the
+        // only possible cost.
+        try {
+            if (currentRun && error)
+                currentRun->onError(*error);
+        } catch (...) {
+        }
+    }
+
+    void onError(const xmlError& error)
+    {
+        if (error.level < XML_ERR_ERROR)
+            return;
+        // For us a document without a document type declaration is valid.
+        if (error.code == XML_DTD_NO_DTD && !(ctxt_->myDoc && ctxt_->myDoc->intSubset))
+            return;
+        // Without validation an entity that may be declared in an external
+        // DTD we do not read stays an unexpanded reference.
+        if (error.code == XML_WAR_UNDECLARED_ENTITY && !validating())
+            return;
+        int line = error.line;
+        int column = error.int2;
+        documentPosition(error.ctxt, line, column);
+        record(error.code, line, column, trimmedMessage(error.message));
+    }
+
+    void externalResourceRefused(const char* url, const char* publicId, xmlParserCtxtPtr ctxt) override
+    {
+        try {
+            noteRefusal(url, publicId, ctxt);
+        } catch (...) {
+        }
+    }
+
+    void noteRefusal(const char* url, const char* publicId, xmlParserCtxtPtr ctxt)
+    {
+        if (!validating())
+            return;
+        const char* kind = "entity";
+        if (ctxt && ctxt->inSubset == 2)
+            kind = "DTD";
+        else if (ctxt && ctxt->inSubset == 1)
+            kind = "parameter entity";
+        const std::string name = url ? url : (publicId ? publicId : "");
+        int line = 0;
+        int column = 0;
+        documentPosition(nullptr, line, column);
+        record(XML_IO_LOAD_ERROR, line, column,
+               std::string("The external ") + kind + " \"" + name
+                   + "\" was not read (external files are never loaded), so the document cannot be validated");
+    }
+
+    // Positions inside an entity's text are reported where the document
+    // refers to the entity.
+    void documentPosition(void* errorContext, int& line, int& column) const
+    {
+        if (!ctxt_ || !ctxt_->inputTab || ctxt_->inputNr < 1)
+            return;
+        if (errorContext == ctxt_ && ctxt_->inputNr == 1 && line > 0)
+            return;
+        xmlParserInputPtr input = ctxt_->inputTab[0];
+        line = input->line;
+        column = input->col;
+    }
+
+    void record(int code, int line, int column, std::string reason)
+    {
+        if (hasError_)
+            return;
+        hasError_ = true;
+        first_.errorCode = code;
+        first_.line = line;
+        first_.linePos = column;
+        first_.reason = std::move(reason);
+        first_.srcText = sourceLine_(line);
+    }
+
+    static std::string declarationFor(xmlDocPtr doc, std::string_view head)
+    {
+        if (auto text = leadingDeclarationText(head))
+            return *text;
+        // A text in UTF-16, UCS-4 or EBCDIC: rebuild from what the parser read.
+        const char* standalone = doc->standalone == 1 ? "yes" : doc->standalone == 0 ? "no" : "";
+        const auto str = [](const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : ""; };
+        return buildDeclarationText(str(doc->version), str(doc->encoding), standalone);
+    }
+
+    unsigned parseOptions_;
+    SourceLine sourceLine_;
+    xmlParserCtxtPtr ctxt_ = nullptr;
+    bool hasError_ = false;
+    ParseErrorRecord first_;
+};
+
+std::string headOfLines(const LineList& lines)
+{
+    std::string head;
+    for (int i = 0; i < lines.size() && head.size() < kDeclarationWindow; ++i)
+        head.append(lines[i]).append("\r\n");
+    return head;
+}
+
+}  // namespace
+
+ParseOutcome parseXmlLines(const LineList& lines, unsigned parseOptions)
+{
+    ParseRun run(parseOptions, [&lines](int line) {
+        return line >= 1 && line <= lines.size() ? std::string(lines[line - 1]) : std::string();
+    });
+    LinesReader reader{&lines};
+    return run.run(&LinesReader::read, &reader, nullptr, 0, headOfLines(lines));
+}
+
+ParseOutcome parseXmlUnicode(std::string_view utf8, unsigned parseOptions)
+{
+    ParseRun run(parseOptions, [utf8](int line) { return std::string(lineOfText(utf8, line)); });
+    TextReader reader{utf8};
+    return run.run(&TextReader::read, &reader, "UTF-8", XML_PARSE_IGNORE_ENC,
+                   utf8.substr(0, kDeclarationWindow));
+}
+
+}  // namespace quillon

@@ -1,0 +1,23 @@
+#pragma once
+// Our serialiser over the tree: the declaration followed by CR LF, then the
+// nodes exactly as stored (no indentation added, white space as it is, a
+// carriage return in text written as itself).
+
+#include "xmldoc/output_encoder.h"
+
+#include <libxml/tree.h>
+
+#include <string>
+
+namespace quillon {
+
+// The document as Unicode text (UTF-8), its declaration as stored.
+std::string serializeUtf8(xmlDocPtr doc);
+
+// The document as bytes in the encoder's encoding. Characters the encoding
+// cannot hold become character references in text and attribute values and
+// split a CDATA section; anywhere else (a name, a comment, a processing
+// instruction) they raise EXMLDocError.
+std::string serializeEncoded(xmlDocPtr doc, OutputEncoder& encoder);
+
+}  // namespace quillon
