@@ -1,0 +1,149 @@
+#include "app/document_commands.h"
+
+#include "app/program_windows.h"
+#include "app/tform1.h"
+#include "dialogs/tfrm_config.h"
+#include "editor/model/file_reader.h"
+#include "editor/view/tadv_memo.h"
+#include "platform/platform.h"
+#include "xmldoc/xml_document.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+
+namespace quillon {
+
+namespace {
+
+const FileDialogSpec kOpenDialog{QStringLiteral("XML Files"), QStringLiteral("*.XML")};
+const FileDialogSpec kSaveDialog{QStringLiteral("XML File (*.XML)"), QStringLiteral("*.XML")};
+
+std::string localPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+}  // namespace
+
+QString withDefaultExtension(const QString& path)
+{
+    if (QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        return path;
+    return path + QStringLiteral(".XML");
+}
+
+DocumentCommands::DocumentCommands(TForm1& form, TXMLDocument& document)
+    : form_(form), document_(document)
+{
+}
+
+void DocumentCommands::handEditorTextToDocument()
+{
+    document_.setXML(form_.AdvMemo1->model().lines());
+}
+
+void DocumentCommands::activateDocument()
+{
+    if (!document_.Active())
+        document_.setActive(true);
+}
+
+// The editor's lines become the document's serialisation, as one step that
+// Undo can take back.
+void DocumentCommands::putDocumentIntoEditor()
+{
+    form_.AdvMemo1->model().replaceLines(document_.XML());
+}
+
+// --- New ------------------------------------------------------------------------
+
+void DocumentCommands::newDocument()
+{
+    document_.clearXML();
+    document_.setActive(true);
+    document_.setVersion("1.0");
+    document_.setEncoding("ISO-8859-1");
+    document_.setOptions(doNodeAutoIndent);
+    XMLNode root = document_.documentNode().addChild("xml");
+    root.addChild("a");
+    // Setting the whole text from a string starts a new undo history.
+    form_.AdvMemo1->model().loadText(document_.XMLText());
+
+    TfrmConfig& config = *form_.windows().frmConfig;
+    config.ComboBox1->setEditText(QString::fromUtf8(document_.version()));
+    config.ComboBox2->setEditText(QString::fromUtf8(document_.encoding()));
+    config.ComboBox3->setEditText(QString::fromStdString(document_.DOMVendorDesc()));
+}
+
+// --- Open, Save, Save as ---------------------------------------------------------
+
+void DocumentCommands::open()
+{
+    const std::optional<QString> chosen = form_.platform().openFileName(&form_, kOpenDialog);
+    if (!chosen)
+        return;
+    // The file is read before CurrentFile changes, so a file that cannot be
+    // opened leaves the document's name as it was.
+    std::string bytes = readWholeFile(localPath(*chosen));
+    form_.CurrentFile = *chosen;
+    form_.AdvMemo1->model().loadText(std::move(bytes));
+    document_.setActive(false);
+    handEditorTextToDocument();
+    form_.Modified = false;
+    form_.showFileInCaption();
+    document_.setActive(true);
+    form_.setStatusText(QStringLiteral("Status: openned"));
+}
+
+void DocumentCommands::saveDocumentTo(const QString& path)
+{
+    handEditorTextToDocument();
+    activateDocument();
+    document_.saveToFile(localPath(path));
+}
+
+void DocumentCommands::save()
+{
+    BusyCursor busy(form_.platform());
+    saveDocumentTo(form_.CurrentFile);
+    form_.Modified = false;
+    form_.showFileInCaption();
+    busy.restore();
+    form_.setStatusText(QStringLiteral("Status: saved"));
+}
+
+void DocumentCommands::saveAs()
+{
+    const std::optional<QString> chosen = form_.platform().saveFileName(&form_, kSaveDialog);
+    if (!chosen)
+        return;
+    const QString path = withDefaultExtension(*chosen);
+    BusyCursor busy(form_.platform());
+    saveDocumentTo(path);
+    form_.CurrentFile = path;
+    form_.Modified = false;
+    form_.showFileInCaption();
+    busy.restore();
+    form_.setStatusText(QStringLiteral("Status: saved"));
+}
+
+// --- Configuration --------------------------------------------------------------
+
+void DocumentCommands::showConfiguration()
+{
+    form_.platform().runModal(*form_.windows().frmConfig);
+}
+
+// Config starts from the editor's text, so typing done since the last XML
+// command is kept; Apply, Cancel and the close box all go on alike.
+void DocumentCommands::configure()
+{
+    handEditorTextToDocument();
+    form_.click(QStringLiteral("DocConfiguration1"));
+    activateDocument();
+    document_.setEncoding(form_.windows().frmConfig->ComboBox2->currentText().toStdString());
+    putDocumentIntoEditor();
+}
+
+}  // namespace quillon

@@ -1,0 +1,41 @@
+#pragma once
+// The commands that move the document between the editor, the XML document
+// object and files: New, Open, Save, Save as, Config, Format and Validate.
+// Each runs its steps in order; a failure ends it at the failing step.
+
+#include <QString>
+
+namespace quillon {
+
+class TForm1;
+class TXMLDocument;
+
+class DocumentCommands {
+public:
+    DocumentCommands(TForm1& form, TXMLDocument& document);
+
+    void newDocument();
+    void open();
+    void save();
+    void saveAs();
+    // Shows the configuration dialog; its result is not used.
+    void showConfiguration();
+    // Shows the dialog, then applies its Encoding box to the editor's document.
+    void configure();
+    void format();
+    void validate();
+
+private:
+    void handEditorTextToDocument();
+    void activateDocument();
+    void putDocumentIntoEditor();
+    void saveDocumentTo(const QString& path);
+
+    TForm1& form_;
+    TXMLDocument& document_;
+};
+
+// The save dialog's default extension: a name typed without one gets ".XML".
+QString withDefaultExtension(const QString& path);
+
+}  // namespace quillon

@@ -1,0 +1,40 @@
+#pragma once
+// The Edit menu's commands, the editor's context menu and the Go to window's
+// OK button, acting on the editor whether or not it has the focus.
+
+#include <QString>
+
+class QPoint;
+
+namespace quillon {
+
+class TForm1;
+
+class EditCommands {
+public:
+    explicit EditCommands(TForm1& form);
+
+    void undo();
+    void redo();
+    void cut();
+    void copy();
+    void paste();
+    void deleteAll();
+    void selectAll();
+    void deleteLine();
+    void deleteSelection();
+
+    // Builds the context menu for the current state and shows it there.
+    void showContextMenu(const QPoint& globalPos);
+    // Moves the caret to the start of the line the Go to field names.
+    void goToLine(const QString& fieldText);
+
+private:
+    TForm1& form_;
+};
+
+// A whole number as the field holds it, or an error naming the text:
+// "'%s' is not a valid integer value".
+int parseWholeNumber(const QString& text);
+
+}  // namespace quillon

@@ -1,0 +1,38 @@
+#pragma once
+// The program's five windows, created once at start-up in this order: the
+// main window, the About box, the Add Node window, the Go to window and the
+// document configuration dialog. They live until the program ends.
+
+#include <memory>
+
+namespace quillon {
+
+class Platform;
+class TAboutBox;
+class TForm1;
+class TFrmGoto;
+class TfrmAddNode;
+class TfrmConfig;
+
+class ProgramWindows {
+public:
+    explicit ProgramWindows(Platform& platform);
+    ~ProgramWindows();
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
+
+    TForm1* Form1 = nullptr;
+    TAboutBox* AboutBox = nullptr;
+    TfrmAddNode* frmAddNode = nullptr;
+    TFrmGoto* FrmGoto = nullptr;
+    TfrmConfig* frmConfig = nullptr;
+
+private:
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TAboutBox> aboutBox_;
+    std::unique_ptr<TfrmAddNode> addNode_;
+    std::unique_ptr<TFrmGoto> goTo_;
+    std::unique_ptr<TfrmConfig> config_;
+};
+
+}  // namespace quillon

@@ -1,0 +1,30 @@
+#pragma once
+// TAboutBox: the modal About box with the product name, its version and the
+// link to the maker's web page.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace quillon {
+
+class ClickableLabel;
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+
+    QLabel* ProductName = nullptr;
+    QLabel* Version = nullptr;
+    QLabel* Label2 = nullptr;
+    ClickableLabel* Label1 = nullptr;  // the web link
+    QPushButton* OKButton = nullptr;
+
+signals:
+    void Label1Click();
+};
+
+}  // namespace quillon

@@ -1,0 +1,192 @@
+// The main window's named handlers. Each is short: it forwards to another
+// control, as the command table says, or calls the command that does the work.
+#include "app/document_commands.h"
+#include "app/edit_commands.h"
+#include "app/program_windows.h"
+#include "app/tabout_box.h"
+#include "app/tform1.h"
+#include "app/web_page.h"
+#include "dialogs/tfrm_add_node.h"
+#include "dialogs/tfrm_goto.h"
+#include "editor/view/tadv_memo.h"
+#include "platform/platform.h"
+
+namespace quillon {
+
+void TForm1::windowsCreated()
+{
+    connect(windows_.FrmGoto, &TFrmGoto::okClicked, this,
+            [this](const QString& text) { runCommand([this, text] { editCommands_->goToLine(text); }); });
+    AdvMemo1->setContextMenuHandler([this](const QPoint& at) { editCommands_->showContextMenu(at); });
+}
+
+// --- File -----------------------------------------------------------------------
+
+void TForm1::New1Click()
+{
+    documentCommands_->newDocument();
+}
+
+void TForm1::ToolButton15Click()
+{
+    click(QStringLiteral("New1"));
+}
+
+void TForm1::Open1Click()
+{
+    click(QStringLiteral("ToolButton1"));
+}
+
+void TForm1::ToolButton1Click()
+{
+    documentCommands_->open();
+}
+
+void TForm1::Save1Click()
+{
+    click(QStringLiteral("ToolButton6"));
+}
+
+void TForm1::ToolButton6Click()
+{
+    documentCommands_->save();
+}
+
+void TForm1::Saveas1Click()
+{
+    documentCommands_->saveAs();
+}
+
+// The hidden Close button runs no command.
+void TForm1::ToolButton14Click() {}
+
+void TForm1::Print1Click()
+{
+    click(QStringLiteral("ToolButton8"));
+}
+
+void TForm1::Exit1Click()
+{
+    close();
+}
+
+void TForm1::ToolButton5Click()
+{
+    close();
+}
+
+// --- Edit -----------------------------------------------------------------------
+
+void TForm1::Undo1Click()
+{
+    editCommands_->undo();
+}
+
+void TForm1::Redo1Click()
+{
+    editCommands_->redo();
+}
+
+void TForm1::Cut1Click()
+{
+    editCommands_->cut();
+}
+
+void TForm1::Copy1Click()
+{
+    editCommands_->copy();
+}
+
+void TForm1::Paste1Click()
+{
+    editCommands_->paste();
+}
+
+void TForm1::Delete1Click()
+{
+    editCommands_->deleteAll();
+}
+
+void TForm1::SelectAll1Click()
+{
+    editCommands_->selectAll();
+}
+
+void TForm1::DeleteLine1Click()
+{
+    editCommands_->deleteLine();
+}
+
+// The item is a check item: choosing it flips its mark.
+void TForm1::WordWrap1Click() {}
+
+void TForm1::ToolButton16Click()
+{
+    windows_.FrmGoto->showBeside(this);
+}
+
+// --- View -----------------------------------------------------------------------
+
+void TForm1::ViewinIE1Click()
+{
+    click(QStringLiteral("ToolButton12"));
+}
+
+void TForm1::ToolButton12Click() {}
+
+void TForm1::ColourschemeTwilight1Click() {}
+
+void TForm1::ColourschemeClassic1Click() {}
+
+// --- XML ------------------------------------------------------------------------
+
+void TForm1::FormatTidy1Click()
+{
+    click(QStringLiteral("ToolButton2"));
+}
+
+void TForm1::ToolButton2Click() {}
+
+void TForm1::Validate1Click()
+{
+    click(QStringLiteral("ToolButton9"));
+}
+
+void TForm1::ToolButton9Click() {}
+
+void TForm1::DocConfiguration1Click()
+{
+    documentCommands_->showConfiguration();
+}
+
+void TForm1::ToolButton18Click()
+{
+    documentCommands_->configure();
+}
+
+void TForm1::ToolButton13Click() {}
+
+// --- Search and print ------------------------------------------------------------
+
+void TForm1::ToolButton11Click() {}
+
+void TForm1::ToolButton8Click() {}
+
+// --- Help -----------------------------------------------------------------------
+
+void TForm1::About1Click()
+{
+    platform_.runModal(*windows_.AboutBox);
+}
+
+void TForm1::ToolButton3Click()
+{
+    platform_.runModal(*windows_.AboutBox);
+}
+
+void TForm1::Label2Click()
+{
+    platform_.shellOpen(webPageAddress());
+}
+
+}  // namespace quillon

@@ -1,0 +1,308 @@
+#include "editor/view/tadv_memo.h"
+
+#include "editor/model/file_reader.h"
+#include "platform/codepage.h"
+#include "platform/platform.h"
+
+#include <QFile>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace quillon {
+
+namespace {
+
+QString bytesToQString(std::string_view bytes)
+{
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    for (char c : bytes)
+        text.append(QChar(codepage::toUnicode(static_cast<unsigned char>(c))));
+    return text;
+}
+
+std::string qstringToBytes(const QString& text)
+{
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    const std::u32string characters = text.toStdU32String();
+    for (char32_t c : characters)
+        bytes.push_back(codepage::fromUnicode(c));
+    return bytes;
+}
+
+}  // namespace
+
+TAdvMemo::TAdvMemo(Platform& platform, QWidget* parent)
+    : QAbstractScrollArea(parent), platform_(platform)
+{
+    font_ = QFont(QStringLiteral("Courier New"));
+    font_.setPixelSize(11);  // 8 points at 96 dots per inch
+    font_.setStyleHint(QFont::TypeWriter);
+    font_.setFixedPitch(true);
+    painter_ = std::make_unique<LinePainter>(font_, viewport());
+
+    setFrameShape(QFrame::Box);
+    setFrameShadow(QFrame::Plain);
+    setLineWidth(1);
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setMouseTracking(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setAttribute(Qt::WA_InputMethodEnabled, true);
+    QPalette frame = palette();
+    frame.setColor(QPalette::WindowText, colours_.gutterBorder);  // the flat frame
+    setPalette(frame);
+
+    model_.addObserver(this);
+    updateScrollBars();
+}
+
+TAdvMemo::~TAdvMemo()
+{
+    model_.removeObserver(this);
+}
+
+void TAdvMemo::loadFromFile(const QString& path)
+{
+    std::string bytes = readWholeFile(QFile::encodeName(path).toStdString());
+    model_.loadText(std::move(bytes));
+}
+
+void TAdvMemo::setColours(const MemoColours& colours)
+{
+    colours_ = colours;
+    viewport()->update();
+}
+
+void TAdvMemo::setRunSource(RunSource source)
+{
+    runSource_ = std::move(source);
+    viewport()->update();
+}
+
+std::vector<StyledRun> TAdvMemo::runsForLine(int line) const
+{
+    if (runSource_)
+        return runSource_(line);
+    const int length = model_.lineLength(line);
+    if (length == 0)
+        return {};
+    return {StyledRun{0, length, colours_.font, colours_.background, 0}};
+}
+
+void TAdvMemo::setFindDialogOpen(bool open)
+{
+    findDialogOpen_ = open;
+    viewport()->update();
+}
+
+bool TAdvMemo::selectionShown() const
+{
+    return hasFocus() || findDialogOpen_;
+}
+
+// --- Clipboard ------------------------------------------------------------------
+
+void TAdvMemo::copyToClipboard()
+{
+    platform_.setClipboardText(bytesToQString(model_.selectedText()));
+}
+
+void TAdvMemo::cutToClipboard()
+{
+    copyToClipboard();
+    model_.deleteSelection();
+}
+
+void TAdvMemo::pasteFromClipboard()
+{
+    std::optional<std::string> text;
+    if (platform_.clipboardHasText()) {
+        std::string bytes = qstringToBytes(platform_.clipboardText());
+        text = std::move(bytes);
+    }
+    model_.paste(text);
+}
+
+// --- Files dropped on the editor ------------------------------------------------------
+
+void TAdvMemo::dropFiles(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        try {
+            loadFromFile(path);
+        } catch (const FileOpenError& error) {
+            reportError(QString::fromLocal8Bit(error.what()));
+            return;
+        }
+    }
+}
+
+void TAdvMemo::reportError(const QString& message)
+{
+    platform_.errorBox(window(), errorBoxText(message));
+}
+
+// --- Scrolling ------------------------------------------------------------------
+
+int TAdvMemo::firstVisibleLine() const
+{
+    return verticalScrollBar()->value();
+}
+
+int TAdvMemo::firstVisibleColumn() const
+{
+    return horizontalScrollBar()->value();
+}
+
+int TAdvMemo::visibleLineCount() const
+{
+    return std::max(1, viewport()->height() / lineHeight());
+}
+
+int TAdvMemo::visibleColumnCount() const
+{
+    return std::max(1, (viewport()->width() - kTextLeft) / charWidth());
+}
+
+int TAdvMemo::longestLineLength()
+{
+    if (longestLine_ < 0 || longestLine_ >= model_.lineCount()) {
+        longestLength_ = 0;
+        longestLine_ = 0;
+        for (int i = 0; i < model_.lineCount(); ++i) {
+            if (model_.lineLength(i) > longestLength_) {
+                longestLength_ = model_.lineLength(i);
+                longestLine_ = i;
+            }
+        }
+    }
+    return longestLength_;
+}
+
+void TAdvMemo::updateScrollBars()
+{
+    const int lines = std::max(1, model_.lineCount());
+    verticalScrollBar()->setRange(0, std::max(0, lines - visibleLineCount()));
+    verticalScrollBar()->setPageStep(visibleLineCount());
+    verticalScrollBar()->setSingleStep(1);
+    const int columns = std::max(longestLineLength(), model_.caret().column) + 1;
+    horizontalScrollBar()->setRange(0, std::max(0, columns - visibleColumnCount()));
+    horizontalScrollBar()->setPageStep(visibleColumnCount());
+    horizontalScrollBar()->setSingleStep(1);
+}
+
+void TAdvMemo::ensureCaretVisible()
+{
+    updateScrollBars();
+    const TextPos caret = model_.caret();
+    QScrollBar* vertical = verticalScrollBar();
+    if (caret.line < vertical->value())
+        vertical->setValue(caret.line);
+    else if (caret.line >= vertical->value() + visibleLineCount())
+        vertical->setValue(caret.line - visibleLineCount() + 1);
+    QScrollBar* horizontal = horizontalScrollBar();
+    if (caret.column < horizontal->value())
+        horizontal->setValue(caret.column);
+    else if (caret.column >= horizontal->value() + visibleColumnCount())
+        horizontal->setValue(caret.column - visibleColumnCount() + 1);
+}
+
+void TAdvMemo::scrollToTop()
+{
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+}
+
+void TAdvMemo::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void TAdvMemo::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+TextPos TAdvMemo::positionAt(const QPoint& point) const
+{
+    const int line = firstVisibleLine() + std::max(0, point.y()) / lineHeight();
+    const int x = point.x() - kTextLeft;
+    const int column = firstVisibleColumn() + std::max(0, (x + charWidth() / 2) / charWidth());
+    return {line, column};
+}
+
+QPoint TAdvMemo::pointOf(TextPos pos) const
+{
+    return {kTextLeft + (pos.column - firstVisibleColumn()) * charWidth(),
+            (pos.line - firstVisibleLine()) * lineHeight()};
+}
+
+// --- Model events ---------------------------------------------------------------
+
+void TAdvMemo::linesDidChange(int first, int removed, int inserted)
+{
+    const bool grewInPlace = removed == 1 && inserted == 1 && longestLine_ == first &&
+                             model_.lineLength(first) >= longestLength_;
+    if (grewInPlace)
+        longestLength_ = model_.lineLength(first);
+    else if (longestLine_ >= first && longestLine_ < first + removed)
+        longestLine_ = -1;
+    else if (longestLine_ >= first + removed)
+        longestLine_ += inserted - removed;
+    if (longestLine_ >= 0) {
+        for (int i = first; i < first + inserted && i < model_.lineCount(); ++i) {
+            if (model_.lineLength(i) > longestLength_) {
+                longestLength_ = model_.lineLength(i);
+                longestLine_ = i;
+            }
+        }
+    }
+    updateScrollBars();
+    viewport()->update();
+}
+
+void TAdvMemo::textDidChange()
+{
+    emit changed();
+}
+
+void TAdvMemo::caretDidMove()
+{
+    ensureCaretVisible();
+    viewport()->update();
+}
+
+void TAdvMemo::selectionDidChange()
+{
+    viewport()->update();
+}
+
+void TAdvMemo::focusRequested()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TAdvMemo::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void TAdvMemo::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+bool TAdvMemo::focusNextPrevChild(bool)
+{
+    return false;  // Tab and Shift+Tab stay in the editor
+}
+
+}  // namespace quillon

@@ -1,0 +1,296 @@
+// Keys and mouse for TAdvMemo: caret movement and selection, the editing
+// keys, clicks on web addresses, the gutter and dropped files.
+#include "editor/view/tadv_memo.h"
+
+#include "platform/codepage.h"
+#include "platform/platform.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QUrl>
+
+#include <cctype>
+
+namespace quillon {
+
+namespace {
+
+bool isWordByte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return std::isalnum(byte) || byte == '_' || byte >= 128;
+}
+
+QStringList localFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    }
+    return files;
+}
+
+}  // namespace
+
+// --- Keys -----------------------------------------------------------------------
+
+void TAdvMemo::keyPressEvent(QKeyEvent* event)
+{
+    try {
+        if (handleEditorKey(event) || handleMovementKey(event)) {
+            event->accept();
+            return;
+        }
+    } catch (const ClipboardError& error) {
+        reportError(QString::fromUtf8(error.what()));
+        event->accept();
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool commandChord = (mods & Qt::ControlModifier) || (mods & Qt::AltModifier);
+    const bool altGr = (mods & Qt::ControlModifier) && (mods & Qt::AltModifier);
+    if (!event->text().isEmpty() && (!commandChord || altGr)) {
+        typeText(event->text());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+// The editor's own editing keys, including its clipboard and undo keys.
+bool TAdvMemo::handleEditorKey(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool alt = mods & Qt::AltModifier;
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        if (alt && shift)
+            model_.redo();
+        else if (alt)
+            model_.undo();
+        else if (ctrl)
+            model_.pressCtrlBackspace();
+        else
+            model_.pressBackspace();
+        return true;
+    case Qt::Key_Delete:
+        if (shift && !ctrl)
+            cutToClipboard();
+        else if (!ctrl && !alt)
+            model_.pressDelete();
+        return true;
+    case Qt::Key_Insert:
+        if (ctrl && !shift)
+            copyToClipboard();
+        else if (shift && !ctrl)
+            pasteFromClipboard();
+        else if (!ctrl && !shift && !alt)
+            model_.setOverwrite(!model_.overwrite());
+        viewport()->update();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (ctrl || alt)
+            return true;
+        model_.pressEnter();
+        return true;
+    case Qt::Key_Tab:
+        if (!ctrl && !alt)
+            model_.pressTab();
+        return true;  // Ctrl+Tab does nothing
+    case Qt::Key_Backtab:
+        if (!ctrl && !alt)
+            model_.pressShiftTab();
+        return true;
+    case Qt::Key_X:
+        if (ctrl && !alt && !shift) {
+            cutToClipboard();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool TAdvMemo::handleMovementKey(QKeyEvent* event)
+{
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const TextPos caret = model_.caret();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        if (ctrl)
+            model_.moveCaretByWord(-1, shift);
+        else
+            model_.moveCaretHorizontally(-1, shift);
+        return true;
+    case Qt::Key_Right:
+        if (ctrl)
+            model_.moveCaretByWord(1, shift);
+        else
+            model_.moveCaretHorizontally(1, shift);
+        return true;
+    case Qt::Key_Up:
+        if (ctrl)
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        else
+            model_.moveCaretVertically(-1, shift);
+        return true;
+    case Qt::Key_Down:
+        if (ctrl)
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        else
+            model_.moveCaretVertically(1, shift);
+        return true;
+    case Qt::Key_PageUp:
+        model_.moveCaretVertically(-visibleLineCount(), shift);
+        return true;
+    case Qt::Key_PageDown:
+        model_.moveCaretVertically(visibleLineCount(), shift);
+        return true;
+    case Qt::Key_Home:
+        // Home goes to the first column and scrolls fully left.
+        model_.moveCaret(ctrl ? TextPos{0, 0} : TextPos{caret.line, 0}, shift);
+        horizontalScrollBar()->setValue(0);
+        return true;
+    case Qt::Key_End:
+        if (ctrl)
+            model_.moveCaret(model_.endOfText(), shift);
+        else if (model_.lineCount() > 0)
+            model_.moveCaret({caret.line, model_.lineLength(caret.line)}, shift);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TAdvMemo::typeText(const QString& text)
+{
+    for (char32_t c : text.toStdU32String()) {
+        if (c == '\r' || c == '\n')
+            model_.pressEnter();
+        else if (c == '\t')
+            model_.pressTab();
+        else
+            model_.typeChar(static_cast<unsigned char>(codepage::fromUnicode(c)));
+    }
+}
+
+// --- Mouse ----------------------------------------------------------------------
+
+void TAdvMemo::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const QPoint point = event->position().toPoint();
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (point.x() < kGutterWidth) {
+        // A click in the gutter moves the caret to the clicked line, if it exists.
+        const int line = positionAt(point).line;
+        if (line < model_.lineCount())
+            model_.placeCaret({line, 0});
+        return;
+    }
+    const TextPos pos = positionAt(point);
+    if (event->modifiers() & Qt::ShiftModifier)
+        model_.moveCaret(pos, true);
+    else
+        model_.placeCaret(pos);
+    selecting_ = true;
+    dragged_ = false;
+    pressPoint_ = point;
+}
+
+void TAdvMemo::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (selecting_ && (event->buttons() & Qt::LeftButton)) {
+        if ((point - pressPoint_).manhattanLength() >= QApplication::startDragDistance())
+            dragged_ = true;
+        if (dragged_)
+            model_.moveCaret(positionAt(point), true);
+        return;
+    }
+    const bool overUrl = point.x() >= kTextLeft && urlLookup_ && !urlLookup_(positionAt(point)).isEmpty();
+    viewport()->setCursor(overUrl ? Qt::PointingHandCursor : Qt::IBeamCursor);
+}
+
+void TAdvMemo::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !selecting_)
+        return;
+    selecting_ = false;
+    if (dragged_ || !urlLookup_)
+        return;
+    // A click (not a drag) that put the caret inside a web address opens it.
+    const QString url = urlLookup_(model_.caret());
+    if (!url.isEmpty())
+        emit urlActivated(url);
+}
+
+void TAdvMemo::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || event->position().x() < kTextLeft)
+        return;
+    selectWordAt(model_.caret());
+    selecting_ = false;
+}
+
+void TAdvMemo::selectWordAt(TextPos pos)
+{
+    if (pos.line >= model_.lineCount())
+        return;
+    const std::string_view line = model_.line(pos.line);
+    const int length = static_cast<int>(line.size());
+    int start = std::min(pos.column, length);
+    int end = start;
+    while (start > 0 && isWordByte(line[start - 1]))
+        --start;
+    while (end < length && isWordByte(line[end]))
+        ++end;
+    if (start < end)
+        model_.setSelection({pos.line, start}, {pos.line, end});
+}
+
+void TAdvMemo::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->pos().x() < kGutterWidth || !contextMenuHandler_)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    contextMenuHandler_(event->globalPos());
+}
+
+// --- Dropped files ----------------------------------------------------------------
+
+void TAdvMemo::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TAdvMemo::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TAdvMemo::dropEvent(QDropEvent* event)
+{
+    const QStringList files = localFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    dropFiles(files);
+}
+
+}  // namespace quillon

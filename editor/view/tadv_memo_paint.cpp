@@ -1,0 +1,110 @@
+// Painting of TAdvMemo: the gutter, the visible lines, the right-margin line
+// and the caret. Only the visible lines are drawn.
+#include "editor/view/tadv_memo.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace quillon {
+
+namespace {
+
+constexpr int kGutterBands = 48;
+
+// Band n takes the start colour plus n/48 of the difference, rounded.
+QColor bandColour(const QColor& from, const QColor& to, int band)
+{
+    auto mix = [band](int a, int b) {
+        return a + static_cast<int>(std::lround((b - a) * static_cast<double>(band) / kGutterBands));
+    };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+}
+
+// Where a line number starts: 24, 16, 8 or 0 pixels for 1, 2, 3 or more digits.
+int lineNumberLeft(int number)
+{
+    if (number < 10)
+        return 24;
+    if (number < 100)
+        return 16;
+    if (number < 1000)
+        return 8;
+    return 0;
+}
+
+}  // namespace
+
+void TAdvMemo::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    const int height = viewport()->height();
+    painter.fillRect(viewport()->rect(), colours_.background);
+
+    const int firstLine = firstVisibleLine();
+    const int lastLine = std::min(model_.lineCount(), firstLine + height / lineHeight() + 1);
+    const int firstColumn = firstVisibleColumn();
+    const bool showSelection = selectionShown() && model_.hasSelection();
+    const TextRange selection = model_.selection();
+
+    painter.setClipRect(kTextLeft, 0, viewport()->width() - kTextLeft, height);
+    for (int line = firstLine; line < lastLine; ++line) {
+        LineGeometry at;
+        at.left = kTextLeft;
+        at.top = (line - firstLine) * lineHeight();
+        at.firstColumn = firstColumn;
+        at.columnCount = visibleColumnCount() + 1;
+        SelectionColours selected{0, 0, colours_.selText, colours_.selBackground};
+        if (showSelection && line >= selection.start.line && line <= selection.end.line) {
+            selected.from = line == selection.start.line ? selection.start.column : 0;
+            selected.to = line == selection.end.line ? selection.end.column : model_.lineLength(line);
+        }
+        painter_->paint(painter, at, model_.line(line), runsForLine(line), selected);
+    }
+
+    // The right-margin line, two pixels wide, on the boundary between
+    // columns 80 and 81; it moves with horizontal scrolling.
+    const int marginX = kTextLeft + (kRightMargin - firstColumn) * charWidth();
+    painter.fillRect(marginX - 1, 0, 2, height, colours_.rightMargin);
+
+    if (hasFocus())
+        paintCaret(painter);
+    painter.setClipping(false);
+    paintGutter(painter, firstLine, lastLine);
+}
+
+void TAdvMemo::paintGutter(QPainter& painter, int firstLine, int lastLine)
+{
+    const int height = viewport()->height();
+    for (int x = 0; x < kGutterWidth - 1; ++x) {
+        const int band = x * kGutterBands / (kGutterWidth - 1);
+        painter.fillRect(x, 0, 1, height, bandColour(colours_.gutterFrom, colours_.gutterTo, band));
+    }
+    painter.fillRect(kGutterWidth - 1, 0, 1, height, colours_.gutterBorder);
+    painter.fillRect(kGutterWidth, 0, 1, height, Qt::white);
+
+    painter.setFont(font_);
+    painter.setPen(colours_.lineNumbers);
+    for (int line = firstLine; line < lastLine; ++line) {
+        const int number = line + 1;
+        const int top = (line - firstLine) * lineHeight();
+        painter.drawText(lineNumberLeft(number), top + painter_->ascent(), QString::number(number));
+    }
+}
+
+void TAdvMemo::paintCaret(QPainter& painter)
+{
+    const TextPos caret = model_.caret();
+    if (caret.line < firstVisibleLine() || caret.line > firstVisibleLine() + visibleLineCount())
+        return;
+    const QPoint at = pointOf(caret);
+    // The caret is drawn in the inverse of the background, so it shows in
+    // every colour scheme.
+    const QColor background = colours_.background;
+    const QColor ink(255 - background.red(), 255 - background.green(), 255 - background.blue());
+    const int width = model_.overwrite() ? charWidth() : 2;
+    painter.fillRect(at.x(), at.y(), width, lineHeight(), ink);
+}
+
+}  // namespace quillon

@@ -1,0 +1,158 @@
+#include "platform/qt_platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace quillon {
+
+namespace {
+
+QString filterText(const FileDialogSpec& spec)
+{
+    // Qt matches name filters without regard to case, as the pattern expects.
+    return spec.filterDescription + " (" + spec.filterPattern + ")";
+}
+
+std::optional<QString> runFileDialog(QWidget* parent, const FileDialogSpec& spec,
+                                     QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(mode);
+    dialog.setNameFilter(filterText(spec));
+    dialog.setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    return box.exec();
+}
+
+}  // namespace
+
+std::optional<QString> QtPlatform::openFileName(QWidget* parent, const FileDialogSpec& spec)
+{
+    return runFileDialog(parent, spec, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> QtPlatform::saveFileName(QWidget* parent, const FileDialogSpec& spec)
+{
+    return runFileDialog(parent, spec, QFileDialog::AcceptSave);
+}
+
+void QtPlatform::errorBox(QWidget* parent, const QString& text)
+{
+    showBox(parent, QMessageBox::Critical, applicationTitle(), text);
+}
+
+void QtPlatform::infoMessage(QWidget* parent, const QString& text)
+{
+    showBox(parent, QMessageBox::Information, QStringLiteral("Information"), text);
+}
+
+void QtPlatform::errorMessage(QWidget* parent, const QString& text)
+{
+    showBox(parent, QMessageBox::Critical, QStringLiteral("Error"), text);
+}
+
+void QtPlatform::plainMessage(QWidget* parent, const QString& text)
+{
+    showBox(parent, QMessageBox::NoIcon, applicationTitle(), text);
+}
+
+bool QtPlatform::askYesNo(QWidget* parent, const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+int QtPlatform::runModal(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+void QtPlatform::runPopupMenu(QMenu& menu, const QPoint& globalPos)
+{
+    menu.exec(globalPos);
+}
+
+void QtPlatform::shellOpen(const QString& target)
+{
+    const QUrl url = QUrl::fromUserInput(target);
+    QDesktopServices::openUrl(url);
+}
+
+void QtPlatform::startProgram(const QString& program, const QStringList& arguments)
+{
+    QProcess::startDetached(program, arguments);
+}
+
+bool QtPlatform::programExists(const QString& program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+bool QtPlatform::clipboardHasText()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        throw ClipboardError();
+    const QMimeData* data = clipboard->mimeData();
+    return data && data->hasText();
+}
+
+QString QtPlatform::clipboardText()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        throw ClipboardError();
+    return clipboard->text();
+}
+
+void QtPlatform::setClipboardText(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        throw ClipboardError();
+    clipboard->setText(text);
+}
+
+void QtPlatform::setBusyCursor(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+QString QtPlatform::defaultPrinterName()
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+QString QtPlatform::applicationTitle()
+{
+    return applicationTitleFromPath(QCoreApplication::applicationFilePath());
+}
+
+}  // namespace quillon

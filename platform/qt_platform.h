@@ -1,0 +1,30 @@
+#pragma once
+// The platform layer on the real desktop, through Qt.
+
+#include "platform/platform.h"
+
+namespace quillon {
+
+class QtPlatform : public Platform {
+public:
+    std::optional<QString> openFileName(QWidget* parent, const FileDialogSpec& spec) override;
+    std::optional<QString> saveFileName(QWidget* parent, const FileDialogSpec& spec) override;
+    void errorBox(QWidget* parent, const QString& text) override;
+    void infoMessage(QWidget* parent, const QString& text) override;
+    void errorMessage(QWidget* parent, const QString& text) override;
+    void plainMessage(QWidget* parent, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& caption, const QString& text) override;
+    int runModal(QDialog& dialog) override;
+    void runPopupMenu(QMenu& menu, const QPoint& globalPos) override;
+    void shellOpen(const QString& target) override;
+    void startProgram(const QString& program, const QStringList& arguments) override;
+    bool programExists(const QString& program) override;
+    bool clipboardHasText() override;
+    QString clipboardText() override;
+    void setClipboardText(const QString& text) override;
+    void setBusyCursor(bool busy) override;
+    QString defaultPrinterName() override;
+    QString applicationTitle() override;
+};
+
+}  // namespace quillon

@@ -1,0 +1,394 @@
+#include "tools/drive_session.h"
+
+#include "app/program_windows.h"
+#include "app/tform1.h"
+#include "dialogs/tfrm_config.h"
+#include "dialogs/tfrm_goto.h"
+#include "editor/view/tadv_memo.h"
+#include "tools/drive_text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace quillon {
+
+namespace {
+
+// The title of the boxes: that of Quillon's own program file.
+const QString kProgramFile = QStringLiteral("quillon");
+
+QString boxKindWord(BoxKind kind)
+{
+    switch (kind) {
+    case BoxKind::Error: return QStringLiteral("error");
+    case BoxKind::Info: return QStringLiteral("info");
+    case BoxKind::Plain: return QStringLiteral("plain");
+    case BoxKind::Question: return QStringLiteral("question");
+    }
+    return {};
+}
+
+bool parseInts(const QString& arguments, int count, std::vector<int>& values)
+{
+    const QStringList words = splitWords(arguments);
+    if (words.size() != count)
+        return false;
+    values.clear();
+    for (const QString& word : words) {
+        bool ok = false;
+        values.push_back(word.toInt(&ok));
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+// A path as the file dialogs return it: absolute.
+QString dialogPath(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+}  // namespace
+
+DriveSession::DriveSession() : platform_(applicationTitleFromPath(kProgramFile))
+{
+    windows_ = std::make_unique<ProgramWindows>(platform_);
+    addCommands();
+    TForm1& main = form();
+    main.show();
+    main.activateWindow();
+    QApplication::setActiveWindow(&main);
+    settle();
+    // Start-up gives the main window the focus, and with it the activation.
+    if (!main.isActiveWindow())
+        main.FormActivate();
+    main.AdvMemo1->setFocus(Qt::OtherFocusReason);
+    settle();
+}
+
+DriveSession::~DriveSession() = default;
+
+TForm1& DriveSession::form()
+{
+    return *windows_->Form1;
+}
+
+void DriveSession::settle()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+QStringList DriveSession::run(const QString& line)
+{
+    QStringList out;
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+        return out;
+    const qsizetype space = trimmed.indexOf(QLatin1Char(' '));
+    const QString word = space < 0 ? trimmed : trimmed.left(space);
+    // The rest of the line, with one separating space removed.
+    const QString arguments = space < 0 ? QString() : line.mid(line.indexOf(word) + word.size() + 1);
+    const auto found = commands_.constFind(word);
+    if (found == commands_.constEnd()) {
+        out << QStringLiteral("error: unknown command: ") + word;
+        return out;
+    }
+    if (!running_ && word != QLatin1String("show")) {
+        out << QStringLiteral("error: the program has ended");
+        return out;
+    }
+    found.value()(*this, arguments, out);
+    settle();
+    for (const QString& problem : platform_.takeProblems())
+        out << QStringLiteral("error: ") + problem;
+    return out;
+}
+
+void DriveSession::addCommands()
+{
+    add(QStringLiteral("click"), &DriveSession::click);
+    add(QStringLiteral("key"), &DriveSession::key);
+    add(QStringLiteral("type"), &DriveSession::type);
+    add(QStringLiteral("caret"), &DriveSession::caret);
+    add(QStringLiteral("select"), &DriveSession::select);
+    add(QStringLiteral("drop"), &DriveSession::drop);
+    add(QStringLiteral("answer"), &DriveSession::answer);
+    add(QStringLiteral("close"), &DriveSession::close);
+    add(QStringLiteral("screenshot"), &DriveSession::screenshot);
+    add(QStringLiteral("show"), &DriveSession::show);
+    add(QStringLiteral("set"), &DriveSession::set);
+    add(QStringLiteral("rightclick"), &DriveSession::rightClick);
+
+    TForm1& main = form();
+    TAdvMemo& memo = *main.AdvMemo1;
+    shows_.insert(QStringLiteral("caption"), [&main](QStringList& out) {
+        out << QStringLiteral("caption: ") + main.windowTitle();
+    });
+    shows_.insert(QStringLiteral("status"), [&main](QStringList& out) {
+        out << QStringLiteral("status: ") + main.statusText();
+    });
+    shows_.insert(QStringLiteral("modified"), [&main](QStringList& out) {
+        out << QStringLiteral("modified: ") + yesNo(main.Modified);
+    });
+    shows_.insert(QStringLiteral("caret"), [&memo](QStringList& out) {
+        const TextPos caret = memo.model().caret();
+        out << QStringLiteral("caret: %1 %2").arg(caret.line).arg(caret.column);
+    });
+    shows_.insert(QStringLiteral("selection"), [&memo](QStringList& out) {
+        const TextRange range = memo.model().selection();
+        out << QStringLiteral("selection: %1 %2 %3 %4")
+                   .arg(range.start.line).arg(range.start.column).arg(range.end.line).arg(range.end.column);
+    });
+    shows_.insert(QStringLiteral("lines"), [&memo](QStringList& out) {
+        const TextModel& model = memo.model();
+        for (int i = 0; i < model.lineCount(); ++i)
+            out << QStringLiteral("line %1: ").arg(i) + escapeBytes(model.line(i));
+    });
+    shows_.insert(QStringLiteral("xml"), [&main](QStringList& out) {
+        out << QStringLiteral("active: ") + yesNo(main.XMLDoc1.Active());
+        const LineList& xml = main.XMLDoc1.XML();
+        for (int i = 0; i < xml.size(); ++i)
+            out << QStringLiteral("xml %1: ").arg(i) + escapeBytes(xml[i]);
+    });
+    shows_.insert(QStringLiteral("boxes"), [this](QStringList& out) {
+        for (const LoggedBox& box : platform_.takeBoxes()) {
+            out << QStringLiteral("box %1 \"%2\" \"%3\"")
+                       .arg(boxKindWord(box.kind), escapeBoxText(box.caption), escapeBoxText(box.text));
+        }
+    });
+    shows_.insert(QStringLiteral("running"), [this](QStringList& out) {
+        out << QStringLiteral("running: ") + yesNo(running_);
+    });
+    shows_.insert(QStringLiteral("clipboard"), [this](QStringList& out) {
+        const std::optional<QString> text = platform_.clipboard();
+        out << (text ? QStringLiteral("clipboard: \"") + escapeControls(*text) + QStringLiteral("\"")
+                     : QStringLiteral("clipboard: none"));
+    });
+    shows_.insert(QStringLiteral("undo"), [&memo](QStringList& out) {
+        const UndoHistory& history = memo.model().history();
+        out << QStringLiteral("undo: %1 redo: %2").arg(history.undoableCount()).arg(history.redoableCount());
+    });
+    shows_.insert(QStringLiteral("menu"), [this](QStringList& out) {
+        for (const MenuEntry& entry : platform_.lastMenu()) {
+            if (entry.caption.isEmpty())
+                out << QStringLiteral("menu: -");
+            else
+                out << QStringLiteral("menu: \"%1\" %2").arg(escapeBoxText(entry.caption),
+                                                            entry.enabled ? QStringLiteral("enabled") : QStringLiteral("greyed"));
+        }
+    });
+    shows_.insert(QStringLiteral("config"), [this](QStringList& out) {
+        const TfrmConfig& config = *windows_->frmConfig;
+        out << QStringLiteral("config: \"%1\" \"%2\" \"%3\"")
+                   .arg(escapeBoxText(config.ComboBox1->currentText()), escapeBoxText(config.ComboBox2->currentText()),
+                        escapeBoxText(config.ComboBox3->currentText()));
+    });
+}
+
+// --- Commands -------------------------------------------------------------------
+
+void DriveSession::click(const QString& arguments, QStringList& out)
+{
+    const QString name = arguments.trimmed();
+    TForm1& main = form();
+    if (QAction* target = main.action(name)) {
+        if (target->isSeparator()) {
+            out << QStringLiteral("error: ") + name + QStringLiteral(" is a separator");
+            return;
+        }
+        target->trigger();
+        return;
+    }
+    if (name == QLatin1String("Label2")) {
+        main.Label2Click();
+        return;
+    }
+    out << QStringLiteral("error: no menu item or tool button named ") + name;
+}
+
+void DriveSession::key(const QString& arguments, QStringList& out)
+{
+    const QKeySequence sequence = QKeySequence::fromString(arguments.trimmed(), QKeySequence::PortableText);
+    if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown) {
+        out << QStringLiteral("error: unknown key: ") + arguments.trimmed();
+        return;
+    }
+    for (int i = 0; i < sequence.count(); ++i) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = form().AdvMemo1;
+        QTest::keyClick(target, sequence[i].key(), sequence[i].keyboardModifiers());
+        settle();
+    }
+}
+
+void DriveSession::type(const QString& arguments, QStringList&)
+{
+    for (QChar c : arguments) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = form().AdvMemo1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+void DriveSession::caret(const QString& arguments, QStringList& out)
+{
+    std::vector<int> values;
+    if (!parseInts(arguments, 2, values)) {
+        out << QStringLiteral("error: caret takes a line and a column");
+        return;
+    }
+    form().AdvMemo1->model().placeCaret({values[0], values[1]});
+}
+
+void DriveSession::select(const QString& arguments, QStringList& out)
+{
+    std::vector<int> values;
+    if (!parseInts(arguments, 4, values)) {
+        out << QStringLiteral("error: select takes two positions: L1 C1 L2 C2");
+        return;
+    }
+    form().AdvMemo1->model().setSelection({values[0], values[1]}, {values[2], values[3]});
+}
+
+void DriveSession::drop(const QString& arguments, QStringList& out)
+{
+    const QStringList paths = splitWords(arguments);
+    if (paths.isEmpty()) {
+        out << QStringLiteral("error: drop takes one or more paths");
+        return;
+    }
+    QStringList absolute;
+    for (const QString& path : paths)
+        absolute << dialogPath(path);
+    form().AdvMemo1->dropFiles(absolute);
+}
+
+void DriveSession::answer(const QString& arguments, QStringList& out)
+{
+    const QStringList words = splitWords(arguments);
+    const QString kind = words.value(0);
+    const QString value = words.value(1);
+    if ((kind == QLatin1String("open") || kind == QLatin1String("save")) && words.size() == 2) {
+        const QString path = value == QLatin1String("cancel") ? QString() : dialogPath(value);
+        if (kind == QLatin1String("open"))
+            platform_.queueOpenAnswer(path);
+        else
+            platform_.queueSaveAnswer(path);
+        return;
+    }
+    if (kind == QLatin1String("question") && (value == QLatin1String("yes") || value == QLatin1String("no"))) {
+        platform_.queueQuestionAnswer(value == QLatin1String("yes"));
+        return;
+    }
+    if (kind == QLatin1String("config") && words.size() == 5) {
+        const QString closing = words[4];
+        if (closing != QLatin1String("apply") && closing != QLatin1String("cancel") && closing != QLatin1String("close")) {
+            out << QStringLiteral("error: answer config ends with apply, cancel or close");
+            return;
+        }
+        const QStringList boxes = words.mid(1, 3);
+        platform_.queueModalAnswer(QStringLiteral("frmConfig"), [boxes, closing](QDialog& dialog) {
+            auto& config = static_cast<TfrmConfig&>(dialog);
+            QComboBox* targets[] = {config.ComboBox1, config.ComboBox2, config.ComboBox3};
+            for (int i = 0; i < 3; ++i) {
+                if (boxes[i] != QLatin1String("-"))
+                    targets[i]->setEditText(boxes[i]);
+            }
+            return closing == QLatin1String("apply") ? QDialog::Accepted : QDialog::Rejected;
+        });
+        return;
+    }
+    if (kind == QLatin1String("goto") && words.size() == 3) {
+        TFrmGoto& goTo = *windows_->FrmGoto;
+        goTo.Edit1->setText(value);
+        if (words[2] == QLatin1String("ok"))
+            goTo.BitBtn1->click();
+        else if (words[2] == QLatin1String("cancel"))
+            goTo.BitBtn2->click();
+        else
+            out << QStringLiteral("error: answer goto ends with ok or cancel");
+        return;
+    }
+    out << QStringLiteral("error: unknown answer: ") + arguments.trimmed();
+}
+
+void DriveSession::close(const QString&, QStringList&)
+{
+    TForm1& main = form();
+    main.close();
+    settle();
+    running_ = main.isVisible();
+}
+
+void DriveSession::screenshot(const QString& arguments, QStringList& out)
+{
+    const QString path = splitWords(arguments).value(0);
+    if (path.isEmpty() || !form().grab().save(path, "PNG"))
+        out << QStringLiteral("error: cannot save a screenshot to ") + path;
+}
+
+void DriveSession::show(const QString& arguments, QStringList& out)
+{
+    const QStringList words = splitWords(arguments);
+    const auto found = shows_.constFind(words.value(0));
+    if (found == shows_.constEnd()) {
+        out << QStringLiteral("error: unknown show: ") + arguments.trimmed();
+        return;
+    }
+    found.value()(out);
+}
+
+void DriveSession::set(const QString& arguments, QStringList& out)
+{
+    const qsizetype space = arguments.indexOf(QLatin1Char(' '));
+    const QString what = space < 0 ? arguments.trimmed() : arguments.left(space);
+    const QString value = space < 0 ? QString() : arguments.mid(space + 1);
+    if (what == QLatin1String("clipboard")) {
+        if (value.trimmed() == QLatin1String("none"))
+            platform_.setClipboard(std::nullopt);
+        else
+            platform_.setClipboard(unescape(value));
+        return;
+    }
+    if (what == QLatin1String("clipboard-fails")) {
+        platform_.setClipboardFails(value.trimmed() == QLatin1String("yes"));
+        return;
+    }
+    out << QStringLiteral("error: unknown set: ") + what;
+}
+
+void DriveSession::rightClick(const QString& arguments, QStringList& out)
+{
+    std::vector<int> values;
+    if (!parseInts(arguments, 2, values)) {
+        out << QStringLiteral("error: rightclick takes a line and a column");
+        return;
+    }
+    TAdvMemo& memo = *form().AdvMemo1;
+    memo.ensureCaretVisible();
+    const QPoint at = memo.pointOf({values[0], values[1]}) + QPoint(1, memo.lineHeight() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, memo.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(memo.viewport(), &event);
+}
+
+}  // namespace quillon

@@ -1,0 +1,58 @@
+#pragma once
+// One run of quillon-drive: the real main window on the scripted platform,
+// driven one command line at a time. Each command returns the lines it
+// prints; the language is described in tools/README.md.
+
+#include "platform/scripted_platform.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace quillon {
+
+class ProgramWindows;
+class TForm1;
+
+class DriveSession {
+public:
+    DriveSession();
+    ~DriveSession();
+
+    // Runs one command line and returns what it prints.
+    QStringList run(const QString& line);
+
+    ScriptedPlatform& platform() { return platform_; }
+    TForm1& form();
+    bool running() const { return running_; }
+
+private:
+    using Command = std::function<void(DriveSession&, const QString& arguments, QStringList& out)>;
+    void addCommands();
+    void add(const QString& word, Command command) { commands_.insert(word, std::move(command)); }
+    void settle();
+
+    void click(const QString& arguments, QStringList& out);
+    void key(const QString& arguments, QStringList& out);
+    void type(const QString& arguments, QStringList& out);
+    void caret(const QString& arguments, QStringList& out);
+    void select(const QString& arguments, QStringList& out);
+    void drop(const QString& arguments, QStringList& out);
+    void answer(const QString& arguments, QStringList& out);
+    void close(const QString& arguments, QStringList& out);
+    void screenshot(const QString& arguments, QStringList& out);
+    void show(const QString& arguments, QStringList& out);
+    void set(const QString& arguments, QStringList& out);
+    void rightClick(const QString& arguments, QStringList& out);
+
+    ScriptedPlatform platform_;
+    std::unique_ptr<ProgramWindows> windows_;
+    QHash<QString, Command> commands_;
+    QHash<QString, std::function<void(QStringList&)>> shows_;
+    bool running_ = true;
+};
+
+}  // namespace quillon
