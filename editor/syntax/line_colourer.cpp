@@ -4,9 +4,10 @@
 
 #include "editor/syntax/line_colourer.h"
 
+#include "editor/syntax/code_page_case.h"
+
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <stdexcept>
 
 namespace quillon {
@@ -20,53 +21,21 @@ constexpr std::uint8_t kNumberStart = 4;
 constexpr std::uint8_t kNumberChar = 8;
 constexpr std::uint8_t kKeyWordFirst = 16;  // could begin a key word
 constexpr std::uint8_t kUrlFirst = 32;      // could begin a web address
+constexpr std::uint8_t kInert = 64;         // after a plain character, plain as well
 
 constexpr std::string_view kSeparators = " \"',";
 constexpr std::string_view kUrlPrefixes[] = {"http://", "https://", "ftp://", "nntp://", "mailto:", "www."};
 
-// Case mapping of the 8-bit code page (Windows-1252).
-struct CaseTables {
-    std::array<unsigned char, 256> lower{};
-    std::array<unsigned char, 256> upper{};
-};
-
-constexpr CaseTables makeCaseTables()
-{
-    CaseTables t;
-    for (int c = 0; c < 256; ++c) {
-        t.lower[c] = static_cast<unsigned char>(c);
-        t.upper[c] = static_cast<unsigned char>(c);
-    }
-    auto pair = [&t](int upperCase, int lowerCase) {
-        t.lower[upperCase] = static_cast<unsigned char>(lowerCase);
-        t.upper[lowerCase] = static_cast<unsigned char>(upperCase);
-    };
-    for (int c = 'A'; c <= 'Z'; ++c)
-        pair(c, c + 32);
-    for (int c = 0xC0; c <= 0xDE; ++c)
-        if (c != 0xD7)  // the multiplication sign has no case
-            pair(c, c + 32);
-    pair(0x8A, 0x9A);
-    pair(0x8C, 0x9C);
-    pair(0x8E, 0x9E);
-    pair(0x9F, 0xFF);
-    return t;
-}
-
-constexpr CaseTables kCase = makeCaseTables();
-
-std::string lowerCase(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(kCase.lower[static_cast<unsigned char>(c)]);
-    return out;
-}
-
 bool startsWith(const unsigned char* text, int pos, int end, const std::string& prefix)
 {
-    return !prefix.empty() && end - pos >= static_cast<int>(prefix.size())
-        && std::memcmp(text + pos, prefix.data(), prefix.size()) == 0;
+    const int length = static_cast<int>(prefix.size());
+    if (length == 0 || end - pos < length)
+        return false;
+    // Delimiters are a few characters long: a plain loop beats a call.
+    for (int k = 0; k < length; ++k)
+        if (text[pos + k] != static_cast<unsigned char>(prefix[k]))
+            return false;
+    return true;
 }
 
 int find(const unsigned char* text, int pos, int end, const std::string& needle)
@@ -100,59 +69,38 @@ private:
     std::vector<Piece>* pieces_;
 };
 
-LineColourer::LineColourer(const TAdvXMLMemoStyler& styles) : styles_(styles)
+LineColourer::LineColourer(const TAdvXMLMemoStyler& styles) : styles_(styles), keyWords_(styles.AllStyles)
 {
     if (styles_.AllStyles.size() > static_cast<std::size_t>(INT8_MAX))
         throw std::invalid_argument("A style set may hold at most 127 element styles");
     if (!styles_.MultiCommentLeft.empty() && styles_.MultiCommentRight.empty())
         throw std::invalid_argument("The style set opens comments but has nothing that closes them");
+    // Delimiters are found inside runs, which separators end.
+    for (const std::string* delimiter : {&styles_.LineComment, &styles_.MultiCommentLeft, &styles_.MultiCommentRight})
+        if (delimiter->find_first_of(kSeparators) != std::string::npos)
+            throw std::invalid_argument("Comment delimiters cannot hold spaces, quotes or commas");
 
     symbolStyle_.fill(-1);
     bracketOpenedBy_.fill(-1);
     const int count = static_cast<int>(styles_.AllStyles.size());
-    keyWords_.resize(count);
     bracketEnd_.assign(count, '\0');
-
     for (int index = count - 1; index >= 0; --index) {  // backwards, so the first style wins
         const TElementStyle& style = styles_.AllStyles[index];
         const auto styleIndex = static_cast<std::int8_t>(index);
-        switch (style.StyleType) {
-        case TStyleType::stKeyword: {
-            std::vector<std::string>& words = keyWords_[index];
-            for (const std::string& word : style.KeyWords)
-                if (!word.empty())
-                    words.push_back(xml_styling::kCaseSensitive ? word : lowerCase(word));
-            std::sort(words.begin(), words.end());
-            words.erase(std::unique(words.begin(), words.end()), words.end());
-            break;
-        }
-        case TStyleType::stBracket:
-            if (style.BracketEnd != '\0') {
-                bracketEnd_[index] = style.BracketEnd;
-                bracketOpenedBy_[static_cast<unsigned char>(style.BracketStart)] = styleIndex;
-            }
-            break;
-        case TStyleType::stSymbol:
+        if (style.StyleType == TStyleType::stBracket && style.BracketEnd != '\0') {
+            bracketEnd_[index] = style.BracketEnd;
+            bracketOpenedBy_[static_cast<unsigned char>(style.BracketStart)] = styleIndex;
+        } else if (style.StyleType == TStyleType::stSymbol) {
             for (char c : style.Symbols)
                 symbolStyle_[static_cast<unsigned char>(c)] = styleIndex;
-            break;
         }
     }
 
-    // One lookup for all key-word styles: a word takes the first style that lists it.
-    for (int index = 0; index < count; ++index)
-        for (const std::string& word : keyWords_[index])
-            keyWordIndex_.emplace_back(word, static_cast<std::int8_t>(index));
-    std::stable_sort(keyWordIndex_.begin(), keyWordIndex_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    keyWordIndex_.erase(std::unique(keyWordIndex_.begin(), keyWordIndex_.end(),
-                                    [](const auto& a, const auto& b) { return a.first == b.first; }),
-                        keyWordIndex_.end());
-
+    auto opens = [](const std::string& delimiter, char c) { return !delimiter.empty() && delimiter[0] == c; };
     for (int c = 0; c < 256; ++c) {
         std::uint8_t bits = 0;
         const char ch = static_cast<char>(c);
-        const char upper = static_cast<char>(kCase.upper[c]);
+        const char upper = static_cast<char>(kCodePageCase.upper[c]);
         if (kSeparators.find(ch) != std::string_view::npos)
             bits |= kSeparator;
         if (ch == ' ' || ch == ';' || ch == ':' || symbolStyle_[c] >= 0)
@@ -161,17 +109,15 @@ LineColourer::LineColourer(const TAdvXMLMemoStyler& styles) : styles_(styles)
             bits |= kNumberStart;
         if (xml_styling::kNumberChars.find(upper) != std::string_view::npos)
             bits |= kNumberChar;
+        if (keyWords_.mayBegin(static_cast<unsigned char>(c)))
+            bits |= kKeyWordFirst;
         for (std::string_view prefix : kUrlPrefixes)
-            if (kCase.lower[c] == static_cast<unsigned char>(prefix[0]))
+            if (kCodePageCase.lower[c] == static_cast<unsigned char>(prefix[0]))
                 bits |= kUrlFirst;
+        if (ch != ' ' && symbolStyle_[c] < 0 && bracketOpenedBy_[c] < 0 && !opens(styles_.LineComment, ch)
+            && !opens(styles_.MultiCommentLeft, ch))
+            bits |= kInert;
         charClass_[c] = bits;
-    }
-    for (const auto& [word, style] : keyWordIndex_) {
-        longestKeyWord_ = std::max(longestKeyWord_, static_cast<int>(word.size()));
-        const auto first = static_cast<unsigned char>(word[0]);
-        for (int c = 0; c < 256; ++c)
-            if (c == first || (!xml_styling::kCaseSensitive && kCase.lower[c] == first))
-                charClass_[c] |= kKeyWordFirst;
     }
 }
 
@@ -179,6 +125,8 @@ void LineColourer::checkStartState(ScanState state) const
 {
     if (state.inLineComment)
         throw std::invalid_argument("A line cannot start inside a line comment");
+    if (state.inComment && styles_.MultiCommentLeft.empty())
+        throw std::invalid_argument("This style set has no comments that span lines");
     if (state.openBracket == -1)
         return;
     if (state.openBracket < 0 || state.openBracket >= static_cast<int>(bracketEnd_.size())
@@ -207,12 +155,33 @@ ScanState LineColourer::scanLine(std::string_view line, ScanState state, Sink& s
 {
     const auto* text = reinterpret_cast<const unsigned char*>(line.data());
     const int size = static_cast<int>(line.size());
-    int pos = 0;
+    int pos = 0;  // always the start of a run
     while (pos < size) {
+        if (state.openBracket >= 0 || state.inComment) {
+            // Most text inside a bracket or a comment changes nothing; pass
+            // over it whole, up to what could end it or a web address.
+            const int stop = skipInside(text, pos, size, state);
+            if (stop > pos) {
+                if constexpr (kEmit) {
+                    if (state.openBracket >= 0)
+                        sink.add(pos, stop - pos, PieceKind::Bracket, state.openBracket);
+                    else
+                        sink.add(pos, stop - pos, PieceKind::Comment);
+                }
+                if (stop == size)
+                    break;
+                if (!startsRun(text, stop)) {
+                    // It may end here: scan the rest of this run by the rules.
+                    const int end = runEnd(text, stop, size);
+                    scanRun<kEmit>(text, stop, end, state, sink);
+                    pos = end;
+                    continue;
+                }
+                pos = stop;
+            }
+        }
         const std::uint8_t separator = charClass_[text[pos]] & kSeparator;
-        int end = pos + 1;
-        while (end < size && (charClass_[text[end]] & kSeparator) == separator)
-            ++end;
+        const int end = runEnd(text, pos, size);
         // A web address is taken whole: nothing inside it opens or closes anything.
         if (!separator && (charClass_[text[pos]] & kUrlFirst) && isUrlRun(text + pos, end - pos)) {
             if constexpr (kEmit)
@@ -230,8 +199,44 @@ ScanState LineColourer::scanLine(std::string_view line, ScanState state, Sink& s
     return state;
 }
 
+bool LineColourer::startsRun(const unsigned char* text, int pos) const
+{
+    return pos == 0 || ((charClass_[text[pos - 1]] ^ charClass_[text[pos]]) & kSeparator);
+}
+
+int LineColourer::runEnd(const unsigned char* text, int pos, int size) const
+{
+    const std::uint8_t separator = charClass_[text[pos]] & kSeparator;
+    int end = pos + 1;
+    while (end < size && (charClass_[text[end]] & kSeparator) == separator)
+        ++end;
+    return end;
+}
+
+int LineColourer::skipInside(const unsigned char* text, int pos, int size, const ScanState& state) const
+{
+    // What could end the bracket or the comment; a line comment only ends with the line.
+    int stopChar = -1;
+    if (state.openBracket >= 0)
+        stopChar = static_cast<unsigned char>(bracketEnd_[state.openBracket]);
+    else if (!state.inLineComment)
+        stopChar = static_cast<unsigned char>(styles_.MultiCommentRight[0]);
+    const bool inComment = state.inComment;
+    for (int j = pos; j < size; ++j) {
+        const unsigned char c = text[j];
+        if (c == stopChar && (!inComment || startsWith(text, j, size, styles_.MultiCommentRight)))
+            return j;
+        // Web addresses start only where a run does.
+        if ((charClass_[c] & kUrlFirst) && (j == 0 || (charClass_[text[j - 1]] & kSeparator)))
+            return j;
+    }
+    return size;
+}
+
+// Runs are short and many; the call itself would cost as much as the scan.
 template <bool kEmit>
-void LineColourer::scanRun(const unsigned char* text, int pos, int end, ScanState& state, Sink& sink) const
+[[gnu::always_inline]] inline void LineColourer::scanRun(const unsigned char* text, int pos, int end,
+                                                         ScanState& state, Sink& sink) const
 {
     auto emit = [&sink](int start, int length, PieceKind kind, std::int8_t style = -1) {
         if constexpr (kEmit)
@@ -279,12 +284,15 @@ void LineColourer::scanRun(const unsigned char* text, int pos, int end, ScanStat
         if (!state.inComment) {
             if (state.openBracket >= 0) {
                 const std::int8_t open = state.openBracket;
-                const void* close = std::memchr(text + i, bracketEnd_[open], end - i);
-                if (close == nullptr) {
+                const auto closing = static_cast<unsigned char>(bracketEnd_[open]);
+                int close = i;
+                while (close < end && text[close] != closing)
+                    ++close;
+                if (close == end) {
                     emit(i, end - i, PieceKind::Bracket, open);
                     return;
                 }
-                const int after = static_cast<int>(static_cast<const unsigned char*>(close) - text) + 1;
+                const int after = close + 1;
                 emit(i, after - i, PieceKind::Bracket, open);
                 state.openBracket = -1;
                 wordStart = false;
@@ -322,8 +330,13 @@ void LineColourer::scanRun(const unsigned char* text, int pos, int end, ScanStat
                 }
             }
         }
-        emit(i, 1, PieceKind::Plain);
-        ++i;
+        // A plain character takes the word start away, so the characters after
+        // it that no other rule reacts to are plain too.
+        int plainEnd = i + 1;
+        while (plainEnd < end && (charClass_[text[plainEnd]] & kInert))
+            ++plainEnd;
+        emit(i, plainEnd - i, PieceKind::Plain);
+        i = plainEnd;
         wordStart = i < end && (text[i] == ' ' || symbolStyle_[text[i]] >= 0);
     }
 }
@@ -335,7 +348,7 @@ bool LineColourer::isUrlRun(const unsigned char* text, int length) const
             continue;
         bool same = true;
         for (std::size_t k = 0; k < prefix.size() && same; ++k)
-            same = kCase.lower[text[k]] == static_cast<unsigned char>(prefix[k]);
+            same = kCodePageCase.lower[text[k]] == static_cast<unsigned char>(prefix[k]);
         if (same)
             return true;
     }
@@ -358,28 +371,15 @@ int LineColourer::numberLength(const unsigned char* text, int pos, int end) cons
 
 int LineColourer::keyWordLength(const unsigned char* text, int pos, int end, std::int8_t* style) const
 {
-    int j = pos + 1;
-    while (j < end && !(charClass_[text[j]] & kWordEnd) && j - pos <= longestKeyWord_)
-        ++j;
-    const int length = j - pos;
-    if (length > longestKeyWord_)
+    const int longest = keyWords_.longest();
+    int wordEnd = pos + 1;
+    while (wordEnd < end && !(charClass_[text[wordEnd]] & kWordEnd) && wordEnd - pos <= longest)
+        ++wordEnd;
+    const int length = wordEnd - pos;
+    if (length > longest)
         return 0;
-    char word[128];
-    std::string longWord;
-    char* out = word;
-    if (length > static_cast<int>(sizeof word)) {
-        longWord.resize(length);
-        out = longWord.data();
-    }
-    for (int k = 0; k < length; ++k)
-        out[k] = static_cast<char>(xml_styling::kCaseSensitive ? text[pos + k] : kCase.lower[text[pos + k]]);
-    const std::string_view key(out, length);
-    const auto found = std::lower_bound(keyWordIndex_.begin(), keyWordIndex_.end(), key,
-                                        [](const auto& entry, std::string_view k) { return entry.first < k; });
-    if (found == keyWordIndex_.end() || found->first != key)
-        return 0;
-    *style = found->second;
-    return length;
+    *style = keyWords_.styleOf(std::string_view(reinterpret_cast<const char*>(text) + pos, length));
+    return *style >= 0 ? length : 0;
 }
 
 TCharStyle LineColourer::pieceStyle(const Piece& piece, const EditorColours& editor) const

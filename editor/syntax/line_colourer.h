@@ -3,6 +3,7 @@
 // and carries the scan state from each line to the next.
 
 #include "editor/syntax/editor_colours.h"
+#include "editor/syntax/key_word_table.h"
 #include "editor/syntax/scan_state.h"
 #include "editor/syntax/style_types.h"
 
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace quillon {
@@ -35,7 +35,7 @@ public:
 
     const TAdvXMLMemoStyler& styles() const { return styles_; }
     // The prepared key words of one style (empty for styles of other types).
-    const std::vector<std::string>& keyWords(int styleIndex) const { return keyWords_.at(styleIndex); }
+    const std::vector<std::string>& keyWords(int styleIndex) const { return keyWords_.wordsOf(styleIndex); }
 
 private:
     class Sink;
@@ -43,16 +43,16 @@ private:
     ScanState scanLine(std::string_view line, ScanState state, Sink& sink) const;
     template <bool kEmit>
     void scanRun(const unsigned char* text, int pos, int end, ScanState& state, Sink& sink) const;
+    bool startsRun(const unsigned char* text, int pos) const;
+    int runEnd(const unsigned char* text, int pos, int size) const;
+    int skipInside(const unsigned char* text, int pos, int size, const ScanState& state) const;
     bool isUrlRun(const unsigned char* text, int length) const;
     int numberLength(const unsigned char* text, int pos, int end) const;
     int keyWordLength(const unsigned char* text, int pos, int end, std::int8_t* style) const;
     void checkStartState(ScanState state) const;
 
     TAdvXMLMemoStyler styles_;
-    std::vector<std::vector<std::string>> keyWords_;
-    // Every key word once, with the first style that lists it, sorted by word.
-    std::vector<std::pair<std::string, std::int8_t>> keyWordIndex_;
-    int longestKeyWord_ = 0;
+    KeyWordTable keyWords_;
 
     std::array<std::uint8_t, 256> charClass_{};
     std::array<std::int8_t, 256> symbolStyle_{};        // first symbol style holding the character

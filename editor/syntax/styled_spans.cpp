@@ -8,6 +8,7 @@ std::vector<StyledSpan> styledSpans(const std::vector<Piece>& pieces, const Line
                                     const EditorColours& editor)
 {
     std::vector<StyledSpan> spans;
+    spans.reserve(pieces.size());
     for (const Piece& piece : pieces) {
         if (piece.length <= 0)
             continue;

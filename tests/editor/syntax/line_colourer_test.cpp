@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ std::string textOf(const ExpectedLine& fragments)
         text += f.text;
     return text;
 }
+
+void PrintTo(const DocumentCase& document, std::ostream* out) { *out << document.name; }
 
 class ColourDocument : public testing::TestWithParam<DocumentCase> {};
 
