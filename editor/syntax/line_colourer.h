@@ -19,7 +19,8 @@ class LineColourer {
 public:
     // Prepares the set once: key words in lower case and sorted, and lookup
     // tables for every character. Throws std::invalid_argument for a set the
-    // rules cannot work with (too many styles, a comment without its end).
+    // rules cannot work with (more than 127 styles, a comment without its end,
+    // comment delimiters holding separator characters).
     explicit LineColourer(const TAdvXMLMemoStyler& styles);
 
     // Colours `line` from the state at its start and returns the state at its

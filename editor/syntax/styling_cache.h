@@ -14,6 +14,7 @@ namespace quillon {
 class StylingCache {
 public:
     // Starts over with another colourer (or none); every remembered state goes.
+    // The colourer must outlive its use here.
     void attach(const LineColourer* colourer);
     const LineColourer* colourer() const { return colourer_; }
 
