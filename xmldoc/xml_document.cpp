@@ -46,25 +46,29 @@ std::string TXMLDocument::XMLText()
 
 void TXMLDocument::setActive(bool active)
 {
-    if (active == active_)
-        return;
-    if (!active) {
+    if (active)
+        activateWithParseOptions(parseOptions_);
+    else
         deactivate();
+}
+
+void TXMLDocument::activateWithParseOptions(unsigned parseOptions)
+{
+    if (active_)
         return;
-    }
     if (xml_.empty()) {
         adopt(newEmptyDocument());
         parseError_ = {};
-        lastParseOptions_ = parseOptions_;
+        lastParseOptions_ = parseOptions;
         textMark_ = kNoMatch;
         return;
     }
-    ParseOutcome outcome = parseXmlLines(xml_, parseOptions_);
+    ParseOutcome outcome = parseXmlLines(xml_, parseOptions);
     parseError_ = outcome.record;
     if (!outcome.succeeded())
         throw EDOMParseError(outcome.record);
     adopt(std::move(outcome.doc));
-    lastParseOptions_ = parseOptions_;
+    lastParseOptions_ = parseOptions;
     textMark_ = 0;
 }
 
@@ -154,7 +158,7 @@ std::string TXMLDocument::textBytes()
         return {};
     OutputEncoder encoder(declarationValue(doc, DeclarationField::encoding));
     if (encoder.writesAsciiAsIs())
-        return serializeEncoded(doc, encoder);
+        return serializeEncoded(doc, encoder, xml_.joinedSize() + xml_.joinedSize() / 8);
 
     std::string text = serializeUtf8(doc);
     const std::string declaration = "<?xml "
@@ -184,6 +188,13 @@ void TXMLDocument::saveToFile(const std::string& path)
 bool TXMLDocument::loadFromUnicode(std::string_view utf8Text)
 {
     activeDoc();
+    // The old content goes first: the new tree reuses its memory, and the
+    // two never need room at the same time.
+    {
+        LibxmlSession session;
+        doc_ = newEmptyDocument();
+        ++generation_;
+    }
     ParseOutcome outcome = parseXmlUnicode(utf8Text, lastParseOptions_);
     parseError_ = outcome.record;
     const bool succeeded = outcome.succeeded();

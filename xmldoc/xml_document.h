@@ -39,6 +39,9 @@ public:
     // Activation parses the XML text (an empty text gives an empty document)
     // and raises EDOMParseError when it fails, leaving the object inactive.
     void setActive(bool active);
+    // Activates with these parse options for this parse only; ParseOptions()
+    // stays as it was (loadFromUnicode then uses them too).
+    void activateWithParseOptions(unsigned parseOptions);
 
     // Values of the declaration; empty when absent. Require an active object.
     std::string version();

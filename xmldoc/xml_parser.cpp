@@ -51,15 +51,20 @@ struct LinesReader {
     }
 };
 
+// Feeds a text given in two pieces, read one after the other.
 struct TextReader {
-    std::string_view text;
+    std::string_view first;
+    std::string_view second;
 
     static int read(void* context, char* buffer, int length)
     {
         auto* self = static_cast<TextReader*>(context);
-        const std::size_t n = std::min<std::size_t>(self->text.size(), static_cast<std::size_t>(length));
-        std::memcpy(buffer, self->text.data(), n);
-        self->text.remove_prefix(n);
+        std::string_view& text = self->first.empty() ? self->second : self->first;
+        const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(length));
+        if (n == 0)
+            return 0;
+        std::memcpy(buffer, text.data(), n);
+        text.remove_prefix(n);
         return static_cast<int>(n);
     }
 };
@@ -102,6 +107,11 @@ public:
         int options = XML_PARSE_NONET | extraOptions;
         if (validating())
             options |= XML_PARSE_DTDVALID;
+        // libxml2 then skips the white-space-only text it is sure of (a run
+        // between two tags outside mixed content) without building a node;
+        // removeWhiteSpaceText takes the rest.
+        if (!(parseOptions_ & poPreserveWhiteSpace))
+            options |= XML_PARSE_NOBLANKS;
         XmlDocPtr doc(xmlCtxtReadIO(ctxt, read, nullptr, input, nullptr, encoding, options));
         const bool failed = !doc || !ctxt->wellFormed || !ctxt->nsWellFormed || hasError_;
         if (failed && !hasError_)
@@ -242,10 +252,23 @@ ParseOutcome parseXmlLines(const LineList& lines, unsigned parseOptions)
 
 ParseOutcome parseXmlUnicode(std::string_view utf8, unsigned parseOptions)
 {
-    ParseRun run(parseOptions, [utf8](int line) { return std::string(lineOfText(utf8, line)); });
-    TextReader reader{utf8};
-    return run.run(&TextReader::read, &reader, "UTF-8", XML_PARSE_IGNORE_ENC,
-                   utf8.substr(0, kDeclarationWindow));
+    return parseXmlUnicode(utf8, {}, parseOptions);
+}
+
+ParseOutcome parseXmlUnicode(std::string_view head, std::string_view rest, unsigned parseOptions)
+{
+    ParseRun run(parseOptions, [head, rest](int line) {
+        if (rest.empty())
+            return std::string(lineOfText(head, line));
+        std::string whole(head);  // only on an error
+        whole.append(rest);
+        return std::string(lineOfText(whole, line));
+    });
+    TextReader reader{head, rest};
+    std::string start(head.substr(0, kDeclarationWindow));
+    if (start.size() < kDeclarationWindow)
+        start.append(rest.substr(0, kDeclarationWindow - start.size()));
+    return run.run(&TextReader::read, &reader, "UTF-8", XML_PARSE_IGNORE_ENC, start);
 }
 
 }  // namespace quillon

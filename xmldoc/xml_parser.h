@@ -32,4 +32,8 @@ ParseOutcome parseXmlLines(const LineList& lines, unsigned parseOptions);
 // is ignored, and the record's source text is UTF-8.
 ParseOutcome parseXmlUnicode(std::string_view utf8, unsigned parseOptions);
 
+// The same for a text given as two pieces (the second read after the first),
+// so a changed beginning needs no copy of the whole text.
+ParseOutcome parseXmlUnicode(std::string_view head, std::string_view rest, unsigned parseOptions);
+
 }  // namespace quillon

@@ -367,21 +367,24 @@ private:
 
 }  // namespace
 
-std::string serializeUtf8(xmlDocPtr doc)
+std::string serializeUtf8(xmlDocPtr doc, std::size_t sizeHint)
 {
     LibxmlSession session;
     std::string out;
+    out.reserve(sizeHint);
     Utf8Sink sink(out);
     TreeWriter(sink).writeDocument(doc);
     return out;
 }
 
-std::string serializeEncoded(xmlDocPtr doc, OutputEncoder& encoder)
+std::string serializeEncoded(xmlDocPtr doc, OutputEncoder& encoder, std::size_t sizeHint)
 {
     if (encoder.isUtf8())
-        return serializeUtf8(doc);
+        return serializeUtf8(doc, sizeHint);
     LibxmlSession session;
-    std::string out = encoder.start();
+    std::string out;
+    out.reserve(sizeHint);
+    out += encoder.start();
     EncodingSink sink(encoder, out);
     TreeWriter(sink).writeDocument(doc);
     sink.flush();

@@ -11,13 +11,14 @@
 
 namespace quillon {
 
-// The document as Unicode text (UTF-8), its declaration as stored.
-std::string serializeUtf8(xmlDocPtr doc);
+// The document as Unicode text (UTF-8), its declaration as stored. The size
+// hint reserves room for the result up front.
+std::string serializeUtf8(xmlDocPtr doc, std::size_t sizeHint = 0);
 
 // The document as bytes in the encoder's encoding. Characters the encoding
 // cannot hold become character references in text and attribute values and
 // split a CDATA section; anywhere else (a name, a comment, a processing
 // instruction) they raise EXMLDocError.
-std::string serializeEncoded(xmlDocPtr doc, OutputEncoder& encoder);
+std::string serializeEncoded(xmlDocPtr doc, OutputEncoder& encoder, std::size_t sizeHint = 0);
 
 }  // namespace quillon

@@ -186,6 +186,31 @@ TEST(XmlDocumentTest, WhiteSpaceTextIsKeptOrDroppedByParseOptions)
     }
 }
 
+TEST(XmlDocumentTest, DroppingWhiteSpaceKeepsTextThatIsNotOnlyWhiteSpace)
+{
+    struct Case {
+        std::string text;
+        std::string written;  // the root as serialised without white space
+    };
+    const std::string longRun(400, ' ');
+    const Case cases[] = {
+        {"<r>  &#65;  </r>", "<r>  A  </r>"},
+        {"<r>x  <b/>  </r>", "<r>x  <b/></r>"},
+        {"<r>  <b/>x  </r>", "<r><b/>x  </r>"},
+        {"<r xml:space=\"preserve\">  <a/>  </r>", "<r xml:space=\"preserve\"><a/></r>"},
+        {"<r>   <![CDATA[ ]]>   <!-- -->  </r>", "<r><![CDATA[ ]]><!-- --></r>"},
+        {"<r>" + longRun + "&#65;" + longRun + "<b/></r>", "<r>" + longRun + "A" + longRun + "<b/></r>"},
+        {"<r>x" + longRun + "<b/>" + longRun + "</r>", "<r>x" + longRun + "<b/></r>"},
+        {"<r>\n  <a>  </a>\n  <a>\t</a>\n</r>", "<r><a/><a/></r>"},
+    };
+    for (const Case& c : cases) {
+        auto doc = activeDocument(c.text, 0);
+        doc->setParseOptions(poPreserveWhiteSpace);  // takes effect only at the next parse
+        doc->setVersion("1.0");
+        EXPECT_EQ(doc->XMLText(), "<?xml version=\"1.0\"?>\r\n" + c.written + "\r\n") << c.text;
+    }
+}
+
 // --- The declaration -------------------------------------------------------------
 
 TEST(XmlDocumentTest, DeclarationValuesAreReadAndRebuilt)
