@@ -6,7 +6,11 @@
 #include "editor/model/file_reader.h"
 #include "editor/view/tadv_memo.h"
 #include "platform/platform.h"
+#include "platform/codepage.h"
 #include "xmldoc/xml_document.h"
+#include "xmldoc/xml_formatter.h"
+#include "xmldoc/xml_text_decoder.h"
+#include "xmldoc/xml_validation.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -144,6 +148,40 @@ void DocumentCommands::configure()
     activateDocument();
     document_.setEncoding(form_.windows().frmConfig->ComboBox2->currentText().toStdString());
     putDocumentIntoEditor();
+}
+
+// --- Format and Validate --------------------------------------------------------
+
+// The XML text is read by the document's own encoding and the formatted text
+// goes on as UTF-8, so accents survive whatever the declaration said and no
+// character is lost to the 8-bit code page.
+void DocumentCommands::format()
+{
+    BusyCursor busy(form_.platform());
+    handEditorTextToDocument();
+    const std::string formatted = formatXml(decodeXmlText(document_.XMLText()));
+    document_.setXMLText(formatted);
+    document_.setActive(true);
+    document_.setEncoding(form_.windows().frmConfig->ComboBox2->currentText().toStdString());
+    putDocumentIntoEditor();
+}
+
+// Validation is done on a parse of its own; the document's parse options
+// stay as they were for the commands that follow.
+void DocumentCommands::validate()
+{
+    BusyCursor busy(form_.platform());
+    TextModel& model = form_.AdvMemo1->model();
+    const ValidationOutcome outcome = validateXml(document_, model.lines(), codepage::toUtf8(model.text()));
+    busy.restore();
+    if (outcome.valid) {
+        form_.platform().infoMessage(&form_, QStringLiteral("XML document is valid."));
+        return;
+    }
+    const ParseErrorRecord& record = outcome.record;
+    form_.platform().errorMessage(&form_, QStringLiteral("Error in %1, position %2: ").arg(record.line).arg(record.linePos) +
+                                              QString::fromUtf8(record.srcText) + QStringLiteral(": ") +
+                                              QString::fromUtf8(record.reason));
 }
 
 }  // namespace quillon

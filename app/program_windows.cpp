@@ -1,5 +1,6 @@
 #include "app/program_windows.h"
 
+#include "app/fonts.h"
 #include "app/pictures.h"
 #include "app/tabout_box.h"
 #include "app/tform1.h"
@@ -12,6 +13,7 @@ namespace quillon {
 ProgramWindows::ProgramWindows(Platform& platform)
 {
     registerPictures();
+    registerFontSubstitutes();
     form1_ = std::make_unique<TForm1>(platform, *this);
     Form1 = form1_.get();
     aboutBox_ = std::make_unique<TAboutBox>(Form1);

@@ -5,6 +5,7 @@
 #include "app/document_commands.h"
 #include "app/edit_commands.h"
 #include "editor/view/tadv_memo.h"
+#include "platform/codepage.h"
 #include "platform/platform.h"
 
 #include <QAction>
@@ -57,9 +58,22 @@ void TForm1::runCommand(const std::function<void()>& command)
 {
     try {
         command();
+    } catch (const EDOMParseError& error) {
+        reportFailure(parseErrorMessage(error));
     } catch (const std::exception& error) {
         reportFailure(QString::fromUtf8(error.what()));
     }
+}
+
+// The reason is UTF-8; the start of the source line is shown as the editor
+// shows its bytes, unless it came from a text parsed as Unicode.
+QString TForm1::parseErrorMessage(const EDOMParseError& error)
+{
+    if (error.sourceIsUtf8())
+        return QString::fromUtf8(error.what());
+    const ParseErrorRecord& record = error.record();
+    return QString::fromUtf8(record.reason) + QStringLiteral("\r\nLine: %1\r\n").arg(record.line) +
+           QString::fromStdString(codepage::toUtf8(std::string_view(record.srcText).substr(0, 40)));
 }
 
 void TForm1::reportFailure(const QString& message)

@@ -23,6 +23,7 @@ class QToolButton;
 namespace quillon {
 
 class ClickableLabel;
+struct ColourScheme;
 class DocumentCommands;
 class EditCommands;
 class Platform;
@@ -126,6 +127,8 @@ private:
     // Runs a command; a failure ends it and is shown in the error box.
     void runCommand(const std::function<void()>& command);
     void reportFailure(const QString& message);
+    static QString parseErrorMessage(const EDOMParseError& error);
+    void applyScheme(const ColourScheme& scheme);
 
     Platform& platform_;
     ProgramWindows& windows_;

@@ -8,6 +8,7 @@
 #include "app/web_page.h"
 #include "dialogs/tfrm_add_node.h"
 #include "dialogs/tfrm_goto.h"
+#include "editor/view/colour_scheme.h"
 #include "editor/view/tadv_memo.h"
 #include "platform/platform.h"
 
@@ -134,9 +135,23 @@ void TForm1::ViewinIE1Click()
 
 void TForm1::ToolButton12Click() {}
 
-void TForm1::ColourschemeTwilight1Click() {}
+void TForm1::ColourschemeTwilight1Click()
+{
+    applyScheme(twilightScheme());
+}
 
-void TForm1::ColourschemeClassic1Click() {}
+void TForm1::ColourschemeClassic1Click()
+{
+    applyScheme(classicScheme());
+}
+
+// The check marks first, then the colours and the style set.
+void TForm1::applyScheme(const ColourScheme& scheme)
+{
+    action(QString::fromLatin1(scheme.checkedItem))->setChecked(true);
+    action(QString::fromLatin1(scheme.uncheckedItem))->setChecked(false);
+    applyColourScheme(*AdvMemo1, scheme);
+}
 
 // --- XML ------------------------------------------------------------------------
 
@@ -145,14 +160,20 @@ void TForm1::FormatTidy1Click()
     click(QStringLiteral("ToolButton2"));
 }
 
-void TForm1::ToolButton2Click() {}
+void TForm1::ToolButton2Click()
+{
+    documentCommands_->format();
+}
 
 void TForm1::Validate1Click()
 {
     click(QStringLiteral("ToolButton9"));
 }
 
-void TForm1::ToolButton9Click() {}
+void TForm1::ToolButton9Click()
+{
+    documentCommands_->validate();
+}
 
 void TForm1::DocConfiguration1Click()
 {

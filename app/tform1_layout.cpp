@@ -5,6 +5,7 @@
 #include "app/picture_panel.h"
 #include "app/tform1.h"
 #include "app/web_page.h"
+#include "editor/syntax/style_sets.h"
 #include "editor/view/tadv_memo.h"
 
 #include <QAction>
@@ -52,6 +53,7 @@ void TForm1::buildLayout()
     column->addWidget(buildBanner());
     AdvMemo1 = new TAdvMemo(platform_, this);
     AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
+    AdvMemo1->setSyntaxStyles(&AdvXMLMemoStyler1());
     column->addWidget(AdvMemo1, 1);
     column->addWidget(buildStatusLine());
 
@@ -111,7 +113,7 @@ QWidget* TForm1::buildToolStrip()
     ToolBar1->setFloatable(false);
     ToolBar1->setStyleSheet(QStringLiteral(
         "QToolBar { background: transparent; border: none; spacing: 0px; }"
-        "QToolButton { min-width: 54px; max-width: 54px; min-height: 52px; max-height: 52px;"
+        "QToolButton { min-width: 60px; max-width: 60px; min-height: 50px; max-height: 50px;"
         " padding: 0px; border: 1px solid transparent; border-radius: 2px; }"
         "QToolButton:hover { border: 1px solid #9DB3CA; background: rgba(255,255,255,120); }"
         "QToolButton:pressed { background: rgba(157,179,202,120); }"));

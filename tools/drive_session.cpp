@@ -4,6 +4,7 @@
 #include "app/tform1.h"
 #include "dialogs/tfrm_config.h"
 #include "dialogs/tfrm_goto.h"
+#include "editor/syntax/style_sets.h"
 #include "editor/view/tadv_memo.h"
 #include "tools/drive_text.h"
 
@@ -23,7 +24,7 @@ namespace quillon {
 namespace {
 
 // The title of the boxes: that of Quillon's own program file.
-const QString kProgramFile = QStringLiteral("quillon");
+const QString kProgramFile = QStringLiteral(QUILLON_PROGRAM_FILE);
 
 QString boxKindWord(BoxKind kind)
 {
@@ -49,6 +50,11 @@ bool parseInts(const QString& arguments, int count, std::vector<int>& values)
             return false;
     }
     return true;
+}
+
+QString hexColour(Rgb rgb)
+{
+    return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper();
 }
 
 QString yesNo(bool value)
@@ -191,6 +197,30 @@ void DriveSession::addCommands()
                 out << QStringLiteral("menu: \"%1\" %2").arg(escapeBoxText(entry.caption),
                                                             entry.enabled ? QStringLiteral("enabled") : QStringLiteral("greyed"));
         }
+    });
+    shows_.insert(QStringLiteral("scheme"), [&main, &memo](QStringList& out) {
+        for (const char* item : {"ColourschemeTwilight1", "ColourschemeClassic1"}) {
+            if (main.action(QString::fromLatin1(item))->isChecked())
+                out << QStringLiteral("checked: ") + main.action(QString::fromLatin1(item))->text();
+        }
+        const MemoColours& colours = memo.colours();
+        const std::pair<const char*, Rgb> properties[] = {
+            {"Font.Color", colours.font},
+            {"BkColor", colours.background},
+            {"SelColor", colours.selText},
+            {"RightMarginColor", colours.rightMargin},
+            {"Gutter.GutterColor", colours.gutterFrom},
+            {"Gutter.GutterColorTo", colours.gutterTo},
+            {"Gutter.LineNumberTextColor", colours.lineNumbers},
+            {"SelBkColor", colours.selBackground},
+        };
+        for (const auto& [name, rgb] : properties)
+            out << QString::fromLatin1(name) + QLatin1Char(' ') + hexColour(rgb);
+        const TAdvXMLMemoStyler* styles = memo.syntaxStyles();
+        out << QStringLiteral("SyntaxStyles ") +
+                   (styles == &AdvXMLMemoStyler1() ? QStringLiteral("AdvXMLMemoStyler1")
+                    : styles == &AdvXMLMemoStyler2() ? QStringLiteral("AdvXMLMemoStyler2")
+                                                      : QStringLiteral("none"));
     });
     shows_.insert(QStringLiteral("config"), [this](QStringList& out) {
         const TfrmConfig& config = *windows_->frmConfig;
@@ -350,12 +380,40 @@ void DriveSession::screenshot(const QString& arguments, QStringList& out)
 void DriveSession::show(const QString& arguments, QStringList& out)
 {
     const QStringList words = splitWords(arguments);
+    if (words.value(0) == QLatin1String("colours")) {
+        showColours(words.value(1), out);
+        return;
+    }
     const auto found = shows_.constFind(words.value(0));
     if (found == shows_.constEnd()) {
         out << QStringLiteral("error: unknown show: ") + arguments.trimmed();
         return;
     }
     found.value()(out);
+}
+
+// The pieces of one line, neighbours of the same look merged.
+void DriveSession::showColours(const QString& lineText, QStringList& out)
+{
+    bool ok = false;
+    const int line = lineText.toInt(&ok);
+    TAdvMemo& memo = *form().AdvMemo1;
+    if (!ok || line < 0 || line >= memo.model().lineCount()) {
+        out << QStringLiteral("error: show colours takes the number of an existing line");
+        return;
+    }
+    const std::string_view text = memo.model().line(line);
+    for (const StyledSpan& span : memo.spansForLine(line)) {
+        QString style;
+        const char letters[] = {'b', 'i', 'u', 's'};
+        for (int bit = 0; bit < 4; ++bit) {
+            if (span.style.Style & (1 << bit))
+                style += QLatin1Char(letters[bit]);
+        }
+        out << QStringLiteral("piece \"%1\" %2 %3 %4")
+                   .arg(escapeBytes(text.substr(span.start, span.length)), hexColour(span.style.TextColor),
+                        hexColour(span.style.BkColor), style.isEmpty() ? QStringLiteral("-") : style);
+    }
 }
 
 void DriveSession::set(const QString& arguments, QStringList& out)

@@ -45,6 +45,7 @@ private:
     void close(const QString& arguments, QStringList& out);
     void screenshot(const QString& arguments, QStringList& out);
     void show(const QString& arguments, QStringList& out);
+    void showColours(const QString& lineText, QStringList& out);
     void set(const QString& arguments, QStringList& out);
     void rightClick(const QString& arguments, QStringList& out);
 

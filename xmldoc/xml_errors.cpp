@@ -11,7 +11,7 @@ constexpr std::size_t kSourceChars = 40;
 }
 
 EDOMParseError::EDOMParseError(ParseErrorRecord record, bool sourceIsUtf8)
-    : std::runtime_error(messageFor(record, sourceIsUtf8)), record_(std::move(record))
+    : std::runtime_error(messageFor(record, sourceIsUtf8)), record_(std::move(record)), sourceIsUtf8_(sourceIsUtf8)
 {
 }
 

@@ -33,12 +33,15 @@ public:
     // characters are code points rather than bytes.
     explicit EDOMParseError(ParseErrorRecord record, bool sourceIsUtf8 = false);
     const ParseErrorRecord& record() const { return record_; }
+    // Whether the source text is UTF-8 rather than the 8-bit XML text.
+    bool sourceIsUtf8() const { return sourceIsUtf8_; }
 
     // The message text for a record, as what() gives it.
     static std::string messageFor(const ParseErrorRecord& record, bool sourceIsUtf8 = false);
 
 private:
     ParseErrorRecord record_;
+    bool sourceIsUtf8_ = false;
 };
 
 }  // namespace quillon

@@ -116,6 +116,34 @@ private:
     std::string pending_;
 };
 
+// Line breaks go out as CR LF, as the declaration line and the editor have
+// them: parsing turned each CR LF of the source into LF, and writing LF alone
+// would leave a file with mixed line ends.
+class CrLfSink final : public OutputSink {
+public:
+    explicit CrLfSink(OutputSink& next) : next_(next) {}
+
+    void write(std::string_view utf8, Part part) override
+    {
+        std::size_t start = 0;
+        for (std::size_t lf = utf8.find('\n'); lf != std::string_view::npos; lf = utf8.find('\n', lf + 1)) {
+            const bool afterCr = lf > 0 ? utf8[lf - 1] == '\r' : lastWasCr_;
+            if (afterCr)
+                continue;
+            next_.write(utf8.substr(start, lf - start), part);
+            next_.write("\r", part);
+            start = lf;
+        }
+        next_.write(utf8.substr(start), part);
+        if (!utf8.empty())
+            lastWasCr_ = utf8.back() == '\r';
+    }
+
+private:
+    OutputSink& next_;
+    bool lastWasCr_ = false;
+};
+
 std::string_view str(const xmlChar* s)
 {
     return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
@@ -123,7 +151,7 @@ std::string_view str(const xmlChar* s)
 
 class TreeWriter {
 public:
-    explicit TreeWriter(OutputSink& sink) : sink_(sink) {}
+    explicit TreeWriter(OutputSink& sink) : lineEnds_(sink), sink_(lineEnds_) {}
 
     void writeDocument(xmlDocPtr doc)
     {
@@ -362,6 +390,7 @@ private:
         return text;
     }
 
+    CrLfSink lineEnds_;
     OutputSink& sink_;
 };
 

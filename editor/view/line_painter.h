@@ -1,10 +1,10 @@
 #pragma once
-// Draws one line of the editor text from its styled runs on a fixed-pitch
-// grid: each run's background, then its characters in the run's colour and
+// Draws one line of the editor text from its styled spans on a fixed-pitch
+// grid: each span's background, then its characters in the span's colour and
 // font style; selected characters in the selection colours. The screen and
 // the printer use the same painter.
 
-#include "editor/view/styled_run.h"
+#include "editor/syntax/styled_spans.h"
 
 #include <QColor>
 #include <QFont>
@@ -28,8 +28,8 @@ struct LineGeometry {
 struct SelectionColours {
     int from = 0;  // selected columns [from, to); empty when from >= to
     int to = 0;
-    QColor text;
-    QColor background;
+    Rgb text = 0;
+    Rgb background = 0;
 };
 
 class LinePainter {
@@ -42,12 +42,12 @@ public:
     void setLineHeight(int height) { lineHeight_ = height; }
 
     void paint(QPainter& painter, const LineGeometry& at, std::string_view line,
-               const std::vector<StyledRun>& runs, const SelectionColours& selection) const;
+               const std::vector<StyledSpan>& spans, const SelectionColours& selection) const;
 
 private:
-    const QFont& fontFor(std::uint8_t style) const;
-    void paintRun(QPainter& painter, const LineGeometry& at, std::string_view line, int start,
-                  int end, const QColor& text, const QColor& background, std::uint8_t style) const;
+    const QFont& fontFor(TFontStyles style) const;
+    void paintPart(QPainter& painter, const LineGeometry& at, std::string_view line, int start,
+                   int end, Rgb text, Rgb background, TFontStyles style) const;
 
     std::array<QFont, 16> fonts_;
     int charWidth_ = 1;

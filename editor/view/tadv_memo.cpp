@@ -54,7 +54,7 @@ TAdvMemo::TAdvMemo(Platform& platform, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setAttribute(Qt::WA_InputMethodEnabled, true);
     QPalette frame = palette();
-    frame.setColor(QPalette::WindowText, colours_.gutterBorder);  // the flat frame
+    frame.setColor(QPalette::WindowText, toQColor(colours_.gutterBorder));  // the flat frame
     setPalette(frame);
 
     model_.addObserver(this);
@@ -78,20 +78,20 @@ void TAdvMemo::setColours(const MemoColours& colours)
     viewport()->update();
 }
 
-void TAdvMemo::setRunSource(RunSource source)
+void TAdvMemo::setSyntaxStyles(const TAdvXMLMemoStyler* styles)
 {
-    runSource_ = std::move(source);
+    colouring_.attach(styles);
     viewport()->update();
 }
 
-std::vector<StyledRun> TAdvMemo::runsForLine(int line) const
+std::vector<StyledSpan> TAdvMemo::spansForLine(int line)
 {
-    if (runSource_)
-        return runSource_(line);
-    const int length = model_.lineLength(line);
-    if (length == 0)
-        return {};
-    return {StyledRun{0, length, colours_.font, colours_.background, 0}};
+    return colouring_.spans(line, EditorColours{colours_.font, 0, colours_.background, kUrlStyle});
+}
+
+QString TAdvMemo::urlAt(TextPos pos)
+{
+    return bytesToQString(colouring_.urlAt(pos));
 }
 
 void TAdvMemo::setFindDialogOpen(bool open)

@@ -7,7 +7,7 @@
 #include "editor/model/text_model.h"
 #include "editor/view/line_painter.h"
 #include "editor/view/memo_colours.h"
-#include "editor/view/styled_run.h"
+#include "editor/view/syntax_colouring.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -41,11 +41,16 @@ public:
     const MemoColours& colours() const { return colours_; }
     void setColours(const MemoColours& colours);
 
-    // Which runs and colours a line is drawn with; by default the whole line
-    // in the font colour. The colouring installs its own source.
-    using RunSource = std::function<std::vector<StyledRun>(int line)>;
-    void setRunSource(RunSource source);
-    std::vector<StyledRun> runsForLine(int line) const;
+    // SyntaxStyles: the style set that colours the text (null: none). The
+    // whole text is coloured afresh, also when the set is attached already.
+    void setSyntaxStyles(const TAdvXMLMemoStyler* styles);
+    const TAdvXMLMemoStyler* syntaxStyles() const { return colouring_.styles(); }
+    // The spans a line is drawn with, in the editor's colours.
+    std::vector<StyledSpan> spansForLine(int line);
+    // UrlStyle: how web addresses are drawn.
+    static constexpr TCharStyle kUrlStyle{0x0000FF, 0xFFFFFF, fsUnderline};
+    // The web address at a position, or empty.
+    QString urlAt(TextPos pos);
 
     // The selection is shown while the editor has the focus or while the
     // find dialog is open.
@@ -70,11 +75,6 @@ public:
     const QFont& editorFont() const { return font_; }
     TextPos positionAt(const QPoint& viewportPoint) const;
     QPoint pointOf(TextPos pos) const;
-
-    // A URL the text holds at a position: the run's text, or empty. Set by
-    // the colouring, which knows where addresses are.
-    using UrlLookup = std::function<QString(TextPos pos)>;
-    void setUrlLookup(UrlLookup lookup) { urlLookup_ = std::move(lookup); }
 
     // Files dropped from the desktop; each one replaces the whole text, so
     // the last one stays. Errors go to the error box.
@@ -126,11 +126,10 @@ private:
 
     Platform& platform_;
     TextModel model_;
+    SyntaxColouring colouring_{model_};
     MemoColours colours_;
     QFont font_;
     std::unique_ptr<LinePainter> painter_;
-    RunSource runSource_;
-    UrlLookup urlLookup_;
     ContextMenuHandler contextMenuHandler_;
     bool findDialogOpen_ = false;
 

@@ -221,7 +221,9 @@ void TAdvMemo::mouseMoveEvent(QMouseEvent* event)
             model_.moveCaret(positionAt(point), true);
         return;
     }
-    const bool overUrl = point.x() >= kTextLeft && urlLookup_ && !urlLookup_(positionAt(point)).isEmpty();
+    const TextPos pos = positionAt(point);
+    const bool overUrl = point.x() >= kTextLeft && pos.line < model_.lineCount() &&
+                         pos.column < model_.lineLength(pos.line) && !urlAt(pos).isEmpty();
     viewport()->setCursor(overUrl ? Qt::PointingHandCursor : Qt::IBeamCursor);
 }
 
@@ -230,10 +232,10 @@ void TAdvMemo::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !selecting_)
         return;
     selecting_ = false;
-    if (dragged_ || !urlLookup_)
+    if (dragged_)
         return;
     // A click (not a drag) that put the caret inside a web address opens it.
-    const QString url = urlLookup_(model_.caret());
+    const QString url = urlAt(model_.caret());
     if (!url.isEmpty())
         emit urlActivated(url);
 }

@@ -14,8 +14,10 @@ namespace {
 constexpr int kGutterBands = 48;
 
 // Band n takes the start colour plus n/48 of the difference, rounded.
-QColor bandColour(const QColor& from, const QColor& to, int band)
+QColor bandColour(Rgb fromRgb, Rgb toRgb, int band)
 {
+    const QColor from = toQColor(fromRgb);
+    const QColor to = toQColor(toRgb);
     auto mix = [band](int a, int b) {
         return a + static_cast<int>(std::lround((b - a) * static_cast<double>(band) / kGutterBands));
     };
@@ -40,7 +42,7 @@ void TAdvMemo::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     const int height = viewport()->height();
-    painter.fillRect(viewport()->rect(), colours_.background);
+    painter.fillRect(viewport()->rect(), toQColor(colours_.background));
 
     const int firstLine = firstVisibleLine();
     const int lastLine = std::min(model_.lineCount(), firstLine + height / lineHeight() + 1);
@@ -60,13 +62,13 @@ void TAdvMemo::paintEvent(QPaintEvent*)
             selected.from = line == selection.start.line ? selection.start.column : 0;
             selected.to = line == selection.end.line ? selection.end.column : model_.lineLength(line);
         }
-        painter_->paint(painter, at, model_.line(line), runsForLine(line), selected);
+        painter_->paint(painter, at, model_.line(line), spansForLine(line), selected);
     }
 
     // The right-margin line, two pixels wide, on the boundary between
     // columns 80 and 81; it moves with horizontal scrolling.
     const int marginX = kTextLeft + (kRightMargin - firstColumn) * charWidth();
-    painter.fillRect(marginX - 1, 0, 2, height, colours_.rightMargin);
+    painter.fillRect(marginX - 1, 0, 2, height, toQColor(colours_.rightMargin));
 
     if (hasFocus())
         paintCaret(painter);
@@ -81,11 +83,11 @@ void TAdvMemo::paintGutter(QPainter& painter, int firstLine, int lastLine)
         const int band = x * kGutterBands / (kGutterWidth - 1);
         painter.fillRect(x, 0, 1, height, bandColour(colours_.gutterFrom, colours_.gutterTo, band));
     }
-    painter.fillRect(kGutterWidth - 1, 0, 1, height, colours_.gutterBorder);
+    painter.fillRect(kGutterWidth - 1, 0, 1, height, toQColor(colours_.gutterBorder));
     painter.fillRect(kGutterWidth, 0, 1, height, Qt::white);
 
     painter.setFont(font_);
-    painter.setPen(colours_.lineNumbers);
+    painter.setPen(toQColor(colours_.lineNumbers));
     for (int line = firstLine; line < lastLine; ++line) {
         const int number = line + 1;
         const int top = (line - firstLine) * lineHeight();
@@ -101,7 +103,7 @@ void TAdvMemo::paintCaret(QPainter& painter)
     const QPoint at = pointOf(caret);
     // The caret is drawn in the inverse of the background, so it shows in
     // every colour scheme.
-    const QColor background = colours_.background;
+    const QColor background = toQColor(colours_.background);
     const QColor ink(255 - background.red(), 255 - background.green(), 255 - background.blue());
     const int width = model_.overwrite() ? charWidth() : 2;
     painter.fillRect(at.x(), at.y(), width, lineHeight(), ink);

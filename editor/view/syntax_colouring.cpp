@@ -1,0 +1,64 @@
+#include "editor/view/syntax_colouring.h"
+
+namespace quillon {
+
+SyntaxColouring::SyntaxColouring(TextModel& model) : model_(model)
+{
+    model_.addObserver(this);
+}
+
+SyntaxColouring::~SyntaxColouring()
+{
+    model_.removeObserver(this);
+}
+
+void SyntaxColouring::attach(const TAdvXMLMemoStyler* styles)
+{
+    styles_ = styles;
+    const LineColourer* colourer = nullptr;
+    if (styles) {
+        // Preparing a set (key words lowered and sorted) gives the same
+        // colourer every time, so it is made once per set.
+        auto& prepared = colourers_[styles];
+        if (!prepared)
+            prepared = std::make_unique<LineColourer>(*styles);
+        colourer = prepared.get();
+    }
+    cache_.attach(colourer);
+}
+
+void SyntaxColouring::linesDidChange(int first, int removed, int inserted)
+{
+    cache_.linesChanged(first, removed, inserted);
+}
+
+const std::vector<Piece>& SyntaxColouring::piecesOf(int line)
+{
+    const ScanState start = cache_.stateAt(line, model_.lines());
+    cache_.colourer()->colourLine(model_.line(line), start, &pieces_);
+    return pieces_;
+}
+
+std::vector<StyledSpan> SyntaxColouring::spans(int line, const EditorColours& editor)
+{
+    if (!cache_.colourer()) {
+        const int length = model_.lineLength(line);
+        if (length == 0)
+            return {};
+        return {StyledSpan{0, length, TCharStyle{editor.fontColor, editor.background, editor.fontStyle}}};
+    }
+    return styledSpans(piecesOf(line), *cache_.colourer(), editor);
+}
+
+std::string SyntaxColouring::urlAt(TextPos pos)
+{
+    if (!cache_.colourer() || pos.line < 0 || pos.line >= model_.lineCount())
+        return {};
+    for (const Piece& piece : piecesOf(pos.line)) {
+        if (piece.kind == PieceKind::Url && pos.column >= piece.start && pos.column < piece.start + piece.length)
+            return std::string(model_.line(pos.line).substr(piece.start, piece.length));
+    }
+    return {};
+}
+
+}  // namespace quillon

@@ -1,0 +1,48 @@
+#pragma once
+// The editor's syntax colouring: the attached style set, its prepared
+// colourer and the per-line state cache, kept up to date with the text.
+// Only the lines asked for are coloured; the states above them come from
+// the cache, so an edit costs what it changes.
+
+#include "editor/model/text_model.h"
+#include "editor/syntax/line_colourer.h"
+#include "editor/syntax/styled_spans.h"
+#include "editor/syntax/styling_cache.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+class SyntaxColouring : private TextModelObserver {
+public:
+    explicit SyntaxColouring(TextModel& model);
+    ~SyntaxColouring() override;
+    SyntaxColouring(const SyntaxColouring&) = delete;
+    SyntaxColouring& operator=(const SyntaxColouring&) = delete;
+
+    // Attaches a style set (null switches colouring off). Attaching always
+    // starts over: every remembered line state is discarded.
+    void attach(const TAdvXMLMemoStyler* styles);
+    const TAdvXMLMemoStyler* styles() const { return styles_; }
+
+    // The spans of one line in the given editor colours.
+    std::vector<StyledSpan> spans(int line, const EditorColours& editor);
+    // The web address at a position, or empty: a URL run the position lies in.
+    std::string urlAt(TextPos pos);
+
+private:
+    void linesDidChange(int first, int removed, int inserted) override;
+    void textDidChange() override {}
+    const std::vector<Piece>& piecesOf(int line);
+
+    TextModel& model_;
+    const TAdvXMLMemoStyler* styles_ = nullptr;
+    std::map<const TAdvXMLMemoStyler*, std::unique_ptr<LineColourer>> colourers_;
+    StylingCache cache_;
+    std::vector<Piece> pieces_;
+};
+
+}  // namespace quillon

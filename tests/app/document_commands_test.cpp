@@ -1,0 +1,261 @@
+// New, Config, Open, Save and Save as on the real main window.
+#include "app/document_commands.h"
+#include "tests/app/drive_fixture.h"
+
+#include <QFileInfo>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillon {
+namespace {
+
+using DocumentCommandsTest = DriveTest;
+
+const char* const kTemplate =
+    "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"ISO-8859-1\\\"?>\n"
+    "line 1: <xml>\n"
+    "line 2:     <a/>\n"
+    "line 3: </xml>";
+
+// --- New and the configuration dialog --------------------------------------------
+
+TEST_F(DocumentCommandsTest, NewTwiceGivesTheSameTemplateAndFillsTheBoxes)
+{
+    run("answer config 2.0 UTF-8 Other apply\nclick DocConfiguration1\ntype junk\nclick New1\nclick ToolButton15");
+    EXPECT_EQ(joined("show lines"), kTemplate);
+    EXPECT_EQ(one("show config"), "config: \"1.0\" \"ISO-8859-1\" \"libxml2\"");
+    EXPECT_EQ(one("show undo"), "undo: 0 redo: 0");
+    EXPECT_EQ(joined("show xml"), std::string("active: yes\n") +
+                                      QString::fromLatin1(kTemplate).replace("line ", "xml ").toStdString());
+}
+
+TEST_F(DocumentCommandsTest, DocConfigurationAloneChangesNothing)
+{
+    run("answer config - UTF-8 - apply\nclick DocConfiguration1");
+    EXPECT_EQ(joined("show lines"), kTemplate);
+    EXPECT_EQ(one("show config"), "config: \"1.0\" \"UTF-8\" \"libxml2\"");
+}
+
+struct ConfigCase {
+    const char* answer;
+    const char* declaration;
+};
+
+TEST_F(DocumentCommandsTest, ConfigAppliesTheEncodingBoxWhicheverWayTheDialogCloses)
+{
+    const ConfigCase cases[] = {
+        {"- UTF-8 - apply", "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"UTF-8\\\"?>"},
+        {"- UTF-8 - cancel", "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"UTF-8\\\"?>"},
+        {"- ISO-8859-1 - close", "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"ISO-8859-1\\\"?>"},
+        {"- \"\" - apply", "line 0: <?xml version=\\\"1.0\\\"?>"},
+    };
+    for (const ConfigCase& c : cases) {
+        run("click New1\nanswer config " + QString::fromLatin1(c.answer) + "\nclick ToolButton18");
+        const QStringList lines = session.run("show lines");
+        ASSERT_EQ(lines.size(), 4) << c.answer;
+        EXPECT_EQ(lines[0].toStdString(), c.declaration) << c.answer;
+        EXPECT_EQ(lines[2].toStdString(), "line 2:     <a/>") << c.answer;
+        EXPECT_EQ(one("show modified"), "modified: yes");
+    }
+}
+
+TEST_F(DocumentCommandsTest, ConfigKeepsTextTypedSinceTheLastCommand)
+{
+    run("caret 2 8\ntype <b/>\nanswer config - UTF-8 - apply\nclick ToolButton18");
+    EXPECT_EQ(joined("show lines"),
+              "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"UTF-8\\\"?>\n"
+              "line 1: <xml>\n"
+              "line 2:     <a/><b/>\n"
+              "line 3: </xml>");
+    run("click Undo1");
+    EXPECT_EQ(run("show lines").value(2).toStdString(), "line 2:     <a/><b/>");
+    EXPECT_EQ(run("show lines").value(0).toStdString(),
+              "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"ISO-8859-1\\\"?>");
+}
+
+TEST_F(DocumentCommandsTest, ConfigOnAMalformedTextShowsTheParseErrorAndKeepsTheText)
+{
+    run("click Delete1\ntype <a>\nanswer config - UTF-8 - apply\nclick ToolButton18");
+    const std::string boxes = joined("show boxes");
+    EXPECT_NE(boxes.find("box error \"Quillon\""), std::string::npos) << boxes;
+    EXPECT_NE(boxes.find("Premature end of data in tag a"), std::string::npos) << boxes;
+    EXPECT_NE(boxes.find("\\nLine: "), std::string::npos) << boxes;
+    EXPECT_EQ(joined("show lines"), "line 0: <a>");
+}
+
+// --- Open ------------------------------------------------------------------------
+
+TEST_F(DocumentCommandsTest, OpenSameLinesWhateverTheLineEnds)
+{
+    for (const char* ending : {"\r\n", "\n", "\r"}) {
+        const QByteArray bytes = QByteArray("<r>") + ending + "  <a/>" + ending + "</r>" + ending;
+        const QString path = writeFile("ends.xml", bytes);
+        run("answer open " + path + "\nclick Open1");
+        EXPECT_EQ(joined("show lines"), "line 0: <r>\nline 1:   <a/>\nline 2: </r>") << ending;
+        EXPECT_EQ(one("show modified"), "modified: no");
+        EXPECT_EQ(joined("show xml").substr(0, 11), "active: yes");
+    }
+}
+
+TEST_F(DocumentCommandsTest, OpenKeepsTheByteOrderMarkAsCharacters)
+{
+    const QString path = writeFile("bom.xml", "\xEF\xBB\xBF<a>\xC3\xA9</a>");
+    run("answer open " + path + "\nclick ToolButton1");
+    EXPECT_EQ(one("show lines"), "line 0: \\xEF\\xBB\\xBF<a>\\xC3\\xA9</a>");
+    EXPECT_EQ(one("show status"), "status: Status: openned");
+}
+
+TEST_F(DocumentCommandsTest, OpenAnEmptyFile)
+{
+    const QString path = writeFile("empty.xml", "");
+    run("answer open " + path + "\nclick ToolButton1");
+    EXPECT_TRUE(session.run("show lines").isEmpty());
+    EXPECT_EQ(one("show status"), "status: Status: openned");
+    EXPECT_EQ(one("show caption"), "caption: Quillon - " + path.toStdString());
+}
+
+TEST_F(DocumentCommandsTest, OpenAMalformedFileShowsTheErrorAndKeepsTheText)
+{
+    const QString path = writeFile("bad.xml", "<a>\r\n  <b>\r\n</a>\r\n");
+    run("answer open " + path + "\nclick ToolButton1");
+    const std::string boxes = joined("show boxes");
+    EXPECT_NE(boxes.find("Line: 3\\n</a>"), std::string::npos) << boxes;
+    EXPECT_EQ(joined("show lines"), "line 0: <a>\nline 1:   <b>\nline 2: </a>");
+    EXPECT_EQ(one("show caption"), "caption: Quillon - " + path.toStdString());
+    EXPECT_EQ(one("show status"), "status: Status: changed");
+    EXPECT_EQ(one("show modified"), "modified: no");
+    // Save reports the same error until the text is corrected.
+    run("click ToolButton6");
+    EXPECT_NE(joined("show boxes").find("Line: 3\\n</a>"), std::string::npos);
+    EXPECT_EQ(readFile(path), QByteArray("<a>\r\n  <b>\r\n</a>\r\n"));
+}
+
+TEST_F(DocumentCommandsTest, OpenAMissingFileLeavesEverythingAsItWas)
+{
+    const QString saved = tempPath("kept.xml");
+    run("answer save " + saved + "\nclick Saveas1\ntype x");
+    const QString missing = tempPath("nothere.xml");
+    run("answer open " + missing + "\nclick ToolButton1");
+    EXPECT_EQ(one("show boxes"), "box error \"Quillon\" \"Cannot open file \\\"" + missing.toStdString() +
+                                     "\\\". No such file or directory.\"");
+    EXPECT_EQ(one("show caption"), "caption: * Quillon - " + saved.toStdString());
+    EXPECT_EQ(one("show status"), "status: Status: changed");
+    // The document keeps its name: Save still writes the file it came from.
+    run("click ToolButton6");
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(DocumentCommandsTest, CancelledDialogsChangeNothing)
+{
+    run("answer open cancel\nclick ToolButton1\nanswer save cancel\nclick Saveas1");
+    EXPECT_EQ(joined("show lines"), kTemplate);
+    EXPECT_EQ(one("show caption"), "caption: * Quillon");
+    EXPECT_TRUE(session.run("show boxes").isEmpty());
+}
+
+// --- Save, Save as ------------------------------------------------------------------
+
+TEST_F(DocumentCommandsTest, SaveAtStartFailsWithoutWritingAnything)
+{
+    run("click ToolButton6");
+    const QStringList boxes = session.run("show boxes");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith("box error \"Quillon\""));
+    EXPECT_EQ(one("show caption"), "caption: * Quillon");
+    EXPECT_EQ(one("show modified"), "modified: yes");
+    EXPECT_EQ(session.platform().busyDepth(), 0);
+}
+
+TEST_F(DocumentCommandsTest, SaveAsAddsTheExtensionAndSaveWritesThereAgain)
+{
+    const QString typed = tempPath("plain");
+    run("answer save " + typed + "\nclick Saveas1");
+    const QString path = typed + ".XML";
+    EXPECT_EQ(one("show caption"), "caption: Quillon - " + path.toStdString());
+    EXPECT_EQ(one("show status"), "status: Status: saved");
+    EXPECT_EQ(readFile(path), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<xml>\r\n    <a/>\r\n</xml>\r\n"));
+    run("caret 2 8\ntype <b/>\nclick Save1");
+    EXPECT_TRUE(readFile(path).contains("<a/><b/>")) << joined("show lines\nshow boxes");
+    EXPECT_EQ(one("show modified"), "modified: no");
+}
+
+TEST_F(DocumentCommandsTest, SaveAsReplacesAnExistingFileWithoutAsking)
+{
+    const QString path = writeFile("old.xml", "old bytes");
+    run("answer save " + path + "\nclick Saveas1");
+    EXPECT_TRUE(readFile(path).startsWith("<?xml"));
+    EXPECT_TRUE(session.run("show boxes").isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, RoundTripKeepsTabsAsSpacesAndLatin1Accents)
+{
+    const QByteArray latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>\tcaf\xE9</r>\r\n";
+    const QString path = writeFile("latin.xml", latin1);
+    run("answer open " + path + "\nclick ToolButton1\nclick ToolButton6");
+    EXPECT_EQ(readFile(path), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>    caf\xE9</r>\r\n"));
+}
+
+TEST_F(DocumentCommandsTest, SaveOfMalformedTextReportsTheParseErrorFirst)
+{
+    const QString path = writeFile("doc.xml", "<a/>");
+    run("answer open " + path + "\nclick ToolButton1\ncaret 0 4\ntype <");
+    run("click ToolButton6");
+    EXPECT_NE(joined("show boxes").find("Line: 1"), std::string::npos);
+    EXPECT_EQ(readFile(path), QByteArray("<a/>"));
+    EXPECT_EQ(one("show caption"), "caption: * Quillon - " + path.toStdString());
+}
+
+TEST_F(DocumentCommandsTest, FailedSaveAsKeepsTheStateAndWritesNothing)
+{
+    const QString path = writeFile("doc.xml", "<old/>");
+    run("answer open " + path + "\nclick ToolButton1\ncaret 0 6\ntype <!-- c -->");
+    QDir(temp.path()).mkdir("folder.xml");
+    for (const QString& target : {tempPath("folder.xml"), tempPath("missing/doc.xml")}) {
+        run("answer save " + target + "\nclick Saveas1");
+        const std::string boxes = joined("show boxes");
+        EXPECT_EQ(boxes.substr(0, 19), "box error \"Quillon\"") << boxes;
+        EXPECT_EQ(one("show caption"), "caption: * Quillon - " + path.toStdString());
+        EXPECT_EQ(one("show modified"), "modified: yes");
+        EXPECT_EQ(session.platform().busyDepth(), 0);
+    }
+    EXPECT_EQ(readFile(path), QByteArray("<old/>"));
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(QDir(tempPath("folder.xml")).isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, SaveUnderAFileSizeLimitKeepsTheOldFile)
+{
+    const QByteArray old = "<old>" + QByteArray(10, 'x') + "</old>";
+    const QString path = writeFile("limited.xml", old);
+    run("answer open " + path + "\nclick ToolButton1\ncaret 0 5");
+    run("type " + QString(3000, 'y'));
+    // Lower the soft limit for this save only; writing past it fails.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    run("click ToolButton6");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(joined("show boxes").substr(0, 19), "box error \"Quillon\"");
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(one("show modified"), "modified: yes");
+}
+
+TEST(DefaultExtension, OnlyANameWithoutOneGetsXml)
+{
+    EXPECT_EQ(withDefaultExtension("/tmp/a").toStdString(), "/tmp/a.XML");
+    EXPECT_EQ(withDefaultExtension("/tmp/a.xml").toStdString(), "/tmp/a.xml");
+    EXPECT_EQ(withDefaultExtension("/tmp/dir.d/a").toStdString(), "/tmp/dir.d/a.XML");
+}
+
+}  // namespace
+}  // namespace quillon
