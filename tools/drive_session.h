@@ -27,12 +27,16 @@ public:
 
     ScriptedPlatform& platform() { return platform_; }
     TForm1& form();
+    ProgramWindows& windows() { return *windows_; }
     bool running() const { return running_; }
 
-private:
+    // A command word, and what `show WHAT` prints; features register theirs.
     using Command = std::function<void(DriveSession&, const QString& arguments, QStringList& out)>;
-    void addCommands();
     void add(const QString& word, Command command) { commands_.insert(word, std::move(command)); }
+    void addShow(const QString& what, std::function<void(QStringList&)> show) { shows_.insert(what, std::move(show)); }
+
+private:
+    void addCommands();
     void settle();
 
     void click(const QString& arguments, QStringList& out);
