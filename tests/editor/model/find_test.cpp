@@ -1,0 +1,187 @@
+// Find in the editor text: the line walk, the searched part of a line, case,
+// whole words, and the block scanner checked against a plain loop.
+#include "editor/model/find.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace quillon {
+namespace {
+
+struct FindCase {
+    const char* name;
+    std::vector<std::string_view> lines;
+    TextPos caret;
+    TextRange selection;
+    std::string text;
+    FindOptions options;
+    std::optional<TextRange> expected;
+};
+
+constexpr FindOptions kDown{};
+constexpr FindOptions kUp{false, false, false};
+constexpr FindOptions kDownCase{true, false, true};
+constexpr FindOptions kDownWord{true, true, false};
+constexpr FindOptions kUpWord{false, true, false};
+
+TextRange at(int line, int from, int to)
+{
+    return {{line, from}, {line, to}};
+}
+
+TextRange collapsed(int line, int column)
+{
+    return {{line, column}, {line, column}};
+}
+
+const std::optional<TextRange> kNothing;
+
+std::string describe(const std::optional<TextRange>& range)
+{
+    if (!range)
+        return "nothing";
+    return "(" + std::to_string(range->start.line) + "," + std::to_string(range->start.column) + ")-(" +
+           std::to_string(range->end.line) + "," + std::to_string(range->end.column) + ")";
+}
+
+const FindCase kCases[] = {
+    // Stepping through a line: each hit's selection end is where the next find starts.
+    {"first of two", {"ab ab", "ab"}, {0, 0}, collapsed(0, 0), "ab", kDown, at(0, 0, 2)},
+    {"second of two", {"ab ab", "ab"}, {0, 0}, at(0, 0, 2), "ab", kDown, at(0, 3, 5)},
+    {"then the next line", {"ab ab", "x", "ab"}, {0, 3}, at(0, 3, 5), "ab", kDown, at(2, 0, 2)},
+    {"never wraps to the top", {"ab", "x"}, {1, 0}, collapsed(1, 0), "ab", kDown, kNothing},
+    {"last hit, nothing after it", {"ab ab"}, {0, 3}, at(0, 3, 5), "ab", kDown, kNothing},
+
+    // The selection limits only the line that holds both of its ends.
+    {"caret line searched whole after Search", {"zz", "ab cd"}, {1, 4}, collapsed(0, 0), "ab", kDown, at(1, 0, 2)},
+    {"after not found: the hit's line from its start", {"x", "ab", "y"}, {1, 0}, collapsed(0, 0), "ab", kDown,
+     at(1, 0, 2)},
+    {"selection over two lines limits neither", {"ab", "ab"}, {0, 0}, {{0, 0}, {1, 2}}, "ab", kDown, at(0, 0, 2)},
+    {"selection end in the trailing blanks: next line", {"ab   ", "cab"}, {0, 3}, collapsed(0, 3), "ab", kDown,
+     at(1, 1, 3)},
+    {"selection end past the line: next line", {"ab", "ab"}, {0, 9}, collapsed(0, 9), "ab", kDown, at(1, 0, 2)},
+
+    // Up: the last occurrence before the selection start, then the lines above.
+    {"up: last before the hit", {"ab ab ab"}, {0, 6}, at(0, 6, 8), "ab", kUp, at(0, 3, 5)},
+    {"up: then the line above", {"ab x", "ab ab"}, {1, 0}, at(1, 0, 2), "ab", kUp, at(0, 0, 2)},
+    {"up: nothing above the first line", {"ab", "x"}, {0, 0}, at(0, 0, 2), "ab", kUp, kNothing},
+    {"up: occurrences overlap", {"aaaa", "x"}, {1, 0}, collapsed(1, 0), "aa", kUp, at(0, 2, 4)},
+    {"up: the collapsed selection at the top hides line 0", {"ab", "x"}, {0, 1}, collapsed(0, 0), "ab", kUp,
+     kNothing},
+    {"up: part cut at the selection start", {"abab"}, {0, 3}, at(0, 3, 4), "ab", kUp, at(0, 0, 2)},
+
+    // Trailing blanks (spaces and control characters) are never searched.
+    {"trailing spaces", {"ab  "}, {0, 0}, collapsed(0, 0), " ", kDown, kNothing},
+    {"a space inside the line", {"a b  "}, {0, 0}, collapsed(0, 0), " ", kDown, at(0, 1, 2)},
+    {"trailing control characters", {"ab\x01\x02"}, {0, 0}, collapsed(0, 0), "b\x01", kDown, kNothing},
+    {"a line of blanks", {"  \x1f ", "x"}, {0, 0}, collapsed(0, 0), " ", kDown, kNothing},
+
+    // Case: only A-Z fold.
+    {"ABC finds abc", {"xabc"}, {0, 0}, collapsed(0, 0), "ABC", kDown, at(0, 1, 4)},
+    {"abc finds ABC", {"xABC"}, {0, 0}, collapsed(0, 0), "abc", kDown, at(0, 1, 4)},
+    {"match case: ABC misses abc", {"xabc"}, {0, 0}, collapsed(0, 0), "ABC", kDownCase, kNothing},
+    {"match case: exact bytes", {"abc ABC"}, {0, 0}, collapsed(0, 0), "ABC", kDownCase, at(0, 4, 7)},
+    {"accented letters match only themselves", {"\xe9t\xe9"}, {0, 0}, collapsed(0, 0), "\xc9T\xc9", kDown,
+     kNothing},
+    {"[ is not { (they differ in the case bit)", {"{x}"}, {0, 0}, collapsed(0, 0), "[X]", kDown, kNothing},
+    {"@ is not `", {"`"}, {0, 0}, collapsed(0, 0), "@", kDown, kNothing},
+
+    // Whole word: only the one occurrence the direction picks is tried.
+    {"whole word: xab ab has no hit", {"xab ab"}, {0, 0}, collapsed(0, 0), "ab", kDownWord, kNothing},
+    {"whole word: goes on to the next line", {"xab ab", "c ab d"}, {0, 0}, collapsed(0, 0), "ab", kDownWord,
+     at(1, 2, 4)},
+    {"whole word: only spaces separate", {"ab, ab"}, {0, 0}, collapsed(0, 0), "ab", kDownWord, kNothing},
+    {"whole word: the part's start counts", {"xab ab"}, {0, 1}, collapsed(0, 1), "ab", kDownWord, at(0, 1, 3)},
+    {"whole word: the part's end counts (up)", {"abx"}, {0, 2}, collapsed(0, 2), "ab", kUpWord, at(0, 0, 2)},
+    {"whole word: before trailing blanks", {"x ab   "}, {0, 0}, collapsed(0, 0), "ab", kDownWord, at(0, 2, 4)},
+    {"whole word up: last occurrence fails", {"ab abx"}, {0, 0}, collapsed(1, 0), "ab", kUpWord, kNothing},
+
+    // Limits.
+    {"empty search text", {"ab"}, {0, 0}, collapsed(0, 0), "", kDown, kNothing},
+    {"caret line outside the text", {"ab"}, {3, 0}, collapsed(3, 0), "ab", kUp, kNothing},
+    {"no lines", {}, {0, 0}, collapsed(0, 0), "ab", kDown, kNothing},
+    {"text longer than the line", {"ab"}, {0, 0}, collapsed(0, 0), "abc", kDown, kNothing},
+    {"long line, hit near its end",
+     {"0123456789012345678901234567890123456789 needle 01"}, {0, 0}, collapsed(0, 0), "NEEDLE", kDown,
+     at(0, 41, 47)},
+    {"long line up, hit near its start",
+     {"x needle 012345678901234567890123456789012345678901234567890123456789"}, {0, 0}, collapsed(1, 0), "needle",
+     kUp, at(0, 2, 8)},
+};
+
+class FindCases : public testing::TestWithParam<FindCase> {};
+
+TEST_P(FindCases, FindsTheExpectedRange)
+{
+    const FindCase& c = GetParam();
+    const LineList lines = LineList::fromLines(c.lines);
+    const std::optional<TextRange> found = findText(lines, c.caret, c.selection, c.text, c.options);
+    EXPECT_EQ(describe(found), describe(c.expected)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Find, FindCases, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<FindCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+// A plain loop over every start position, for comparison with the scanner.
+std::optional<std::size_t> referenceOccurrence(std::string_view part, std::string_view text, bool down,
+                                               bool matchCase)
+{
+    auto fold = [matchCase](char c) { return !matchCase && c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+    std::optional<std::size_t> found;
+    for (std::size_t at = 0; at + text.size() <= part.size(); ++at) {
+        bool same = true;
+        for (std::size_t i = 0; i < text.size() && same; ++i)
+            same = fold(part[at + i]) == fold(text[i]);
+        if (same) {
+            found = at;
+            if (down)
+                break;
+        }
+    }
+    return found;
+}
+
+// Lines of every length around the scanner's 16-byte blocks, from a small
+// alphabet whose letters differ from their neighbours only in the case bit.
+TEST(FindScanner, AgreesWithAPlainLoop)
+{
+    std::mt19937 random(20240611);
+    const std::string alphabet = "aAbB[{@`\xe9\xc9";
+    auto pick = [&](std::size_t length) {
+        std::string s;
+        for (std::size_t i = 0; i < length; ++i)
+            s += alphabet[random() % alphabet.size()];
+        return s;
+    };
+    int compared = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const std::string line = pick(random() % 70);
+        const std::string text = pick(1 + random() % 4);
+        const bool down = random() % 2;
+        const bool matchCase = random() % 2;
+        const LineList lines = LineList::fromLines({line});
+        // A selection on another line, so the whole line is searched.
+        const std::optional<TextRange> found =
+            findText(lines, {0, 0}, collapsed(5, 0), text, {down, false, matchCase});
+        const std::optional<std::size_t> expected = referenceOccurrence(line, text, down, matchCase);
+        ASSERT_EQ(found.has_value(), expected.has_value()) << line << " / " << text << " down " << down;
+        if (expected) {
+            ASSERT_EQ(found->start.column, static_cast<int>(*expected)) << line << " / " << text;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 500);  // the alphabet is small enough for plenty of hits
+}
+
+}  // namespace
+}  // namespace quillon
