@@ -4,6 +4,7 @@
 #include "platform/qt_platform.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QSessionManager>
 
 int main(int argc, char* argv[])
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     QApplication::setDesktopFileName(QStringLiteral("quillon"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/quillon.svg")));
 
     quillon::QtPlatform platform;
     quillon::ProgramWindows windows(platform);

@@ -1,9 +1,11 @@
 #include "app/tform1.h"
 
+#include "app/add_node_commands.h"
 #include "app/clickable_label.h"
 #include "app/command_table.h"
 #include "app/document_commands.h"
 #include "app/edit_commands.h"
+#include "app/search_print_commands.h"
 #include "editor/view/tadv_memo.h"
 #include "platform/codepage.h"
 #include "platform/platform.h"
@@ -30,6 +32,7 @@ TForm1::TForm1(Platform& platform, ProgramWindows& windows)
     buildLayout();
     documentCommands_ = std::make_unique<DocumentCommands>(*this, XMLDoc1);
     editCommands_ = std::make_unique<EditCommands>(*this);
+    searchPrintCommands_ = std::make_unique<SearchPrintCommands>(*this);
     wireCommands();
     FormCreate();
 }

@@ -22,12 +22,14 @@ class QToolButton;
 
 namespace quillon {
 
+class AddNodeCommands;
 class ClickableLabel;
 struct ColourScheme;
 class DocumentCommands;
 class EditCommands;
 class Platform;
 class ProgramWindows;
+class SearchPrintCommands;
 class TAdvMemo;
 
 class TForm1 : public QWidget {
@@ -134,6 +136,8 @@ private:
     ProgramWindows& windows_;
     std::unique_ptr<DocumentCommands> documentCommands_;
     std::unique_ptr<EditCommands> editCommands_;
+    std::unique_ptr<SearchPrintCommands> searchPrintCommands_;
+    std::unique_ptr<AddNodeCommands> addNodeCommands_;
     QHash<QString, QAction*> actions_;
     bool activatedOnce_ = false;
 };

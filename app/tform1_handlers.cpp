@@ -1,8 +1,11 @@
 // The main window's named handlers. Each is short: it forwards to another
 // control, as the command table says, or calls the command that does the work.
+#include "app/add_node_commands.h"
+#include "app/browser_commands.h"
 #include "app/document_commands.h"
 #include "app/edit_commands.h"
 #include "app/program_windows.h"
+#include "app/search_print_commands.h"
 #include "app/tabout_box.h"
 #include "app/tform1.h"
 #include "app/web_page.h"
@@ -16,6 +19,12 @@ namespace quillon {
 
 void TForm1::windowsCreated()
 {
+    addNodeCommands_ = std::make_unique<AddNodeCommands>(*this, XMLDoc1, *windows_.frmAddNode);
+    connect(windows_.frmAddNode, &TfrmAddNode::Button2Click, this,
+            [this] { runCommand([this] { addNodeCommands_->addElement(); }); });
+    connect(windows_.frmAddNode, &TfrmAddNode::Button1Click, this,
+            [this] { runCommand([this] { addNodeCommands_->listFirstNode(); }); });
+    connect(windows_.AboutBox, &TAboutBox::Label1Click, this, [this] { platform_.shellOpen(webPageAddress()); });
     connect(windows_.FrmGoto, &TFrmGoto::okClicked, this,
             [this](const QString& text) { runCommand([this, text] { editCommands_->goToLine(text); }); });
     AdvMemo1->setContextMenuHandler([this](const QPoint& at) { editCommands_->showContextMenu(at); });
@@ -133,7 +142,10 @@ void TForm1::ViewinIE1Click()
     click(QStringLiteral("ToolButton12"));
 }
 
-void TForm1::ToolButton12Click() {}
+void TForm1::ToolButton12Click()
+{
+    viewInBrowser(platform_, CurrentFile);
+}
 
 void TForm1::ColourschemeTwilight1Click()
 {
@@ -185,13 +197,22 @@ void TForm1::ToolButton18Click()
     documentCommands_->configure();
 }
 
-void TForm1::ToolButton13Click() {}
+void TForm1::ToolButton13Click()
+{
+    addNodeCommands_->showWindow();
+}
 
 // --- Search and print ------------------------------------------------------------
 
-void TForm1::ToolButton11Click() {}
+void TForm1::ToolButton11Click()
+{
+    searchPrintCommands_->openFindDialog();
+}
 
-void TForm1::ToolButton8Click() {}
+void TForm1::ToolButton8Click()
+{
+    searchPrintCommands_->print();
+}
 
 // --- Help -----------------------------------------------------------------------
 

@@ -21,6 +21,10 @@
 
 namespace quillon {
 
+void registerWindowCommands(DriveSession& session);
+void registerEditorCommands(DriveSession& session);
+void registerSearchPrintCommands(DriveSession& session);
+
 namespace {
 
 // The title of the boxes: that of Quillon's own program file.
@@ -74,6 +78,9 @@ DriveSession::DriveSession() : platform_(applicationTitleFromPath(kProgramFile))
 {
     windows_ = std::make_unique<ProgramWindows>(platform_);
     addCommands();
+    registerWindowCommands(*this);
+    registerEditorCommands(*this);
+    registerSearchPrintCommands(*this);
     TForm1& main = form();
     main.show();
     main.activateWindow();
@@ -194,7 +201,7 @@ void DriveSession::addCommands()
             if (entry.caption.isEmpty())
                 out << QStringLiteral("menu: -");
             else
-                out << QStringLiteral("menu: \"%1\" %2").arg(escapeBoxText(entry.caption),
+                out << QStringLiteral("menu: \"%1\" %2").arg(escapeControls(entry.caption),
                                                             entry.enabled ? QStringLiteral("enabled") : QStringLiteral("greyed"));
         }
     });

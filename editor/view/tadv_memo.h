@@ -87,7 +87,6 @@ public:
 
 signals:
     void changed();
-    void urlActivated(const QString& url);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

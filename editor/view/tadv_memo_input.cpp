@@ -235,9 +235,13 @@ void TAdvMemo::mouseReleaseEvent(QMouseEvent* event)
     if (dragged_)
         return;
     // A click (not a drag) that put the caret inside a web address opens it.
-    const QString url = urlAt(model_.caret());
-    if (!url.isEmpty())
-        emit urlActivated(url);
+    QString url = urlAt(model_.caret());
+    if (url.isEmpty())
+        return;
+    // An address written from "www." is a web page.
+    if (url.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        url.prepend(QStringLiteral("http://"));
+    platform_.shellOpen(url);
 }
 
 void TAdvMemo::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,0 +1,57 @@
+#include "app/add_node_commands.h"
+
+#include "app/tform1.h"
+#include "dialogs/tfrm_add_node.h"
+#include "editor/view/tadv_memo.h"
+#include "platform/platform.h"
+#include "xmldoc/xml_document.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace quillon {
+
+AddNodeCommands::AddNodeCommands(TForm1& form, TXMLDocument& document, TfrmAddNode& window)
+    : form_(form), document_(document), window_(window)
+{
+}
+
+void AddNodeCommands::showWindow()
+{
+    document_.setXML(form_.AdvMemo1->model().lines());
+    document_.setActive(true);
+    window_.showBeside();
+}
+
+// A name the parser refuses is reported in the plain box; the editor is
+// rewritten from the document in every case once the text has parsed, as one
+// step that Undo can take back.
+void AddNodeCommands::addElement()
+{
+    BusyCursor busy(form_.platform());
+    document_.setXMLText(form_.AdvMemo1->model().text());
+    document_.setActive(true);
+    try {
+        XMLNode root = document_.documentElement();
+        if (root.isNull())
+            throw EXMLDocError("The document has no root element to add to");
+        root.addChild(window_.Edit1->text().toStdString());
+    } catch (const EXMLDocError& error) {
+        busy.restore();
+        form_.platform().plainMessage(&window_, QString::fromUtf8(error.what()));
+    }
+    form_.AdvMemo1->model().replaceText(document_.XMLText());
+}
+
+void AddNodeCommands::listFirstNode()
+{
+    const std::vector<XMLNode> topLevel = document_.childNodes();
+    if (topLevel.empty())
+        throw EXMLDocError("The document has no nodes");
+    const XMLNode& first = topLevel.front();
+    window_.ListBox1->addItem(QStringLiteral("#") + QString::fromUtf8(first.text()));
+    for (const XMLNode& child : first.childNodes())
+        window_.ListBox1->addItem(QStringLiteral("-") + QString::fromUtf8(child.text()));
+}
+
+}  // namespace quillon

@@ -1,0 +1,100 @@
+// Search and Print commands of the main window.
+#include "app/search_print_commands.h"
+
+#include "app/tform1.h"
+#include "dialogs/find_dialog.h"
+#include "editor/model/find.h"
+#include "editor/view/memo_printer.h"
+#include "editor/view/tadv_memo.h"
+#include "platform/codepage.h"
+#include "platform/platform.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <stdexcept>
+#include <string>
+
+namespace quillon {
+
+namespace {
+
+// The search field's text in the editor's 8-bit character set.
+std::string editorBytes(const QString& text)
+{
+    std::string bytes;
+    for (char32_t c : text.toStdU32String())
+        bytes.push_back(codepage::fromUnicode(c));
+    return bytes;
+}
+
+}  // namespace
+
+SearchPrintCommands::SearchPrintCommands(TForm1& form)
+    : form_(form), AdvMemoFindDialog1(std::make_unique<FindDialog>(&form))
+{
+    FindDialog* dialog = AdvMemoFindDialog1.get();
+    QObject::connect(dialog, &FindDialog::findNextPressed, dialog, [this] { findNext(); });
+    QObject::connect(dialog, &FindDialog::closed, dialog, [this] { findDialogClosed(); });
+}
+
+SearchPrintCommands::~SearchPrintCommands() = default;
+
+void SearchPrintCommands::openFindDialog()
+{
+    TAdvMemo& memo = *form_.AdvMemo1;
+    memo.model().collapseSelectionAt({0, 0});
+    memo.setFindDialogOpen(true);
+    AdvMemoFindDialog1->openAt(findDialogPlace());
+}
+
+// As far right of and below the editor's top-left client corner as the
+// editor lies inside the main window; the desktop's corner when that point
+// is off every screen.
+QPoint SearchPrintCommands::findDialogPlace() const
+{
+    const TAdvMemo& memo = *form_.AdvMemo1;
+    const QPoint clientCorner = memo.mapToGlobal(memo.contentsRect().topLeft());
+    const QPoint place = clientCorner + memo.mapTo(&form_, QPoint(0, 0));
+    if (QGuiApplication::screenAt(place))
+        return place;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualGeometry().topLeft() : QPoint(0, 0);
+}
+
+void SearchPrintCommands::findNext()
+{
+    TAdvMemo& memo = *form_.AdvMemo1;
+    TextModel& model = memo.model();
+    const FindDialog& dialog = *AdvMemoFindDialog1;
+    const FindOptions options{dialog.searchDown(), dialog.wholeWord(), dialog.matchCase()};
+    const std::optional<TextRange> hit =
+        findText(model.lines(), model.caret(), model.selection(), editorBytes(dialog.searchText()), options);
+    if (hit) {
+        // The caret goes to the occurrence's first character.
+        model.setSelection(hit->end, hit->start);
+        memo.ensureCaretVisible();
+        memo.viewport()->update();
+        form_.activateWindow();
+        memo.setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    model.collapseSelectionAt({0, 0});
+    memo.viewport()->update();
+    form_.platform().infoMessage(AdvMemoFindDialog1.get(), QString::fromLatin1(kNotFoundMessage));
+}
+
+void SearchPrintCommands::findDialogClosed()
+{
+    form_.AdvMemo1->setFindDialogOpen(false);
+}
+
+void SearchPrintCommands::print()
+{
+    const QString printer = form_.platform().defaultPrinterName();
+    if (printer.isEmpty())
+        throw std::runtime_error(kNoPrinterMessage);
+    printMemo(*form_.AdvMemo1, printer);
+}
+
+}  // namespace quillon

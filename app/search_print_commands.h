@@ -1,0 +1,47 @@
+#pragma once
+// Search and Print: the Find window bound to the editor, each Find Next
+// press, and printing the whole text on the default printer. Neither changes
+// the text, raises the change event or touches the undo history.
+
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+
+namespace quillon {
+
+class FindDialog;
+class TForm1;
+
+class SearchPrintCommands {
+public:
+    static constexpr const char* kNotFoundMessage =
+        "Finished searching the document. The search item was not found.";
+    static constexpr const char* kNoPrinterMessage = "There is no default printer currently selected";
+
+    explicit SearchPrintCommands(TForm1& form);
+    ~SearchPrintCommands();
+    SearchPrintCommands(const SearchPrintCommands&) = delete;
+    SearchPrintCommands& operator=(const SearchPrintCommands&) = delete;
+
+    // Search: collapses the selection at the start of the text (the caret
+    // stays) and opens the Find window or brings it to the front.
+    void openFindDialog();
+    // Find Next: selects the next occurrence, or reports that there is none.
+    void findNext();
+    // Print: the whole text on the default printer; std::runtime_error when
+    // there is none or it fails.
+    void print();
+
+    FindDialog& findDialog() { return *AdvMemoFindDialog1; }
+
+private:
+    void findDialogClosed();
+    // Where a newly opened Find window goes, in screen coordinates.
+    QPoint findDialogPlace() const;
+
+    TForm1& form_;
+    std::unique_ptr<FindDialog> AdvMemoFindDialog1;
+};
+
+}  // namespace quillon

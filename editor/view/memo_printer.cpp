@@ -1,0 +1,115 @@
+// Printing the editor text page by page with the editor's line painter.
+#include "editor/view/memo_printer.h"
+
+#include "editor/view/tadv_memo.h"
+
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace quillon {
+
+namespace {
+
+int printLineHeight(const QFont& font, QPaintDevice& device)
+{
+    const QFontMetrics metrics(QFont(font, &device), &device);
+    return metrics.size(Qt::TextSingleLine, QStringLiteral("W_")).height() + MemoPrinter::kLineGap;
+}
+
+std::runtime_error printerError(const QString& message)
+{
+    return std::runtime_error(message.toStdString());
+}
+
+}  // namespace
+
+QFont printFont(const TAdvMemo& memo)
+{
+    QFont font = memo.editorFont();
+    font.setPointSize(MemoPrinter::kPointSize);
+    return font;
+}
+
+MemoPrinter::MemoPrinter(TAdvMemo& memo, QPaintDevice& device)
+    : memo_(memo),
+      painter_(std::make_unique<LinePainter>(printFont(memo), &device)),
+      pageWidth_(device.width()),
+      pageHeight_(device.height()),
+      layout_(pageWidth_, pageHeight_, printLineHeight(printFont(memo), device), memo.model().lineCount())
+{
+    painter_->setLineHeight(layout_.lineHeight());
+}
+
+void MemoPrinter::paintPage(QPainter& painter, int page)
+{
+    const TextModel& model = memo_.model();
+    const MemoColours& colours = memo_.colours();
+    const bool showSelection = memo_.selectionShown() && model.hasSelection();
+    const TextRange selection = model.selection();
+
+    painter.save();
+    painter.setClipRect(0, 0, pageWidth_, pageHeight_);
+    for (int line = layout_.firstLine(page); line < layout_.endLine(page); ++line) {
+        const BandRect band = layout_.band(line);
+        // The band first, so that the part right of the text is background too.
+        painter.fillRect(band.x, band.y, band.width, band.height, toQColor(colours.background));
+        LineGeometry at;
+        at.left = band.x;
+        at.top = band.y;
+        at.firstColumn = 0;
+        at.columnCount = pageWidth_ / painter_->charWidth() + 1;
+        SelectionColours selected{0, 0, colours.selText, colours.selBackground};
+        if (showSelection && line >= selection.start.line && line <= selection.end.line) {
+            selected.from = line == selection.start.line ? selection.start.column : 0;
+            selected.to = line == selection.end.line ? selection.end.column : model.lineLength(line);
+        }
+        painter_->paint(painter, at, model.line(line), memo_.spansForLine(line), selected);
+    }
+    painter.restore();
+}
+
+void MemoPrinter::printAll(QPrinter& printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw printerError(QStringLiteral("The printer \"%1\" cannot start the print job").arg(printer.printerName()));
+    for (int page = 1; page <= layout_.pageCount(); ++page) {
+        if (page > 1 && !printer.newPage()) {
+            printer.abort();
+            throw printerError(QStringLiteral("The printer \"%1\" cannot start a new page").arg(printer.printerName()));
+        }
+        paintPage(painter, page);
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        throw printerError(QStringLiteral("The printer \"%1\" could not finish the print job").arg(printer.printerName()));
+}
+
+void setUpPrinter(QPrinter& printer, const QString& printerName)
+{
+    printer.setPrinterName(printerName);
+    // Qt falls back to writing a PDF file when it does not know the printer.
+    if (printerName.isEmpty() || printer.outputFormat() != QPrinter::NativeFormat || !printer.isValid())
+        throw printerError(QStringLiteral("The printer \"%1\" is not available").arg(printerName));
+    printer.setDocName(QString::fromLatin1(MemoPrinter::kJobName));
+    printer.setFullPage(true);
+    QPageLayout page = printer.pageLayout();
+    // Full-page mode lets the margins lie outside what the printer can reach.
+    page.setMode(QPageLayout::FullPageMode);
+    page.setMargins(QMarginsF(0, 0, 0, 0));
+    printer.setPageLayout(page);
+}
+
+void printMemo(TAdvMemo& memo, const QString& printerName)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPrinter(printer, printerName);
+    MemoPrinter job(memo, printer);
+    job.printAll(printer);
+}
+
+}  // namespace quillon

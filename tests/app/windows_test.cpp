@@ -1,0 +1,135 @@
+// The About box, the web links, View in IE and the Add Node window.
+#include "app/browser_commands.h"
+#include "app/tform1.h"
+#include "platform/scripted_platform.h"
+#include "tests/app/drive_fixture.h"
+#include "tools/drive_text.h"
+
+namespace quillon {
+namespace {
+
+using WindowsTest = DriveTest;
+
+TEST_F(WindowsTest, AboutBoxShowsTheProductAndLeavesTheDocumentAlone)
+{
+    run("about");
+    EXPECT_EQ(joined("show about"),
+              "about: shown\ncaption: \"About\"\nlabel ProductName: \"Quillon\"\n"
+              "label Version: \"Version 1.03\"\n"
+              "label Label2: \"Check the website for updates and additional information.\"\n"
+              "label Label1: \"https://quillon.example\"");
+    run("about link");
+    EXPECT_EQ(one("show shell"), "open \"https://quillon.example\"");
+    run("about ok");
+    EXPECT_EQ(run("show about").value(0).toStdString(), "about: hidden");
+    EXPECT_EQ(one("show caption"), "caption: * Quillon");
+    EXPECT_EQ(run("show lines").size(), 4);
+}
+
+TEST_F(WindowsTest, StatusLineLinkOpensTheWebPage)
+{
+    run("click Label2");
+    EXPECT_EQ(one("show shell"), "open \"https://quillon.example\"");
+    EXPECT_TRUE(session.run("show boxes").isEmpty());
+}
+
+struct BrowserCase {
+    const char* name;
+    QStringList installed;
+    QString file;
+    std::string expected;
+};
+
+TEST_F(WindowsTest, ViewInIePassesTheFileAsOneArgument)
+{
+    const QString odd = tempPath("-odd name \"q\" ;$(touch x).xml");
+    const BrowserCase cases[] = {
+        {"NoFileFirefox", {"firefox"}, "", "start \"firefox\" \"--private-window\""},
+        {"FirefoxWithSpaces", {"firefox", "chromium"}, odd,
+         "start \"firefox\" \"--private-window\" \"" + escapeBoxText(odd).toStdString() + "\""},
+        {"Chromium", {"chromium"}, "/tmp/a b.xml", "start \"chromium\" \"--incognito\" \"/tmp/a b.xml\""},
+        {"NoBrowserDefaultHandler", {}, "/tmp/a b.xml", "open \"/tmp/a b.xml\""},
+    };
+    for (const BrowserCase& c : cases) {
+        session.platform().setInstalledPrograms(c.installed);
+        session.form().CurrentFile = c.file;
+        run("click ViewinIE1");
+        EXPECT_EQ(joined("show shell"), c.expected) << c.name;
+    }
+    session.platform().setInstalledPrograms({});
+    session.form().CurrentFile.clear();
+    run("click ToolButton12");
+    EXPECT_TRUE(session.run("show shell").isEmpty());
+}
+
+TEST_F(WindowsTest, ViewInIeAfterSaveAsShowsTheSavedFile)
+{
+    session.platform().setInstalledPrograms({"firefox"});
+    const QString path = tempPath("saved.xml");
+    run("answer save " + path + "\nclick Saveas1\ntype changed\nclick ToolButton12");
+    EXPECT_EQ(one("show shell"), "start \"firefox\" \"--private-window\" \"" + path.toStdString() + "\"");
+    EXPECT_EQ(one("show modified"), "modified: yes");
+}
+
+TEST_F(WindowsTest, AddPutsNewElementsOnTheirOwnLines)
+{
+    run("addnode open\naddnode name b\naddnode add");
+    EXPECT_EQ(joined("show lines"),
+              "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"ISO-8859-1\\\"?>\n"
+              "line 1: <xml>\n"
+              "line 2:     <a/>\n"
+              "line 3:     <b/>\n"
+              "line 4: </xml>");
+    run("addnode add");
+    EXPECT_EQ(run("show lines").value(4).toStdString(), "line 4:     <b/>");
+    EXPECT_EQ(one("show caption"), "caption: * Quillon");
+}
+
+TEST_F(WindowsTest, AddWithTheStartingNameShowsTheRefusal)
+{
+    EXPECT_EQ(run("addnode open\nshow addnode").value(1).toStdString(), "name: \"\\\\\\\\\"");
+    const QStringList before = session.run("show lines");
+    run("addnode add");
+    const QStringList boxes = session.run("show boxes");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith("box plain \"Quillon\"")) << boxes[0].toStdString();
+    EXPECT_EQ(session.run("show lines"), before);
+}
+
+TEST_F(WindowsTest, AddOnAMalformedTextReportsTheParseError)
+{
+    const QString path = writeFile("bad.xml", "<a>");
+    run("addnode open\nanswer open " + path + "\nclick ToolButton1\nshow boxes\naddnode name b\naddnode add");
+    EXPECT_NE(joined("show boxes").find("box error \"Quillon\""), std::string::npos);
+    EXPECT_EQ(joined("show lines"), "line 0: <a>");
+}
+
+TEST_F(WindowsTest, ListShowsTheFirstTopLevelNodeAndKeepsEarlierLines)
+{
+    run("addnode open\naddnode list\naddnode list");
+    const QStringList shown = session.run("show addnode");
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown[2].toStdString(), "item 0: \"#version=\\\"1.0\\\" encoding=\\\"ISO-8859-1\\\"\"");
+    EXPECT_EQ(shown[3], QString(shown[2]).replace("item 0", "item 1"));
+}
+
+TEST_F(WindowsTest, ListOnAnEmptyDocumentFails)
+{
+    run("click Delete1\nclick SelectAll1\nclick Delete1");
+    const QString path = writeFile("empty.xml", "");
+    run("answer open " + path + "\nclick ToolButton1\naddnode open\naddnode list");
+    const QStringList boxes = session.run("show boxes");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith("box error")) << boxes[0].toStdString();
+}
+
+TEST_F(WindowsTest, ReturningToTheMainWindowKeepsTheDocument)
+{
+    run("type keep\naddnode open");
+    session.form().activateWindow();
+    run("show caption");
+    EXPECT_EQ(run("show lines").value(0).toStdString().substr(0, 12), "line 0: keep");
+}
+
+}  // namespace
+}  // namespace quillon
