@@ -12,6 +12,7 @@ build_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libxml2-utils
+  cups printer-driver-cups-pdf poppler-utils
 )
 
 wanted=("${build_packages[@]}")

@@ -92,8 +92,10 @@ void MemoPrinter::printAll(QPrinter& printer)
 void setUpPrinter(QPrinter& printer, const QString& printerName)
 {
     printer.setPrinterName(printerName);
-    // Qt falls back to writing a PDF file when it does not know the printer.
-    if (printerName.isEmpty() || printer.outputFormat() != QPrinter::NativeFormat || !printer.isValid())
+    // Qt keeps the printer it had for a name it does not know, and writes a
+    // PDF file for an empty one.
+    if (printerName.isEmpty() || printer.printerName() != printerName ||
+        printer.outputFormat() != QPrinter::NativeFormat || !printer.isValid())
         throw printerError(QStringLiteral("The printer \"%1\" is not available").arg(printerName));
     printer.setDocName(QString::fromLatin1(MemoPrinter::kJobName));
     printer.setFullPage(true);
