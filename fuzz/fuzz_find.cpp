@@ -1,0 +1,165 @@
+// Fuzzes Find against a plain reading of what findText promises: a byte by
+// byte search, line by line from the caret, with the same rules for the
+// selection's line, trailing blanks, match case and whole words.
+//
+// Input: the text, then optionally "@@OPS@@" and the bytes that choose the
+// searches; without the marker the text's bytes choose them.
+
+#include "editor/model/find.h"
+#include "editor/model/line_list.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_input.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+using namespace quillon;
+using fuzz::FuzzInput;
+using fuzz::printable;
+
+namespace {
+
+constexpr std::string_view kOpsMarker = "@@OPS@@";
+constexpr int kMaxSearches = 8;
+
+bool sameByte(unsigned char a, unsigned char b, bool matchCase)
+{
+    if (a == b)
+        return true;
+    if (matchCase)
+        return false;
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; };
+    return lower(a) == lower(b) && lower(a) >= 'a' && lower(a) <= 'z';
+}
+
+bool occursAt(std::string_view part, std::size_t at, std::string_view text, bool matchCase)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!sameByte(static_cast<unsigned char>(part[at + i]), static_cast<unsigned char>(text[i]), matchCase))
+            return false;
+    }
+    return true;
+}
+
+std::optional<TextRange> referenceFind(const LineList& lines, TextPos caret, TextRange selection,
+                                       std::string_view text, const FindOptions& options)
+{
+    if (text.empty())
+        return std::nullopt;
+    for (int line = caret.line; line >= 0 && line < lines.size(); line += options.down ? 1 : -1) {
+        std::string_view searched = lines[line];
+        while (!searched.empty() && static_cast<unsigned char>(searched.back()) <= ' ')
+            searched.remove_suffix(1);
+        std::size_t from = 0;
+        std::size_t to = searched.size();
+        if (selection.start.line == line && selection.end.line == line) {
+            if (options.down)
+                from = static_cast<std::size_t>(std::max(selection.end.column, 0));
+            else
+                to = std::min(to, static_cast<std::size_t>(std::max(selection.start.column, 0)));
+        }
+        if (from > to || to - from < text.size())
+            continue;
+        const std::string_view part = searched.substr(from, to - from);
+        std::optional<std::size_t> found;
+        for (std::size_t at = 0; at + text.size() <= part.size(); ++at) {
+            if (occursAt(part, at, text, options.matchCase)) {
+                found = at;
+                if (options.down)
+                    break;
+            }
+        }
+        if (!found)
+            continue;
+        if (options.wholeWord) {
+            const std::size_t after = *found + text.size();
+            const bool before = *found == 0 || part[*found - 1] == ' ';
+            const bool behind = after == part.size() || part[after] == ' ';
+            if (!before || !behind)
+                continue;
+        }
+        const int column = static_cast<int>(from + *found);
+        return TextRange{{line, column}, {line, column + static_cast<int>(text.size())}};
+    }
+    return std::nullopt;
+}
+
+std::string describe(const std::optional<TextRange>& range)
+{
+    if (!range)
+        return "nothing";
+    return std::to_string(range->start.line) + ":" + std::to_string(range->start.column) + "-"
+        + std::to_string(range->end.line) + ":" + std::to_string(range->end.column);
+}
+
+TextPos positionIn(const LineList& lines, FuzzInput& ops)
+{
+    // A line just outside the text now and then, and any column.
+    const int line = ops.below(lines.size() + 3) - 1;
+    return {line, ops.below(300) - 10};
+}
+
+// The search text: mostly a piece of the text itself, so that it is found.
+std::string searchText(const LineList& lines, FuzzInput& ops)
+{
+    if (lines.empty() || ops.below(4) == 0)
+        return std::string(ops.text(24));
+    const std::string_view line = lines[ops.below(lines.size())];
+    if (line.empty())
+        return std::string(ops.text(24));
+    const std::size_t start = ops.below(static_cast<int>(line.size()));
+    std::string text(line.substr(start, 1 + ops.below(24)));
+    if (ops.flag() && !text.empty())
+        text[0] = static_cast<char>(text[0] ^ 0x20);  // the other case of a letter
+    return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzInput input(data, size);
+    const std::string_view whole = input.whole();
+    const std::size_t marker = whole.find(kOpsMarker);
+    FuzzInput ops(reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size());
+    if (marker != std::string_view::npos) {
+        const std::string_view tail = whole.substr(marker + kOpsMarker.size());
+        ops = FuzzInput(reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size());
+    }
+    const LineList lines = LineList::fromText(std::string(whole.substr(0, marker)));
+
+    const int searches = 1 + ops.below(kMaxSearches);
+    for (int i = 0; i < searches; ++i) {
+        const std::uint8_t flags = ops.byte();
+        const FindOptions options{(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
+        const TextPos caret = positionIn(lines, ops);
+        TextRange selection{caret, caret};
+        if (ops.flag())
+            selection = orderedRange(positionIn(lines, ops), positionIn(lines, ops));
+        const std::string text = searchText(lines, ops);
+
+        const std::optional<TextRange> found = findText(lines, caret, selection, text, options);
+        const std::optional<TextRange> expected = referenceFind(lines, caret, selection, text, options);
+        FUZZ_CHECK(found == expected, "find " + printable(text) + " (down " + std::to_string(options.down)
+                                          + ", whole word " + std::to_string(options.wholeWord) + ", match case "
+                                          + std::to_string(options.matchCase) + ") from " + describe({{caret, caret}})
+                                          + ", selection " + describe(selection) + ": got " + describe(found)
+                                          + ", expected " + describe(expected));
+
+        // Find Next walks on from each hit and always gets further.
+        if (found && (flags & 8)) {
+            std::optional<TextRange> hit = found;
+            for (int step = 0; hit && step < 64; ++step) {
+                const TextPos next = options.down ? hit->end : hit->start;
+                const std::optional<TextRange> after = findText(lines, next, *hit, text, options);
+                if (after)
+                    FUZZ_CHECK(options.down ? after->start > hit->start : after->start < hit->start,
+                               "Find Next moves on from " + describe(hit) + " to " + describe(after));
+                hit = after;
+            }
+        }
+    }
+    return 0;
+}

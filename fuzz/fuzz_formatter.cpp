@@ -1,0 +1,144 @@
+// Fuzzes the Format command's core: the XML text decoded by its own encoding,
+// then formatted. A formatted text parses again, into the document object as
+// the command hands it on, and formatting it again changes nothing.
+//
+// Input: the XML text's bytes.
+
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_input.h"
+#include "xmldoc/xml_document.h"
+#include "xmldoc/xml_formatter.h"
+#include "xmldoc/xml_text_decoder.h"
+
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace quillon;
+using fuzz::FuzzInput;
+using fuzz::printable;
+
+namespace {
+
+// The decoder's refusals: an unknown encoding or bytes not valid in it.
+bool decoded(std::string_view bytes, std::string& utf8)
+{
+    try {
+        utf8 = decodeXmlText(bytes);
+        return true;
+    } catch (const EXMLDocError& error) {
+        const std::string_view message = error.what();
+        FUZZ_CHECK(message.starts_with("Unknown encoding") || message.starts_with("The text holds bytes")
+                       || message.starts_with("The text ends inside a character"),
+                   std::string("unexpected decoding error: ") + error.what());
+        return false;
+    }
+}
+
+bool formatted(const std::string& utf8, std::string& result)
+{
+    try {
+        result = formatXml(utf8);
+        return true;
+    } catch (const EDOMParseError& error) {
+        FUZZ_CHECK(error.record().errorCode != 0, "a parse error has a code");
+        return false;
+    } catch (const EXMLDocError& error) {
+        FUZZ_CHECK(std::string_view(error.what()) == "Invalid node type",
+                   std::string("unexpected format error: ") + error.what());
+        return false;
+    }
+}
+
+// Whether the result's declaration names UTF-16, UCS-2 or UNICODE, the
+// encodings the formatter keeps.
+bool declaresWideEncoding(const std::string& result)
+{
+    if (!result.starts_with("<?xml"))
+        return false;
+    std::string declaration = result.substr(0, result.find("?>"));
+    for (char& c : declaration)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t at = declaration.find("encoding");
+    if (at == std::string::npos)
+        return false;
+    const std::string_view value = std::string_view(declaration).substr(at);
+    return value.find("utf-16") != std::string::npos || value.find("ucs-2") != std::string::npos
+        || value.find("unicode") != std::string::npos;
+}
+
+bool isBlank(const std::string& text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// Mixed content: an element with text beside other children. Its text gets
+// indentation added around the other children each time it is formatted, so
+// formatting is a fixed point only without it.
+bool hasMixedContent(const XMLNode& node)
+{
+    const std::vector<XMLNode> children = node.childNodes();
+    int significant = 0;
+    bool text = false;
+    for (const XMLNode& child : children) {
+        if (child.nodeType() == NodeType::ntText) {
+            if (isBlank(child.text()))
+                continue;
+            text = true;
+        }
+        ++significant;
+        if (hasMixedContent(child))
+            return true;
+    }
+    return text && significant > 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzInput input(data, size);
+    const std::string_view bytes = input.whole();
+
+    std::string utf8;
+    if (!decoded(bytes, utf8))
+        return 0;
+    std::string result;
+    if (!formatted(utf8, result))
+        return 0;
+
+    FUZZ_CHECK(utf8.empty() == result.empty(), "only an empty text formats to nothing");
+    FUZZ_CHECK(fuzz::isValidUtf8(result), "the formatted text is UTF-8: " + printable(result, 600));
+
+    // As the Format command does: the result becomes the XML text and is
+    // parsed. Open finding format_result_declaring_utf16_is_refused: a
+    // declared 16-bit encoding, which the formatter keeps, makes that parse
+    // fail; the result is then read as Unicode instead.
+    TXMLDocument doc;
+    const bool declaresWide = declaresWideEncoding(result);
+    doc.setXMLText(declaresWide && !fuzz::checkOpenFindings() ? "" : result);
+    try {
+        doc.setActive(true);
+    } catch (const EDOMParseError& error) {
+        fuzz::fail("the formatted text parses into the document object",
+                   std::string(error.what()) + "\nformatted: " + printable(result, 600) + "\nsource: "
+                       + printable(utf8, 600));
+    }
+    if (declaresWide && !fuzz::checkOpenFindings())
+        FUZZ_CHECK(doc.loadFromUnicode(result), "the formatted text loads as Unicode: " + doc.parseError().reason
+                                                    + "\nformatted: " + printable(result, 600));
+
+    if (hasMixedContent(doc.documentNode()))
+        return 0;
+    std::string again;
+    try {
+        again = formatXml(result);
+    } catch (const EDOMParseError& error) {
+        fuzz::fail("the formatted text formats again",
+                   std::string(error.what()) + "\nformatted: " + printable(result, 600));
+    }
+    FUZZ_CHECK(again == result, "formatting is idempotent\nonce:  " + printable(result, 600)
+                                    + "\ntwice: " + printable(again, 600) + "\nsource: " + printable(utf8, 600));
+    return 0;
+}

@@ -1,0 +1,198 @@
+// Fuzzes the XML colouring over many lines with the state carried from line to
+// line, in both style sets, and the line state cache through random edits.
+//
+// Input: the text, then optionally "@@OPS@@" and the bytes that choose the
+// cache's edits and queries; without the marker the text's bytes choose them.
+
+#include "editor/model/line_list.h"
+#include "editor/syntax/line_colourer.h"
+#include "editor/syntax/style_sets.h"
+#include "editor/syntax/styled_spans.h"
+#include "editor/syntax/styling_cache.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_input.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace quillon;
+using fuzz::FuzzInput;
+using fuzz::printable;
+
+namespace {
+
+constexpr std::string_view kOpsMarker = "@@OPS@@";
+constexpr int kMaxCacheSteps = 32;
+
+const LineColourer& colourer(int set)
+{
+    static const LineColourer classic(AdvXMLMemoStyler1());
+    static const LineColourer twilight(AdvXMLMemoStyler2());
+    return set == 0 ? classic : twilight;
+}
+
+std::string describe(std::string_view line, ScanState state)
+{
+    return "line " + printable(line) + " from state {comment " + std::to_string(state.inComment)
+        + ", line comment " + std::to_string(state.inLineComment) + ", bracket "
+        + std::to_string(state.openBracket) + "}";
+}
+
+bool styleTypeFits(PieceKind kind, TStyleType type)
+{
+    switch (kind) {
+    case PieceKind::Bracket: return type == TStyleType::stBracket;
+    case PieceKind::Symbol: return type == TStyleType::stSymbol;
+    case PieceKind::Keyword: return type == TStyleType::stKeyword;
+    default: return false;
+    }
+}
+
+void checkState(const LineColourer& styler, ScanState state, const std::string& where)
+{
+    const int styles = static_cast<int>(styler.styles().AllStyles.size());
+    FUZZ_CHECK(!state.inLineComment, "a line comment ends with its line: " + where);
+    FUZZ_CHECK(state.openBracket >= -1 && state.openBracket < styles, where);
+    if (state.openBracket >= 0)
+        FUZZ_CHECK(styler.styles().AllStyles[state.openBracket].StyleType == TStyleType::stBracket, where);
+}
+
+// Pieces cover the line exactly, in order, with no two neighbours that
+// should have been one; the spans made from them cover it too.
+void checkPieces(const LineColourer& styler, std::string_view line, const std::vector<Piece>& pieces,
+                 const std::string& where)
+{
+    const int styles = static_cast<int>(styler.styles().AllStyles.size());
+    int covered = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        FUZZ_CHECK(piece.start == covered, where);
+        FUZZ_CHECK(piece.length > 0, where);
+        covered += piece.length;
+        if (piece.kind == PieceKind::Bracket || piece.kind == PieceKind::Symbol || piece.kind == PieceKind::Keyword) {
+            FUZZ_CHECK(piece.styleIndex >= 0 && piece.styleIndex < styles, where);
+            FUZZ_CHECK(styleTypeFits(piece.kind, styler.styles().AllStyles[piece.styleIndex].StyleType), where);
+        } else {
+            FUZZ_CHECK(piece.styleIndex == -1, where);
+        }
+        if (i > 0)
+            FUZZ_CHECK(pieces[i - 1].kind != piece.kind || pieces[i - 1].styleIndex != piece.styleIndex, where);
+    }
+    FUZZ_CHECK(covered == static_cast<int>(line.size()), where);
+
+    const EditorColours editor{0x000000, 0, 0xFFFFFF, TCharStyle{0x0000FF, 0xFFFFFF, fsUnderline}};
+    const std::vector<StyledSpan> spans = styledSpans(pieces, styler, editor);
+    int spanned = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        FUZZ_CHECK(spans[i].start == spanned && spans[i].length > 0, where);
+        spanned += spans[i].length;
+        if (i > 0)
+            FUZZ_CHECK(!(spans[i - 1].style == spans[i].style), where);
+    }
+    FUZZ_CHECK(spanned == static_cast<int>(line.size()), where);
+}
+
+// The start state of every line and the state after the last, scanned from the top.
+std::vector<ScanState> scanFromTop(const LineColourer& styler, const LineList& lines)
+{
+    std::vector<ScanState> states{ScanState{}};
+    for (int i = 0; i < lines.size(); ++i)
+        states.push_back(styler.colourLine(lines[i], states.back(), nullptr));
+    return states;
+}
+
+void colourEveryLine(const LineColourer& styler, const LineList& lines)
+{
+    ScanState state;
+    std::vector<Piece> pieces;
+    for (int i = 0; i < lines.size(); ++i) {
+        const std::string where = describe(lines[i], state);
+        const ScanState end = styler.colourLine(lines[i], state, &pieces);
+        checkPieces(styler, lines[i], pieces, where);
+        checkState(styler, end, where);
+        FUZZ_CHECK(styler.colourLine(lines[i], state, nullptr) == end, "the fast path ends alike: " + where);
+        state = end;
+    }
+}
+
+std::string lineFrom(FuzzInput& ops)
+{
+    return std::string(ops.text(48));
+}
+
+// Edits the lines at random, tells the cache, and compares its answers with
+// a scan from the top.
+void checkCache(const LineColourer& styler, LineList lines, FuzzInput& ops)
+{
+    StylingCache cache;
+    cache.attach(&styler);
+    const int steps = ops.below(kMaxCacheSteps + 1);
+    for (int step = 0; step < steps && !ops.empty(); ++step) {
+        const int size = lines.size();
+        const int first = ops.below(size + 1);
+        switch (ops.below(5)) {
+        case 0:
+            if (first < size) {
+                lines.setLine(first, lineFrom(ops));
+                cache.linesChanged(first, 1, 1);
+            }
+            break;
+        case 1: {
+            const int count = 1 + ops.below(4);
+            for (int i = 0; i < count; ++i)
+                lines.insertLine(first, lineFrom(ops));
+            cache.linesChanged(first, 0, count);
+            break;
+        }
+        case 2: {
+            const int count = ops.below(size - first + 1);
+            lines.eraseLines(first, count);
+            cache.linesChanged(first, count, 0);
+            break;
+        }
+        case 3: {
+            // A block replaced by a different number of lines, as Paste over a
+            // selection does.
+            const int removed = ops.below(size - first + 1);
+            const int inserted = ops.below(4);
+            lines.eraseLines(first, removed);
+            for (int i = 0; i < inserted; ++i)
+                lines.insertLine(first, lineFrom(ops));
+            cache.linesChanged(first, removed, inserted);
+            break;
+        }
+        case 4: {
+            const int line = ops.below(lines.size() + 1);
+            const std::vector<ScanState> truth = scanFromTop(styler, lines);
+            FUZZ_CHECK(cache.stateAt(line, lines) == truth[line],
+                       "the cache agrees with a scan from the top at line " + std::to_string(line));
+            break;
+        }
+        }
+    }
+    const std::vector<ScanState> truth = scanFromTop(styler, lines);
+    for (int line = lines.size(); line >= 0; line -= 1 + line / 8)
+        FUZZ_CHECK(cache.stateAt(line, lines) == truth[line],
+                   "the cache agrees with a scan from the top at line " + std::to_string(line));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzInput input(data, size);
+    const std::string_view whole = input.whole();
+    const std::size_t marker = whole.find(kOpsMarker);
+    FuzzInput ops(reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size());
+    if (marker != std::string_view::npos) {
+        const std::string_view tail = whole.substr(marker + kOpsMarker.size());
+        ops = FuzzInput(reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size());
+    }
+    const LineList lines = LineList::fromText(std::string(whole.substr(0, marker)));
+
+    for (int set = 0; set < 2; ++set)
+        colourEveryLine(colourer(set), lines);
+    checkCache(colourer(ops.below(2)), lines, ops);
+    return 0;
+}

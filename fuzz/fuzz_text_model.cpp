@@ -1,0 +1,409 @@
+// Fuzzes line splitting, loading and the editing operations of the text model,
+// with the undo history, against properties that hold for every input.
+//
+// Input: the text to load, then optionally "@@OPS@@" and the bytes that choose
+// the operations; without the marker the text's own bytes choose them too.
+
+#include "editor/model/line_list.h"
+#include "editor/model/text_model.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_input.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace quillon;
+using fuzz::FuzzInput;
+using fuzz::printable;
+
+namespace {
+
+constexpr std::string_view kOpsMarker = "@@OPS@@";
+constexpr int kMaxOperations = 64;
+
+// The text as lines would join it again: every break CR LF, and a last line
+// that had none gets one.
+std::string withBreaksNormalised(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            out += "\r\n";
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    if (!text.empty() && text.back() != '\r' && text.back() != '\n')
+        out += "\r\n";
+    return out;
+}
+
+std::vector<std::string> linesOf(const LineList& list)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < list.size(); ++i)
+        lines.emplace_back(list[i]);
+    return lines;
+}
+
+// A text without lines shows as one empty line, and the first edit adds
+// that line without recording it: the two count as the same text.
+std::vector<std::string> withFirstLine(std::vector<std::string> lines)
+{
+    if (lines.empty())
+        lines.emplace_back();
+    return lines;
+}
+
+LineList withFirstLine(const LineList& lines)
+{
+    LineList copy = lines;
+    if (copy.empty())
+        copy.appendLine("");
+    return copy;
+}
+
+void checkSameLines(const LineList& list, const std::vector<std::string>& expected, const char* when)
+{
+    FUZZ_CHECK(list.size() == static_cast<int>(expected.size()),
+               std::string(when) + ": " + std::to_string(list.size()) + " lines, expected "
+                   + std::to_string(expected.size()));
+    for (int i = 0; i < list.size(); ++i)
+        FUZZ_CHECK(list[i] == expected[i], std::string(when) + ": line " + std::to_string(i) + " is |"
+                                               + printable(list[i]) + "|, expected |" + printable(expected[i]) + "|");
+    std::string joined;
+    for (const std::string& line : expected)
+        joined += line + "\r\n";
+    FUZZ_CHECK(list.joined() == joined, when);
+    FUZZ_CHECK(list.joinedSize() == joined.size(), when);
+}
+
+// Splitting: the lines join back to the text with its breaks as CR LF.
+void checkSplitting(std::string_view text)
+{
+    const LineList lines = LineList::fromText(std::string(text));
+    FUZZ_CHECK(lines.joined() == withBreaksNormalised(text), printable(text));
+    for (int i = 0; i < lines.size(); ++i)
+        FUZZ_CHECK(lines[i].find_first_of("\r\n") == std::string_view::npos, printable(text));
+
+    const std::string editorText = editorTextFromBytes(std::string(text));
+    FUZZ_CHECK(editorText.find('\t') == std::string::npos && editorText.find('\0') == std::string::npos,
+               printable(text));
+    const std::string beforeNul(text.substr(0, text.find('\0')));
+    const std::size_t tabs = std::count(beforeNul.begin(), beforeNul.end(), '\t');
+    FUZZ_CHECK(editorText.size() == beforeNul.size() + tabs * (kTabSpaces.size() - 1), printable(text));
+}
+
+// The line list against a plain vector of strings, through edits of shared
+// and owned lines, copies that must not see each other's edits, and the
+// compaction that a large, mostly dropped block sets off.
+void checkLineListEdits(std::string_view text, FuzzInput& ops)
+{
+    // A megabyte per input would slow every run: only one chosen byte asks for it.
+    const bool compact = ops.byte() == 0xC5;
+    std::string source(text);
+    if (compact) {
+        // One long first line to drop, so the lines left borrow little of
+        // the block and the list moves them into a new one.
+        source.insert(0, std::string(1100 * 1024 + ops.below(4096), 'x') + "\n");
+    }
+    LineList list = LineList::fromText(source);
+    if (compact)
+        list.eraseLines(0, 1);
+    std::vector<std::string> model = linesOf(list);
+    const LineList pristine = list;
+    const std::vector<std::string> pristineModel = model;
+
+    const int count = ops.below(24);
+    for (int step = 0; step < count; ++step) {
+        const int size = list.size();
+        const int index = size == 0 ? 0 : ops.below(size);
+        switch (ops.below(7)) {
+        case 0:
+            if (size > 0) {
+                const std::string_view line = ops.text(32);
+                list.setLine(index, line);
+                model[index] = std::string(line);
+            }
+            break;
+        case 1: {
+            const int at = ops.below(size + 1);
+            const std::string_view line = ops.text(32);
+            list.insertLine(at, line);
+            model.insert(model.begin() + at, std::string(line));
+            break;
+        }
+        case 2:
+            if (size > 0) {
+                const int erase = 1 + ops.below(size - index);
+                list.eraseLines(index, erase);
+                model.erase(model.begin() + index, model.begin() + index + erase);
+            }
+            break;
+        case 3:
+            if (size > 0) {
+                const int column = ops.below(static_cast<int>(model[index].size()) + 1);
+                const std::string_view piece = ops.text(16);
+                list.insertInLine(index, column, piece);
+                model[index].insert(column, piece);
+            }
+            break;
+        case 4:
+            if (size > 0) {
+                const int length = static_cast<int>(model[index].size());
+                const int column = ops.below(length + 1);
+                const int erase = ops.below(length - column + 1);
+                list.eraseInLine(index, column, erase);
+                model[index].erase(column, erase);
+            }
+            break;
+        case 5: {
+            // Lines of another list, which then goes away.
+            const int at = ops.below(size + 1);
+            std::vector<std::string> added;
+            {
+                const LineList other = LineList::fromText(std::string(ops.text(64)));
+                added = linesOf(other);
+                list.insertLines(at, other);
+            }
+            model.insert(model.begin() + at, added.begin(), added.end());
+            break;
+        }
+        case 6: {
+            // A copy edited apart from the original, then taking its place.
+            LineList copy = list;
+            FUZZ_CHECK(copy == list, "a copy equals its original");
+            if (copy.size() > 0)
+                copy.setLine(0, "changed in the copy only");
+            copy.appendLine("appended to the copy");
+            checkSameLines(list, model, "the original of an edited copy");
+            list = std::move(copy);
+            if (!model.empty())
+                model[0] = "changed in the copy only";
+            model.push_back("appended to the copy");
+            break;
+        }
+        }
+        checkSameLines(list, model, "line list after an edit");
+    }
+    checkSameLines(pristine, pristineModel, "a copy taken before the edits");
+}
+
+// Mirrors the model's lines through its change notifications alone, as the
+// editor view and the colouring cache do.
+class LineMirror : public TextModelObserver {
+public:
+    explicit LineMirror(const TextModel& model) : model_(model) { reset(); }
+
+    void linesDidChange(int first, int removed, int inserted) override
+    {
+        FUZZ_CHECK(first >= 0 && removed >= 0 && inserted >= 0, "change counts are never negative");
+        FUZZ_CHECK(first + removed <= static_cast<int>(lines_.size()), "a change names lines that exist");
+        FUZZ_CHECK(first + inserted <= model_.lineCount(), "a change names lines that exist now");
+        lines_.erase(lines_.begin() + first, lines_.begin() + first + removed);
+        for (int i = 0; i < inserted; ++i)
+            lines_.insert(lines_.begin() + first + i, std::string(model_.line(first + i)));
+    }
+    void textDidChange() override {}
+
+    void reset() { lines_ = linesOf(model_.lines()); }
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    const TextModel& model_;
+    std::vector<std::string> lines_;
+};
+
+TextPos positionFrom(FuzzInput& ops, const TextModel& model)
+{
+    const int line = ops.below(model.lineCount() + 1);
+    const int length = line < model.lineCount() ? model.lineLength(line) : 0;
+    // Mostly inside the line, sometimes past its end.
+    const int column = ops.flag() ? ops.below(length + 1) : ops.below(256);
+    return {line, column};
+}
+
+bool caretPastLineEnd(const TextModel& model)
+{
+    const TextPos caret = model.caret();
+    return model.lineCount() > 0 && caret.line < model.lineCount() && caret.column > model.lineLength(caret.line);
+}
+
+// Enter moves the rest of the line without its surrounding spaces; Undo does
+// not bring those spaces back.
+bool enterDropsSpaces(const TextModel& model)
+{
+    if (model.lineCount() == 0)
+        return false;
+    const TextPos caret = model.caret();
+    const std::string_view rest = model.line(caret.line).substr(std::min(caret.column, model.lineLength(caret.line)));
+    return !rest.empty() && (rest.front() == ' ' || rest.back() == ' ');
+}
+
+// With QUILLON_FUZZ_TRACE set, each operation and the text after it go to
+// stderr, to read how a failing input got where it failed.
+void traceModel(const TextModel& model, const char* after)
+{
+    std::fprintf(stderr, "-- %s: caret %d:%d, selection %d:%d-%d:%d, %d undoable\n", after, model.caret().line,
+                 model.caret().column, model.selection().start.line, model.selection().start.column,
+                 model.selection().end.line, model.selection().end.column, model.history().undoableCount());
+    for (int i = 0; i < model.lineCount(); ++i)
+        std::fprintf(stderr, "   |%s|\n", printable(model.line(i)).c_str());
+}
+
+// Caret, selection and history after every operation; the lines, the text
+// and the mirror as well when `lines` is set (each costs a pass over the text).
+void checkModel(const TextModel& model, const LineMirror& mirror, const char* after, bool lines = true)
+{
+    const TextRange selection = model.selection();
+    FUZZ_CHECK(selection.start <= selection.end, after);
+    if (model.lineCount() > 0) {
+        FUZZ_CHECK(model.caret().line >= 0 && model.caret().line < model.lineCount(), after);
+        FUZZ_CHECK(selection.start.line >= 0 && selection.end.line < model.lineCount(), after);
+    }
+    FUZZ_CHECK(model.history().undoableCount() + model.history().redoableCount() <= UndoHistory::kLimit, after);
+    if (!lines)
+        return;
+    std::string joined;
+    for (int i = 0; i < model.lineCount(); ++i) {
+        const std::string_view line = model.line(i);
+        FUZZ_CHECK(line.find_first_of(std::string_view("\r\n\t\0", 4)) == std::string_view::npos,
+                   std::string(after) + ": line " + std::to_string(i) + " = " + printable(line));
+        joined.append(line);
+        joined += "\r\n";
+    }
+    FUZZ_CHECK(model.text() == joined, after);
+    checkSameLines(model.lines(), mirror.lines(), after);
+}
+
+// Small texts are checked in full after every step, large ones now and then.
+bool fullCheckDue(const TextModel& model, int step)
+{
+    return step % 8 == 7 || model.lines().joinedSize() < 4096;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzInput input(data, size);
+    const std::string_view whole = input.whole();
+    const std::size_t marker = whole.find(kOpsMarker);
+    const std::string_view text = whole.substr(0, marker);
+    FuzzInput ops(reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size());
+    if (marker != std::string_view::npos) {
+        const std::string_view tail = whole.substr(marker + kOpsMarker.size());
+        ops = FuzzInput(reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size());
+    }
+
+    checkSplitting(text);
+    checkLineListEdits(text, ops);
+
+    TextModel model;
+    LineMirror mirror(model);
+    model.addObserver(&mirror);
+    model.loadText(std::string(text));
+    checkModel(model, mirror, "loadText");
+    const std::vector<std::string> loaded = linesOf(model.lines());
+    FUZZ_CHECK(model.lines() == LineList::fromText(editorTextFromBytes(std::string(text))), "loadText");
+    FUZZ_CHECK(!model.history().canUndo(), "loading empties the undo history");
+
+    // Whether every change so far is in the undo history, so undoing all of
+    // it must give back the loaded lines.
+    bool undoable = true;
+    static const bool trace = std::getenv("QUILLON_FUZZ_TRACE") != nullptr;
+    const char* names[] = {"type text", "type a character", "Enter", "Tab", "Backspace", "Delete",
+                           "Ctrl+Backspace", "paste", "delete line", "select", "move caret", "undo",
+                           "redo", "clear all", "replace text", "delete selection", "select all",
+                           "overwrite", "place caret", "move by word", "Shift+Tab", "move vertically"};
+    const int operations = ops.below(kMaxOperations + 1);
+    for (int step = 0; step < operations && !ops.empty(); ++step) {
+        // A column past the line end is filled with spaces that no undo step records.
+        if (caretPastLineEnd(model))
+            undoable = false;
+        const int op = ops.below(22);
+        switch (op) {
+        case 0: model.typeText(ops.text(16)); break;
+        case 1: model.typeChar(ops.byte()); break;
+        case 2:
+            if (enterDropsSpaces(model))
+                undoable = false;
+            model.pressEnter();
+            break;
+        case 3: model.pressTab(); break;
+        case 4: model.pressBackspace(); break;
+        case 5: model.pressDelete(); break;
+        case 6: model.pressCtrlBackspace(); break;
+        case 7:
+            if (ops.below(8) == 0)
+                model.paste(std::nullopt);
+            else
+                model.paste(std::string(ops.text(64)));
+            break;
+        case 8:
+            model.deleteLine();
+            // Open finding undo_delete_line_adds_space_where_caret_was: the
+            // caret can be left past the end of a shorter line, and Undo's
+            // caret placement then fills that line with spaces.
+            if (caretPastLineEnd(model) && !fuzz::checkOpenFindings())
+                undoable = false;
+            break;
+        case 9: {
+            const TextPos from = positionFrom(ops, model);
+            model.setSelection(from, positionFrom(ops, model));
+            break;
+        }
+        case 10: model.moveCaret(positionFrom(ops, model), ops.flag()); break;
+        case 11: model.undo(); break;
+        case 12: model.redo(); break;
+        case 13: model.clearAll(); break;
+        case 14: model.replaceText(std::string(ops.text(128))); break;
+        case 15: model.deleteSelection(); break;
+        case 16: model.selectAll(); break;
+        case 17: model.setOverwrite(!model.overwrite()); break;
+        case 18: {
+            const TextPos pos = positionFrom(ops, model);
+            const int line = std::clamp(pos.line, 0, std::max(model.lineCount() - 1, 0));
+            if (model.lineCount() > 0 && pos.column > model.lineLength(line))
+                undoable = false;
+            model.placeCaret(pos);
+            break;
+        }
+        case 19: model.moveCaretByWord(ops.flag() ? 1 : -1, ops.flag()); break;
+        case 20: model.pressShiftTab(); break;
+        case 21: model.moveCaretVertically(ops.below(5) - 2, ops.flag()); break;
+        }
+        if (trace)
+            traceModel(model, names[op]);
+        checkModel(model, mirror, names[op], fullCheckDue(model, step));
+        if (model.history().undoableCount() + model.history().redoableCount() >= UndoHistory::kLimit)
+            undoable = false;
+    }
+
+    checkModel(model, mirror, "the last operation");
+    if (undoable) {
+        const std::vector<std::string> edited = linesOf(model.lines());
+        int undone = 0;
+        while (model.history().canUndo()) {
+            model.undo();
+            checkModel(model, mirror, "undo all", fullCheckDue(model, undone));
+            ++undone;
+        }
+        checkSameLines(withFirstLine(model.lines()), withFirstLine(loaded),
+                       "undoing every step gives back the loaded text");
+        for (int i = 0; i < undone; ++i) {
+            model.redo();
+            checkModel(model, mirror, "redo all", fullCheckDue(model, i));
+        }
+        checkSameLines(withFirstLine(model.lines()), withFirstLine(edited),
+                       "redoing every step gives back the edited text");
+    }
+    model.removeObserver(&mirror);
+    return 0;
+}
