@@ -4,15 +4,18 @@
 // Input: the text to load, then optionally "@@OPS@@" and the bytes that choose
 // the operations; without the marker the text's own bytes choose them too.
 
+#include "editor/model/file_reader.h"
 #include "editor/model/line_list.h"
 #include "editor/model/text_model.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/scratch_folder.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -305,10 +308,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkSplitting(text);
     checkLineListEdits(text, ops);
 
+    // Loaded as Open loads a file: its bytes as they are.
+    const std::string file = fuzz::scratchPath("loaded.txt");
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::string bytes = readWholeFile(file);
+    FUZZ_CHECK(bytes == text, "a file is read back byte for byte");
+
     TextModel model;
     LineMirror mirror(model);
     model.addObserver(&mirror);
-    model.loadText(std::string(text));
+    model.loadText(std::move(bytes));
     checkModel(model, mirror, "loadText");
     const std::vector<std::string> loaded = linesOf(model.lines());
     FUZZ_CHECK(model.lines() == LineList::fromText(editorTextFromBytes(std::string(text))), "loadText");

@@ -9,13 +9,12 @@
 #include "editor/model/line_list.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/scratch_folder.h"
 #include "xmldoc/xml_document.h"
 #include "xmldoc/xml_text_decoder.h"
 #include "xmldoc/xml_validation.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -45,24 +44,6 @@ constexpr int kUnknownEncoding = 6;
 const char* const kOtherEncodings[] = {"x-no-such-encoding", ""};
 
 const char* const kElementNames[] = {"added", "p:added", "xml:added", "\xC3\xA9l\xC3\xA9ment", "1bad", "a b", ""};
-
-// A folder of its own under /tmp for the saved file, removed at exit.
-const std::string& scratchFile()
-{
-    static std::string folder;
-    static const std::string path = [] {
-        char name[] = "/tmp/quillon-fuzz-XXXXXX";
-        if (!mkdtemp(name))
-            fuzz::fail("a scratch folder under /tmp can be made");
-        folder = name;
-        std::atexit([] {
-            std::remove((folder + "/document.xml").c_str());
-            std::remove(folder.c_str());
-        });
-        return folder + "/document.xml";
-    }();
-    return path;
-}
 
 std::string fileBytes(const std::string& path)
 {
@@ -249,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // ASCII as it is, and a file that parses again.
     bool saved = false;
     try {
-        doc.saveToFile(scratchFile());
+        doc.saveToFile(fuzz::scratchPath("document.xml"));
         saved = true;
     } catch (const EXMLDocError& error) {
         const std::string_view message = error.what();
@@ -257,7 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    std::string("unexpected refusal to save: ") + error.what());
     }
     if (saved) {
-        const std::string bytes = fileBytes(scratchFile());
+        const std::string bytes = fileBytes(fuzz::scratchPath("document.xml"));
         if (asciiEncoding && !written.empty())
             FUZZ_CHECK(bytes == written, "the saved file holds the XML text's bytes");
         if (wellFormed && !wideEncoding) {
