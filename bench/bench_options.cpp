@@ -1,0 +1,106 @@
+// Command line parsing for quillon-bench.
+#include "bench/bench_options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace quillon::bench {
+
+namespace {
+
+bool toNumber(const std::string& text, double& value)
+{
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && value > 0;
+}
+
+}  // namespace
+
+const char* benchUsage()
+{
+    return "usage: quillon-bench [--sizes MB...] [--repeat N] [--big-repeat N] [--big-from MB]\n"
+           "                     [--keystroke-lines N] [--keystrokes N] [--comment-mb MB]\n"
+           "                     [--output FILE.md] [--work-dir DIR]\n"
+           "       quillon-bench --open-only FILE   (prints the peak memory after opening FILE)\n";
+}
+
+std::optional<BenchOptions> parseBenchOptions(int argc, char** argv, std::string& error)
+{
+    BenchOptions options;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        auto value = [&](double& number) {
+            if (i + 1 >= args.size() || !toNumber(args[i + 1], number)) {
+                error = name + " needs a positive number";
+                return false;
+            }
+            ++i;
+            return true;
+        };
+        auto text = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = name + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        double number = 0;
+        if (name == "--help" || name == "-h") {
+            options.showHelp = true;
+        } else if (name == "--sizes") {
+            options.sizesMegabytes.clear();
+            while (i + 1 < args.size() && toNumber(args[i + 1], number)) {
+                options.sizesMegabytes.push_back(number);
+                ++i;
+            }
+            if (options.sizesMegabytes.empty()) {
+                error = "--sizes needs at least one size in megabytes";
+                return std::nullopt;
+            }
+        } else if (name == "--repeat") {
+            if (!value(number))
+                return std::nullopt;
+            options.repeat = static_cast<int>(number);
+        } else if (name == "--big-repeat") {
+            if (!value(number))
+                return std::nullopt;
+            options.bigRepeat = static_cast<int>(number);
+        } else if (name == "--big-from") {
+            if (!value(options.bigFromMegabytes))
+                return std::nullopt;
+        } else if (name == "--keystroke-lines") {
+            if (!value(number))
+                return std::nullopt;
+            options.keystrokeLines = static_cast<long>(number);
+        } else if (name == "--keystrokes") {
+            if (!value(number))
+                return std::nullopt;
+            options.keystrokes = static_cast<int>(number);
+        } else if (name == "--comment-mb") {
+            if (!value(options.commentMegabytes))
+                return std::nullopt;
+        } else if (name == "--output") {
+            if (!text(options.outputPath))
+                return std::nullopt;
+        } else if (name == "--work-dir") {
+            if (!text(options.workDirectory))
+                return std::nullopt;
+        } else if (name == "--open-only") {
+            if (!text(options.openOnlyFile))
+                return std::nullopt;
+        } else {
+            error = "unknown option: " + name;
+            return std::nullopt;
+        }
+    }
+    if (options.repeat < 1 || options.bigRepeat < 1 || options.keystrokes < 1) {
+        error = "repeat counts must be at least 1";
+        return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace quillon::bench

@@ -1,0 +1,53 @@
+#pragma once
+// What one benchmark run measured, ready to be written as a report.
+
+#include "bench/document_file.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace quillon::bench {
+
+// A command's median time in Quillon and the reference tool's on the same file.
+struct Comparison {
+    double quillon = NAN;
+    double reference = NAN;
+    double ratio() const { return quillon / reference; }
+};
+
+struct SizeResults {
+    DocumentFile file;           // without a document type: Format refuses one
+    DocumentFile validatedFile;  // the same kind of text with its DTD, for Validate
+    int runs = 0;
+    Comparison open;      // xmllint --noout
+    Comparison save;      // xmllint --output
+    Comparison format;    // xmllint --format
+    Comparison validate;  // xmllint --valid --noout
+    Comparison find;      // grep -c
+    double colourSeconds = NAN;
+    double selectAllCopySeconds = NAN;
+    long restKilobytes = 0;  // the open-only process before opening
+    long peakKilobytes = 0;  // ... and its peak after opening
+    long xmllintPeakKilobytes = 0;
+};
+
+struct EditingResults {
+    DocumentFile keystrokeFile;
+    int keystrokes = 0;
+    double keystrokeMedian = NAN;
+    double keystrokeMax = NAN;
+    DocumentFile commentFile;
+    int commentRuns = 0;
+    double commentMedian = NAN;
+};
+
+struct BenchResults {
+    std::string date;
+    unsigned cores = 0;
+    std::string processor;
+    std::vector<SizeResults> sizes;
+    EditingResults editing;
+};
+
+}  // namespace quillon::bench

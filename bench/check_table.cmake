@@ -1,0 +1,8 @@
+# Checks that a benchmark run wrote its Markdown table: cmake -DTABLE=FILE -P check_table.cmake
+file(READ "${TABLE}" table)
+foreach(expected "## Targets" "| Open, " "| Find (missing word) |" "| one key at line 1")
+  string(FIND "${table}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${TABLE} lacks \"${expected}\"")
+  endif()
+endforeach()

@@ -1,0 +1,125 @@
+// The main window's commands, timed one click at a time.
+#include "bench/command_bench.h"
+
+#include "app/search_print_commands.h"
+#include "app/tform1.h"
+#include "bench/bench_session.h"
+#include "bench/timing.h"
+#include "editor/view/tadv_memo.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace quillon::bench {
+
+namespace {
+
+QString quoted(const std::string& path)
+{
+    return QStringLiteral("\"%1\"").arg(QString::fromStdString(path));
+}
+
+void expectLines(BenchSession& session, const DocumentFile& file)
+{
+    const int lines = session.memo().model().lineCount();
+    if (static_cast<std::size_t>(lines) != file.lines)
+        throw BenchError("The editor holds " + std::to_string(lines) + " lines, the file has " +
+                         std::to_string(file.lines));
+}
+
+}  // namespace
+
+double timeOpen(const DocumentFile& file)
+{
+    BenchSession session;
+    session.run(QStringLiteral("answer open ") + quoted(file.path));
+    const double seconds = session.timedRun(QStringLiteral("click ToolButton1"));
+    expectLines(session, file);
+    if (!session.form().XMLDoc1.Active())
+        throw BenchError("Open left the XML document object inactive");
+    return seconds;
+}
+
+double timeSaveAs(const DocumentFile& file, const std::string& target)
+{
+    BenchSession session;
+    session.open(file.path);
+    session.run(QStringLiteral("answer save ") + quoted(target));
+    const double seconds = session.timedRun(QStringLiteral("click Saveas1"));
+    const qint64 written = QFileInfo(QString::fromStdString(target)).size();
+    std::remove(target.c_str());
+    // The saved text is the parsed document again, with CR LF line breaks.
+    if (written < static_cast<qint64>(file.bytes * 9 / 10))
+        throw BenchError("Save as wrote " + std::to_string(written) + " bytes of a " + std::to_string(file.bytes) +
+                         " byte document");
+    return seconds;
+}
+
+double timeFormat(const DocumentFile& file)
+{
+    BenchSession session;
+    session.open(file.path);
+    const double seconds = session.timedRun(QStringLiteral("click ToolButton2"));
+    // The generated text is indented already; formatting keeps its lines.
+    const int lines = session.memo().model().lineCount();
+    if (lines < static_cast<int>(file.lines / 2))
+        throw BenchError("Format left " + std::to_string(lines) + " lines of " + std::to_string(file.lines));
+    return seconds;
+}
+
+double timeValidate(const DocumentFile& file)
+{
+    BenchSession session;
+    session.open(file.path);
+    std::vector<LoggedBox> boxes;
+    const double seconds = session.timedRun(QStringLiteral("click ToolButton9"), &boxes);
+    expectInfoBox(boxes, QStringLiteral("XML document is valid."));
+    return seconds;
+}
+
+double timeFindMissing(const DocumentFile& file)
+{
+    BenchSession session;
+    session.open(file.path);
+    session.run(QStringLiteral("click ToolButton11"));  // the Find window opens first
+    std::vector<LoggedBox> boxes;
+    const double seconds =
+        session.timedRun(QStringLiteral("find ") + QString::fromLatin1(kMissingWord.data(), kMissingWord.size()), &boxes);
+    expectInfoBox(boxes, QString::fromLatin1(SearchPrintCommands::kNotFoundMessage));
+    return seconds;
+}
+
+double timeSelectAllCopy(const DocumentFile& file)
+{
+    BenchSession session;
+    session.open(file.path);
+    const double seconds = session.timedRun(QStringLiteral("click SelectAll1")) +
+                           session.timedRun(QStringLiteral("click Copy1"));
+    const std::optional<QString> copied = session.drive().platform().clipboard();
+    // Every line break is copied as CR LF, so the copy is at least the file's size.
+    if (!copied || static_cast<std::size_t>(copied->size()) < file.bytes)
+        throw BenchError("Copy after Select All holds " + std::to_string(copied ? copied->size() : 0) +
+                         " characters of a " + std::to_string(file.bytes) + " byte document");
+    return seconds;
+}
+
+double timeColourAll(const DocumentFile& file)
+{
+    BenchSession session;
+    session.open(file.path);
+    TAdvMemo& memo = session.memo();
+    const int lines = memo.model().lineCount();
+    std::size_t spans = 0;
+    const double seconds = secondsOf([&] {
+        for (int line = 0; line < lines; ++line)
+            spans += memo.spansForLine(line).size();
+    });
+    // Coloured tags give several spans a line; plain text would give one.
+    if (spans < static_cast<std::size_t>(lines) * 2)
+        throw BenchError("Colouring gave only " + std::to_string(spans) + " spans for " + std::to_string(lines) +
+                         " lines: is a style set attached?");
+    return seconds;
+}
+
+}  // namespace quillon::bench

@@ -1,0 +1,27 @@
+#pragma once
+// Times the main window's commands on a document: each measurement opens
+// the file in a fresh main window (untimed) and then times one command as a
+// click runs it, including the event processing it causes. Every result is
+// checked, so a failing command stops the run instead of timing its error.
+
+#include "bench/document_file.h"
+
+#include <string>
+
+namespace quillon::bench {
+
+// Open with a queued answer: until the editor holds the text and the XML
+// document object has parsed it.
+double timeOpen(const DocumentFile& file);
+// Save as, to `target` (removed afterwards).
+double timeSaveAs(const DocumentFile& file, const std::string& target);
+double timeFormat(const DocumentFile& file);
+double timeValidate(const DocumentFile& file);
+// One Find Next press for a word the document does not hold.
+double timeFindMissing(const DocumentFile& file);
+// Select All, then Copy.
+double timeSelectAllCopy(const DocumentFile& file);
+// The spans of every line once, as painting asks for them, top to bottom.
+double timeColourAll(const DocumentFile& file);
+
+}  // namespace quillon::bench

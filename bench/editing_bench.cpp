@@ -1,0 +1,93 @@
+// Keystrokes at the top of the text, the view kept at its end.
+#include "bench/editing_bench.h"
+
+#include "bench/bench_session.h"
+#include "bench/timing.h"
+#include "editor/view/tadv_memo.h"
+
+#include <string>
+
+namespace quillon::bench {
+
+namespace {
+
+// Opens the file, puts the caret at the start of line 1 and shows the end of
+// the text, coloured once, as it looks before the user starts typing.
+void prepare(BenchSession& session, const DocumentFile& file)
+{
+    session.open(file.path);
+    TAdvMemo& memo = session.memo();
+    memo.model().placeCaret({0, 0});
+    session.scrollToEnd();
+    session.repaintNow();
+    session.settle();
+    if (memo.firstVisibleLine() + memo.visibleLineCount() < memo.model().lineCount())
+        throw BenchError("The editor does not show the end of the text");
+}
+
+// A key typed at the caret, then the view put back at the end (the caret
+// scroll moved it to the top) and painted.
+void typeKeyShowingEnd(BenchSession& session, char key)
+{
+    session.memo().model().typeChar(static_cast<unsigned char>(key));
+    session.scrollToEnd();
+    session.repaintNow();
+}
+
+std::string styleSignature(TAdvMemo& memo, int line)
+{
+    std::string signature;
+    for (const StyledSpan& span : memo.spansForLine(line))
+        signature += std::to_string(span.start) + ':' + std::to_string(span.style.TextColor) + ' ';
+    return signature;
+}
+
+}  // namespace
+
+std::vector<double> timeKeystrokesAtTop(const DocumentFile& file, int count)
+{
+    BenchSession session;
+    prepare(session, file);
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        times.push_back(secondsOf([&] { typeKeyShowingEnd(session, 'x'); }));
+        session.settle();
+    }
+    const std::string typed(static_cast<std::size_t>(count), 'x');
+    if (!session.memo().model().line(0).starts_with(typed))
+        throw BenchError("The typed characters are not at the start of line 1");
+    return times;
+}
+
+std::vector<double> timeCommentOpenerAtTop(const DocumentFile& file, int repeat)
+{
+    BenchSession session;
+    prepare(session, file);
+    TAdvMemo& memo = session.memo();
+    TextModel& model = memo.model();
+    const int lastLine = model.lineCount() - 1;
+    const std::string plainEnd = styleSignature(memo, lastLine);
+    const std::string firstLine(model.line(0));
+
+    std::vector<double> times;
+    for (int run = 0; run < repeat; ++run) {
+        times.push_back(secondsOf([&] {
+            for (char key : std::string_view("<!--"))
+                typeKeyShowingEnd(session, key);
+        }));
+        if (styleSignature(memo, lastLine) == plainEnd)
+            throw BenchError("After typing <!-- at the top, the last line is coloured as before");
+        // Back to the text as it was, coloured again, for the next run.
+        model.setSelection({0, 0}, {0, 4});
+        model.deleteSelection();
+        model.placeCaret({0, 0});
+        session.scrollToEnd();
+        session.repaintNow();
+        session.settle();
+        if (model.line(0) != firstLine || styleSignature(memo, lastLine) != plainEnd)
+            throw BenchError("Removing the typed <!-- did not restore the text and its colours");
+    }
+    return times;
+}
+
+}  // namespace quillon::bench

@@ -1,0 +1,168 @@
+// A catalogue of sections and items, written line by line with indentation.
+#include "bench/xml_generator.h"
+
+#include <algorithm>
+#include <array>
+#include <random>
+
+namespace quillon::bench {
+
+namespace {
+
+constexpr std::string_view kDocumentType =
+    "<!DOCTYPE catalogue [\n"
+    "  <!ELEMENT catalogue (section+)>\n"
+    "  <!ATTLIST catalogue generated CDATA #REQUIRED version CDATA #IMPLIED>\n"
+    "  <!ELEMENT section (title, item*)>\n"
+    "  <!ATTLIST section id ID #REQUIRED region CDATA #IMPLIED>\n"
+    "  <!ELEMENT title (#PCDATA)>\n"
+    "  <!ELEMENT item (name, price, stock*, description, tags?, note?)>\n"
+    "  <!ATTLIST item id ID #REQUIRED sku CDATA #REQUIRED status (active|retired|draft) #REQUIRED>\n"
+    "  <!ELEMENT name (#PCDATA)>\n"
+    "  <!ELEMENT price (#PCDATA)>\n"
+    "  <!ATTLIST price currency (EUR|USD|GBP) #REQUIRED>\n"
+    "  <!ELEMENT stock EMPTY>\n"
+    "  <!ATTLIST stock warehouse CDATA #REQUIRED count CDATA #REQUIRED>\n"
+    "  <!ELEMENT description (#PCDATA | em | link)*>\n"
+    "  <!ELEMENT em (#PCDATA)>\n"
+    "  <!ELEMENT link (#PCDATA)>\n"
+    "  <!ATTLIST link href CDATA #REQUIRED>\n"
+    "  <!ELEMENT tags (tag+)>\n"
+    "  <!ELEMENT tag (#PCDATA)>\n"
+    "  <!ELEMENT note (#PCDATA)>\n"
+    "]>\n";
+
+constexpr std::string_view kClosingTag = "</catalogue>";
+
+constexpr std::array<std::string_view, 48> kWords = {
+    "sturdy", "compact", "garden", "kitchen", "steel", "wooden", "handle", "blade", "spare", "classic",
+    "light", "heavy", "water", "resistant", "frame", "cover", "travel", "office", "pocket", "folding",
+    "brass", "copper", "linen", "cotton", "leather", "ceramic", "glass", "paper", "rubber", "nylon",
+    "with", "and", "for", "the", "of", "in", "a", "to", "set", "pack",
+    "tool", "lamp", "chair", "table", "shelf", "basket", "bottle", "clock"};
+
+constexpr std::array<std::string_view, 6> kWarehouses = {"north", "south", "harbour", "airport", "central", "east"};
+constexpr std::array<std::string_view, 3> kCurrencies = {"EUR", "USD", "GBP"};
+constexpr std::array<std::string_view, 3> kStatuses = {"active", "retired", "draft"};
+
+class CatalogueWriter {
+public:
+    explicit CatalogueWriter(std::uint32_t seed) : random_(seed) {}
+
+    std::string write(const GeneratorTarget& target)
+    {
+        target_ = target;
+        text_.reserve(target.minBytes + 4096);
+        line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        if (target.documentType) {
+            text_ += kDocumentType;
+            lines_ += static_cast<std::size_t>(std::count(kDocumentType.begin(), kDocumentType.end(), '\n'));
+        }
+        if (target.comments)
+            line("<!-- Product catalogue: sections of items with prices, stock and notes -->");
+        line("<catalogue generated=\"2024-06-11T09:30:00Z\" version=\"3.2\">");
+        // At least one section with one item, as the document type demands.
+        do
+            section();
+        while (wantsMore(kClosingTag.size() + 1, 1));
+        line(kClosingTag);
+        return std::move(text_);
+    }
+
+private:
+    std::uint32_t next(std::uint32_t below) { return random_() % below; }
+    std::string_view word() { return kWords[next(kWords.size())]; }
+
+    void line(std::string_view content, int indent = 0)
+    {
+        text_.append(static_cast<std::size_t>(indent), ' ');
+        text_ += content;
+        text_ += '\n';
+        ++lines_;
+    }
+
+    std::string words(int count)
+    {
+        std::string out;
+        for (int i = 0; i < count; ++i) {
+            if (i)
+                out += ' ';
+            out += word();
+        }
+        return out;
+    }
+
+    // Whether the text is still short of the target once `bytes` and `lines`
+    // more are written.
+    bool wantsMore(std::size_t bytes, std::size_t lines) const
+    {
+        return text_.size() + bytes < target_.minBytes || lines_ + lines < target_.minLines;
+    }
+
+    void section()
+    {
+        const std::string id = std::to_string(++sections_);
+        line("<section id=\"s" + id + "\" region=\"" + std::string(kWarehouses[next(kWarehouses.size())]) + "\">", 2);
+        line("<title>Section " + id + ": " + words(3) + "</title>", 4);
+        // An item is written while the text, closed after it, would still be short.
+        for (int i = 0; i < 200 && (i == 0 || wantsMore(kClosingTag.size() + 16, 2)); ++i)
+            item();
+        line("</section>", 2);
+    }
+
+    void item()
+    {
+        const std::string id = std::to_string(++items_);
+        if (target_.comments && items_ % 7 == 0)
+            line("<!-- reviewed: " + words(4) + " -->", 4);
+        line("<item id=\"i" + id + "\" sku=\"SKU-" + std::to_string(100000 + items_ * 37 % 900000) + "\" status=\"" +
+                 std::string(kStatuses[next(kStatuses.size())]) + "\">",
+             4);
+        line("<name>" + words(2 + static_cast<int>(next(3))) + " no. " + id + "</name>", 6);
+        line("<price currency=\"" + std::string(kCurrencies[next(kCurrencies.size())]) + "\">" +
+                 std::to_string(1 + next(999)) + "." + std::to_string(10 + next(90)) + "</price>",
+             6);
+        const int stocks = static_cast<int>(next(3));
+        for (int i = 0; i < stocks; ++i)
+            line("<stock warehouse=\"" + std::string(kWarehouses[next(kWarehouses.size())]) + "\" count=\"" +
+                     std::to_string(next(5000)) + "\"/>",
+                 6);
+        description(id);
+        if (next(3) != 0)
+            line("<tags><tag>" + std::string(word()) + "</tag><tag>" + std::string(word()) + "</tag></tags>", 6);
+        if (items_ % 5 == 0)
+            line("<note><![CDATA[Handle with care: <fragile> & keep dry; " + words(4) + "]]></note>", 6);
+        line("</item>", 4);
+    }
+
+    // Short descriptions stay on one line; long ones wrap as people write them.
+    void description(const std::string& id)
+    {
+        const std::string opening = "<description>A " + words(3) + " item &amp; " + words(4) + ", caf&#233; grade";
+        if (next(4) != 0) {
+            line(opening + "; <em>" + words(2) + "</em>.</description>", 6);
+            return;
+        }
+        line(opening, 6);
+        const int wrapped = 2 + static_cast<int>(next(3));
+        for (int i = 0; i < wrapped; ++i)
+            line(words(8 + static_cast<int>(next(5))), 8);
+        line("see <link href=\"https://example.com/items/" + id + "\">the item page</link>.</description>", 8);
+    }
+
+    GeneratorTarget target_;
+    std::mt19937 random_;
+    std::string text_;
+    std::size_t lines_ = 0;
+    long sections_ = 0;
+    long items_ = 0;
+};
+
+}  // namespace
+
+std::string generateCatalogue(const GeneratorTarget& target)
+{
+    return CatalogueWriter(target.seed).write(target);
+}
+
+}  // namespace quillon::bench

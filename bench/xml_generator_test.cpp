@@ -1,0 +1,104 @@
+// The benchmark documents must be what the measurements assume: about the
+// asked size, well-formed and valid against their own DTD (Validate and
+// xmllint --valid are timed on them), free of the word Find looks for, and
+// without a comment end when asked (the "<!--" typing case relies on it).
+#include "bench/xml_generator.h"
+
+#include <libxml/parser.h>
+#include <libxml/valid.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace quillon::bench {
+namespace {
+
+// Parses, with DTD validation when asked; true when the text is well-formed
+// and, if asked, valid.
+bool parses(const std::string& text, bool validating)
+{
+    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    xmlDocPtr doc = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), "generated.xml", nullptr,
+                                      (validating ? XML_PARSE_DTDVALID : 0) | XML_PARSE_NONET | XML_PARSE_NOERROR |
+                                          XML_PARSE_NOWARNING);
+    const bool valid = doc != nullptr && (!validating || context->valid != 0);
+    xmlFreeDoc(doc);
+    xmlFreeParserCtxt(context);
+    return valid;
+}
+
+std::size_t lineCount(const std::string& text)
+{
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+struct SizeCase {
+    const char* name;
+    GeneratorTarget target;
+};
+
+class GeneratedDocument : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(GeneratedDocument, HasTheAskedSizeAndIsValid)
+{
+    const GeneratorTarget& target = GetParam().target;
+    const std::string text = generateCatalogue(target);
+    EXPECT_GE(text.size(), target.minBytes);
+    EXPECT_GE(lineCount(text), target.minLines);
+    // Past the smallest possible document, the overshoot is at most about one item.
+    if (target.minBytes > 10000 && target.minLines == 0) {
+        EXPECT_LT(text.size(), target.minBytes + 1024);
+    }
+    if (target.minLines > 0 && target.minBytes == 0) {
+        EXPECT_LT(lineCount(text), target.minLines + 20);
+    }
+    EXPECT_TRUE(parses(text, target.documentType));
+    EXPECT_EQ(text.find(kMissingWord), std::string::npos);
+    EXPECT_EQ(text.find("-->") == std::string::npos, !target.comments);
+    if (text.size() > 10000) {
+        EXPECT_NE(text.find("<![CDATA["), std::string::npos);
+    }
+    EXPECT_EQ(text.find("<!DOCTYPE catalogue [") != std::string::npos, target.documentType);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, GeneratedDocument,
+                         testing::Values(SizeCase{"tiny", {1, 0, true, true, 1}},
+                                         SizeCase{"bytes", {300000, 0, true, true, 7}},
+                                         SizeCase{"lines", {0, 20000, true, true, 7}},
+                                         SizeCase{"withoutDocumentType", {300000, 0, false, true, 7}},
+                                         SizeCase{"withoutComments", {300000, 0, false, false, 7}}),
+                         [](const testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
+
+TEST(GeneratedDocument, SameSeedGivesSameBytesAndOtherSeedsDiffer)
+{
+    const GeneratorTarget first{100000, 0, true, true, 42};
+    GeneratorTarget other = first;
+    other.seed = 43;
+    EXPECT_EQ(generateCatalogue(first), generateCatalogue(first));
+    EXPECT_NE(generateCatalogue(first), generateCatalogue(other));
+}
+
+TEST(GeneratedDocument, LinesAreIndentedAndOfRealisticLength)
+{
+    const std::string text = generateCatalogue({500000, 0, true, true, 7});
+    std::size_t lines = 0;
+    std::size_t longest = 0;
+    std::size_t indented = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        const std::size_t length = end - start;
+        longest = std::max(longest, length);
+        indented += text[start] == ' ';
+        ++lines;
+        start = end + 1;
+    }
+    const double average = static_cast<double>(text.size()) / static_cast<double>(lines);
+    EXPECT_GT(average, 25);
+    EXPECT_LT(average, 90);
+    EXPECT_LT(longest, 200u);
+    EXPECT_GT(indented, lines * 9 / 10);
+}
+
+}  // namespace
+}  // namespace quillon::bench
