@@ -2,6 +2,7 @@
 // What one benchmark run measured, ready to be written as a report.
 
 #include "bench/document_file.h"
+#include "bench/timing.h"
 
 #include <cmath>
 #include <string>
@@ -9,11 +10,12 @@
 
 namespace quillon::bench {
 
-// A command's median time in Quillon and the reference tool's on the same file.
+// A command's median times in Quillon and the reference tool's on the same file.
 struct Comparison {
-    double quillon = NAN;
-    double reference = NAN;
-    double ratio() const { return quillon / reference; }
+    Timing quillon{NAN, NAN};
+    Timing reference{NAN, NAN};
+    double ratio() const { return quillon.wall / reference.wall; }
+    double cpuRatio() const { return quillon.cpu / reference.cpu; }
 };
 
 struct SizeResults {
@@ -25,8 +27,8 @@ struct SizeResults {
     Comparison format;    // xmllint --format
     Comparison validate;  // xmllint --valid --noout
     Comparison find;      // grep -c
-    double colourSeconds = NAN;
-    double selectAllCopySeconds = NAN;
+    Timing colour{NAN, NAN};
+    Timing selectAllCopy{NAN, NAN};
     long restKilobytes = 0;  // the open-only process before opening
     long peakKilobytes = 0;  // ... and its peak after opening
     long xmllintPeakKilobytes = 0;

@@ -62,20 +62,20 @@ std::string sizeLabel(double megabytes)
     return text;
 }
 
-void progress(const std::string& where, const char* what, double quillon, double reference)
+void progress(const std::string& where, const char* what, Timing quillon, Timing reference = {NAN, NAN})
 {
-    if (std::isnan(reference))
-        std::fprintf(stderr, "[%s] %-22s %10.4f s\n", where.c_str(), what, quillon);
+    if (std::isnan(reference.wall))
+        std::fprintf(stderr, "[%s] %-22s %10.4f s (cpu %.4f s)\n", where.c_str(), what, quillon.wall, quillon.cpu);
     else
-        std::fprintf(stderr, "[%s] %-22s %10.4f s   reference %10.4f s   %.2f x\n", where.c_str(), what, quillon,
-                     reference, quillon / reference);
+        std::fprintf(stderr, "[%s] %-22s %10.4f s   reference %10.4f s   %.2f x (cpu %.2f x)\n", where.c_str(), what,
+                     quillon.wall, reference.wall, quillon.wall / reference.wall, quillon.cpu / reference.cpu);
 }
 
 // Runs the reference and Quillon alternately, `runs` times, and keeps both medians.
-Comparison compare(int runs, const std::function<double()>& quillon, const std::function<double()>& reference)
+Comparison compare(int runs, const std::function<Timing()>& quillon, const std::function<Timing()>& reference)
 {
-    std::vector<double> ours;
-    std::vector<double> theirs;
+    std::vector<Timing> ours;
+    std::vector<Timing> theirs;
     for (int run = 0; run < runs; ++run) {
         theirs.push_back(reference());
         ours.push_back(quillon());
@@ -83,9 +83,9 @@ Comparison compare(int runs, const std::function<double()>& quillon, const std::
     return {median(ours), median(theirs)};
 }
 
-double medianOf(int runs, const std::function<double()>& measure)
+Timing medianOf(int runs, const std::function<Timing()>& measure)
 {
-    std::vector<double> times;
+    std::vector<Timing> times;
     for (int run = 0; run < runs; ++run)
         times.push_back(measure());
     return median(times);
@@ -165,10 +165,10 @@ SizeResults BenchRunner::measureSize(double megabytes)
     progress(label, "Validate", results.validate.quillon, results.validate.reference);
     results.find = compare(runs, [&] { return timeFindMissing(file); }, [&] { return timeGrepMissing(file); });
     progress(label, "Find (missing word)", results.find.quillon, results.find.reference);
-    results.colourSeconds = medianOf(runs, [&] { return timeColourAll(file); });
-    progress(label, "Colour every line", results.colourSeconds, NAN);
-    results.selectAllCopySeconds = medianOf(runs, [&] { return timeSelectAllCopy(file); });
-    progress(label, "Select All + Copy", results.selectAllCopySeconds, NAN);
+    results.colour = medianOf(runs, [&] { return timeColourAll(file); });
+    progress(label, "Colour every line", results.colour);
+    results.selectAllCopy = medianOf(runs, [&] { return timeSelectAllCopy(file); });
+    progress(label, "Select All + Copy", results.selectAllCopy);
     measurePeakMemory(results);
     std::fprintf(stderr, "[%s] peak memory after Open %ld kB (at rest %ld kB), xmllint --noout %ld kB\n",
                  label.c_str(), results.peakKilobytes, results.restKilobytes, results.xmllintPeakKilobytes);
@@ -210,7 +210,7 @@ EditingResults BenchRunner::measureEditing()
     results.keystrokes = options_.keystrokes;
     results.keystrokeMedian = median(keys);
     results.keystrokeMax = *std::max_element(keys.begin(), keys.end());
-    progress("typing", "one key at line 1", results.keystrokeMedian, NAN);
+    progress("typing", "one key at line 1", {results.keystrokeMedian, NAN});
     std::remove(results.keystrokeFile.path.c_str());
 
     GeneratorTarget uncommented;
@@ -220,7 +220,7 @@ EditingResults BenchRunner::measureEditing()
     results.commentFile = writeGeneratedDocument(workPath("no-comments.xml"), uncommented);
     results.commentRuns = options_.repeat;
     results.commentMedian = median(timeCommentOpenerAtTop(results.commentFile, options_.repeat));
-    progress("typing", "<!-- at the top", results.commentMedian, NAN);
+    progress("typing", "<!-- at the top", {results.commentMedian, NAN});
     std::remove(results.commentFile.path.c_str());
     return results;
 }

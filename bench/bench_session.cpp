@@ -71,12 +71,12 @@ std::vector<LoggedBox> BenchSession::run(const QString& line)
     return boxes;
 }
 
-double BenchSession::timedRun(const QString& line, std::vector<LoggedBox>* boxes)
+Timing BenchSession::timedRun(const QString& line, std::vector<LoggedBox>* boxes)
 {
     // Only the command and the event processing it causes are timed; the
     // checks of its output come after.
     QStringList out;
-    const double seconds = secondsOf([&] { out = drive_.run(line); });
+    const Timing seconds = timingOf([&] { out = drive_.run(line); });
     std::vector<LoggedBox> shown = drive_.platform().takeBoxes();
     for (const QString& printed : out) {
         if (printed.startsWith(QLatin1String("error:")))

@@ -3,6 +3,7 @@
 // TForm1 on the scripted platform) with checked command runs, so that a
 // command that fails stops the benchmark instead of timing an error path.
 
+#include "bench/timing.h"
 #include "tools/drive_session.h"
 
 #include <memory>
@@ -37,8 +38,8 @@ public:
     // Runs a quillon-drive command line and returns the boxes it showed.
     // Throws BenchError when it prints an error or shows an error box.
     std::vector<LoggedBox> run(const QString& line);
-    // The same, timed in seconds; `boxes` receives the boxes when given.
-    double timedRun(const QString& line, std::vector<LoggedBox>* boxes = nullptr);
+    // The same, timed; `boxes` receives the boxes when given.
+    Timing timedRun(const QString& line, std::vector<LoggedBox>* boxes = nullptr);
     // Opens a file through the Open command (untimed) and checks the result.
     void open(const std::string& path);
 

@@ -10,6 +10,7 @@ namespace quillon::bench {
 
 struct ChildRun {
     double seconds = 0;
+    double cpuSeconds = 0;   // user and system time
     long peakKilobytes = 0;  // the child's ru_maxrss
     int exitCode = -1;       // -1 when it was killed by a signal
 };

@@ -30,23 +30,23 @@ void expectLines(BenchSession& session, const DocumentFile& file)
 
 }  // namespace
 
-double timeOpen(const DocumentFile& file)
+Timing timeOpen(const DocumentFile& file)
 {
     BenchSession session;
     session.run(QStringLiteral("answer open ") + quoted(file.path));
-    const double seconds = session.timedRun(QStringLiteral("click ToolButton1"));
+    const Timing seconds = session.timedRun(QStringLiteral("click ToolButton1"));
     expectLines(session, file);
     if (!session.form().XMLDoc1.Active())
         throw BenchError("Open left the XML document object inactive");
     return seconds;
 }
 
-double timeSaveAs(const DocumentFile& file, const std::string& target)
+Timing timeSaveAs(const DocumentFile& file, const std::string& target)
 {
     BenchSession session;
     session.open(file.path);
     session.run(QStringLiteral("answer save ") + quoted(target));
-    const double seconds = session.timedRun(QStringLiteral("click Saveas1"));
+    const Timing seconds = session.timedRun(QStringLiteral("click Saveas1"));
     const qint64 written = QFileInfo(QString::fromStdString(target)).size();
     std::remove(target.c_str());
     // The saved text is the parsed document again, with CR LF line breaks.
@@ -56,11 +56,11 @@ double timeSaveAs(const DocumentFile& file, const std::string& target)
     return seconds;
 }
 
-double timeFormat(const DocumentFile& file)
+Timing timeFormat(const DocumentFile& file)
 {
     BenchSession session;
     session.open(file.path);
-    const double seconds = session.timedRun(QStringLiteral("click ToolButton2"));
+    const Timing seconds = session.timedRun(QStringLiteral("click ToolButton2"));
     // The generated text is indented already; formatting keeps its lines.
     const int lines = session.memo().model().lineCount();
     if (lines < static_cast<int>(file.lines / 2))
@@ -68,34 +68,35 @@ double timeFormat(const DocumentFile& file)
     return seconds;
 }
 
-double timeValidate(const DocumentFile& file)
+Timing timeValidate(const DocumentFile& file)
 {
     BenchSession session;
     session.open(file.path);
     std::vector<LoggedBox> boxes;
-    const double seconds = session.timedRun(QStringLiteral("click ToolButton9"), &boxes);
+    const Timing seconds = session.timedRun(QStringLiteral("click ToolButton9"), &boxes);
     expectInfoBox(boxes, QStringLiteral("XML document is valid."));
     return seconds;
 }
 
-double timeFindMissing(const DocumentFile& file)
+Timing timeFindMissing(const DocumentFile& file)
 {
     BenchSession session;
     session.open(file.path);
     session.run(QStringLiteral("click ToolButton11"));  // the Find window opens first
     std::vector<LoggedBox> boxes;
-    const double seconds =
+    const Timing seconds =
         session.timedRun(QStringLiteral("find ") + QString::fromLatin1(kMissingWord.data(), kMissingWord.size()), &boxes);
     expectInfoBox(boxes, QString::fromLatin1(SearchPrintCommands::kNotFoundMessage));
     return seconds;
 }
 
-double timeSelectAllCopy(const DocumentFile& file)
+Timing timeSelectAllCopy(const DocumentFile& file)
 {
     BenchSession session;
     session.open(file.path);
-    const double seconds = session.timedRun(QStringLiteral("click SelectAll1")) +
-                           session.timedRun(QStringLiteral("click Copy1"));
+    // Two statements: the order of the operands of + is not fixed.
+    Timing seconds = session.timedRun(QStringLiteral("click SelectAll1"));
+    seconds += session.timedRun(QStringLiteral("click Copy1"));
     const std::optional<QString> copied = session.drive().platform().clipboard();
     // Every line break is copied as CR LF, so the copy is at least the file's size.
     if (!copied || static_cast<std::size_t>(copied->size()) < file.bytes)
@@ -104,14 +105,14 @@ double timeSelectAllCopy(const DocumentFile& file)
     return seconds;
 }
 
-double timeColourAll(const DocumentFile& file)
+Timing timeColourAll(const DocumentFile& file)
 {
     BenchSession session;
     session.open(file.path);
     TAdvMemo& memo = session.memo();
     const int lines = memo.model().lineCount();
     std::size_t spans = 0;
-    const double seconds = secondsOf([&] {
+    const Timing seconds = timingOf([&] {
         for (int line = 0; line < lines; ++line)
             spans += memo.spansForLine(line).size();
     });

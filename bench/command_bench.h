@@ -5,6 +5,7 @@
 // checked, so a failing command stops the run instead of timing its error.
 
 #include "bench/document_file.h"
+#include "bench/timing.h"
 
 #include <string>
 
@@ -12,16 +13,16 @@ namespace quillon::bench {
 
 // Open with a queued answer: until the editor holds the text and the XML
 // document object has parsed it.
-double timeOpen(const DocumentFile& file);
+Timing timeOpen(const DocumentFile& file);
 // Save as, to `target` (removed afterwards).
-double timeSaveAs(const DocumentFile& file, const std::string& target);
-double timeFormat(const DocumentFile& file);
-double timeValidate(const DocumentFile& file);
+Timing timeSaveAs(const DocumentFile& file, const std::string& target);
+Timing timeFormat(const DocumentFile& file);
+Timing timeValidate(const DocumentFile& file);
 // One Find Next press for a word the document does not hold.
-double timeFindMissing(const DocumentFile& file);
+Timing timeFindMissing(const DocumentFile& file);
 // Select All, then Copy.
-double timeSelectAllCopy(const DocumentFile& file);
+Timing timeSelectAllCopy(const DocumentFile& file);
 // The spans of every line once, as painting asks for them, top to bottom.
-double timeColourAll(const DocumentFile& file);
+Timing timeColourAll(const DocumentFile& file);
 
 }  // namespace quillon::bench

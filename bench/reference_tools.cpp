@@ -12,6 +12,11 @@ namespace quillon::bench {
 
 namespace {
 
+Timing childTiming(const ChildRun& run)
+{
+    return {run.seconds, run.cpuSeconds};
+}
+
 ChildRun runChecked(const std::vector<std::string>& argv, int expectedExit = 0,
                     const std::string& outputPath = "/dev/null")
 {
@@ -27,33 +32,33 @@ ChildRun runChecked(const std::vector<std::string>& argv, int expectedExit = 0,
 
 }  // namespace
 
-double timeXmllintParse(const DocumentFile& file)
+Timing timeXmllintParse(const DocumentFile& file)
 {
-    return runChecked({"xmllint", "--noout", file.path}).seconds;
+    return childTiming(runChecked({"xmllint", "--noout", file.path}));
 }
 
-double timeXmllintFormat(const DocumentFile& file)
+Timing timeXmllintFormat(const DocumentFile& file)
 {
-    return runChecked({"xmllint", "--format", file.path}).seconds;
+    return childTiming(runChecked({"xmllint", "--format", file.path}));
 }
 
-double timeXmllintValidate(const DocumentFile& file)
+Timing timeXmllintValidate(const DocumentFile& file)
 {
-    return runChecked({"xmllint", "--valid", "--noout", file.path}).seconds;
+    return childTiming(runChecked({"xmllint", "--valid", "--noout", file.path}));
 }
 
-double timeXmllintSave(const DocumentFile& file, const std::string& target)
+Timing timeXmllintSave(const DocumentFile& file, const std::string& target)
 {
-    const double seconds = runChecked({"xmllint", "--output", target, file.path}).seconds;
+    const Timing seconds = childTiming(runChecked({"xmllint", "--output", target, file.path}));
     std::remove(target.c_str());
     return seconds;
 }
 
-double timeGrepMissing(const DocumentFile& file)
+Timing timeGrepMissing(const DocumentFile& file)
 {
     // grep exits with 1 when nothing matches; the count it prints must be 0.
     const std::string countPath = file.path + ".grep-count";
-    const double seconds = runChecked({"grep", "-c", std::string(kMissingWord), file.path}, 1, countPath).seconds;
+    const Timing seconds = childTiming(runChecked({"grep", "-c", std::string(kMissingWord), file.path}, 1, countPath));
     std::ifstream in(countPath);
     std::string count;
     std::getline(in, count);

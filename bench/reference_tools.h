@@ -3,18 +3,19 @@
 // with, run as child processes on the same file in the same run.
 
 #include "bench/document_file.h"
+#include "bench/timing.h"
 
 #include <string>
 
 namespace quillon::bench {
 
-// Each returns the wall time in seconds and throws std::runtime_error when
+// Each returns the tool's wall and processor time and throws std::runtime_error when
 // the tool fails (a tool that rejects the document makes no comparison).
-double timeXmllintParse(const DocumentFile& file);     // xmllint --noout
-double timeXmllintFormat(const DocumentFile& file);    // xmllint --format
-double timeXmllintValidate(const DocumentFile& file);  // xmllint --valid --noout
-double timeXmllintSave(const DocumentFile& file, const std::string& target);  // xmllint --output
-double timeGrepMissing(const DocumentFile& file);      // grep -c of the missing word
+Timing timeXmllintParse(const DocumentFile& file);     // xmllint --noout
+Timing timeXmllintFormat(const DocumentFile& file);    // xmllint --format
+Timing timeXmllintValidate(const DocumentFile& file);  // xmllint --valid --noout
+Timing timeXmllintSave(const DocumentFile& file, const std::string& target);  // xmllint --output
+Timing timeGrepMissing(const DocumentFile& file);      // grep -c of the missing word
 // The peak resident memory of xmllint --noout on the file, in kilobytes.
 long xmllintParsePeakKilobytes(const DocumentFile& file);
 

@@ -62,13 +62,14 @@ void comparisonTarget(std::ostringstream& out, const char* command, const SizeRe
                       double limit, const char* tool)
 {
     out << "| " << command << ", " << megabytes(size.file.megabytes()) << " | at most " << format("%.1f", limit)
-        << " x `" << tool << "` | " << duration(c.quillon) << " vs " << duration(c.reference) << " = "
-        << ratio(c.ratio()) << " | " << verdict(c.ratio() <= limit) << " |\n";
+        << " x `" << tool << "` | " << duration(c.quillon.wall) << " vs " << duration(c.reference.wall) << " = "
+        << ratio(c.ratio()) << " (processor time " << ratio(c.cpuRatio()) << ") | " << verdict(c.ratio() <= limit)
+        << " |\n";
 }
 
 double perMegabyte(const Comparison& c, const SizeResults& size)
 {
-    return c.quillon / size.file.megabytes();
+    return c.quillon.wall / size.file.megabytes();
 }
 
 void targets(std::ostringstream& out, const BenchResults& results)
@@ -80,9 +81,10 @@ void targets(std::ostringstream& out, const BenchResults& results)
         comparisonTarget(out, "Format", *size, size->format, 2.0, "xmllint --format");
         comparisonTarget(out, "Validate", *size, size->validate, 2.2, "xmllint --valid --noout");
         comparisonTarget(out, "Find (missing)", *size, size->find, 3.0, "grep -c");
-        const double colouring = size->file.megabytes() / size->colourSeconds;
+        const double colouring = size->file.megabytes() / size->colour.wall;
         out << "| colouring, " << megabytes(size->file.megabytes()) << " | 200 MB/s or more | " << rate(colouring)
-            << " | " << verdict(colouring >= 200) << " |\n";
+            << " (processor time: " << rate(size->file.megabytes() / size->colour.cpu) << ") | "
+            << verdict(colouring >= 200) << " |\n";
         const double allowedKb = size->xmllintPeakKilobytes + 2.5 * size->file.bytes / 1024.0;
         out << "| peak memory after Open, " << megabytes(size->file.megabytes())
             << " | at most xmllint --noout's peak + 2.5 x file size (" << format("%.0f MB", allowedKb / 1024)
@@ -128,28 +130,31 @@ void targets(std::ostringstream& out, const BenchResults& results)
 void allSizes(std::ostringstream& out, const BenchResults& results)
 {
     out << "## Every command, per document size\n\n"
-        << "Median of the runs; the reference tool ran on the same file in the same run, alternating with Quillon.\n\n"
-        << "| document | runs | command | Quillon | reference tool | reference | ratio |\n"
-        << "|---|---|---|---|---|---|---|\n";
+        << "Median of the runs; the reference tool ran on the same file in the same run, alternating with Quillon. "
+        << "Ratios are of wall time; the processor time ratio (user and system time of the tool against this "
+        << "process's) shows what the work cost when the machine was busy with other work.\n\n"
+        << "| document | runs | command | Quillon | reference tool | reference | ratio | processor time ratio |\n"
+        << "|---|---|---|---|---|---|---|---|\n";
     for (const SizeResults& size : results.sizes) {
         const std::string document = megabytes(size.file.megabytes()) + ", " + std::to_string(size.file.lines) + " lines";
         auto row = [&](const char* command, const Comparison& c, const char* tool) {
-            out << "| " << document << " | " << size.runs << " | " << command << " | " << duration(c.quillon)
-                << " | `" << tool << "` | " << duration(c.reference) << " | " << ratio(c.ratio()) << " |\n";
+            out << "| " << document << " | " << size.runs << " | " << command << " | " << duration(c.quillon.wall)
+                << " | `" << tool << "` | " << duration(c.reference.wall) << " | " << ratio(c.ratio()) << " | "
+                << ratio(c.cpuRatio()) << " |\n";
         };
         row("Open", size.open, "xmllint --noout");
         row("Save as", size.save, "xmllint --output");
         row("Format", size.format, "xmllint --format");
         row("Validate", size.validate, "xmllint --valid --noout");
         row("Find (missing word)", size.find, "grep -c");
-        out << "| " << document << " | " << size.runs << " | colour every line | " << duration(size.colourSeconds)
-            << " (" << rate(size.file.megabytes() / size.colourSeconds) << ") | | | |\n";
+        out << "| " << document << " | " << size.runs << " | colour every line | " << duration(size.colour.wall)
+            << " (" << rate(size.file.megabytes() / size.colour.wall) << ") | | | | |\n";
         out << "| " << document << " | " << size.runs << " | Select All + Copy | "
-            << duration(size.selectAllCopySeconds) << " | | | |\n";
+            << duration(size.selectAllCopy.wall) << " | | | | |\n";
         out << "| " << document << " | 1 | peak memory after Open | "
             << format("%.0f MB", size.peakKilobytes / 1024.0) << " (" << format("%.0f MB", size.restKilobytes / 1024.0)
             << " before opening) | `xmllint --noout` | " << format("%.0f MB", size.xmllintPeakKilobytes / 1024.0)
-            << " | " << ratio(static_cast<double>(size.peakKilobytes) / size.xmllintPeakKilobytes) << " |\n";
+            << " | " << ratio(static_cast<double>(size.peakKilobytes) / size.xmllintPeakKilobytes) << " | |\n";
     }
     out << "\n";
 }
