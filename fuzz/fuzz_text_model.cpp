@@ -238,14 +238,15 @@ bool caretPastLineEnd(const TextModel& model)
     return model.lineCount() > 0 && caret.line < model.lineCount() && caret.column > model.lineLength(caret.line);
 }
 
-// Enter moves the rest of the line without its surrounding spaces; Undo does
-// not bring those spaces back.
+// Enter moves the rest of the line, after a selection it first removes,
+// without its surrounding spaces; Undo does not bring those spaces back.
 bool enterDropsSpaces(const TextModel& model)
 {
     if (model.lineCount() == 0)
         return false;
-    const TextPos caret = model.caret();
-    const std::string_view rest = model.line(caret.line).substr(std::min(caret.column, model.lineLength(caret.line)));
+    const TextPos from = model.hasSelection() ? model.selection().end : model.caret();
+    const std::string_view line = model.line(from.line);
+    const std::string_view rest = line.substr(std::min(from.column, static_cast<int>(line.size())));
     return !rest.empty() && (rest.front() == ' ' || rest.back() == ' ');
 }
 
