@@ -32,14 +32,21 @@ void SyntaxColouring::linesDidChange(int first, int removed, int inserted)
     cache_.linesChanged(first, removed, inserted);
 }
 
-const std::vector<Piece>& SyntaxColouring::piecesOf(int line)
+// Runs are short next to the margin, so the pieces up to the visible end
+// come out as a scan of the whole line would give them.
+constexpr int kColouringMargin = 4096;
+
+const std::vector<Piece>& SyntaxColouring::piecesOf(int line, int visibleEnd)
 {
     const ScanState start = cache_.stateAt(line, model_.lines());
-    cache_.colourer()->colourLine(model_.line(line), start, &pieces_);
+    std::string_view text = model_.line(line);
+    if (visibleEnd < INT_MAX - kColouringMargin && text.size() > std::size_t(visibleEnd) + kColouringMargin)
+        text = text.substr(0, std::size_t(visibleEnd) + kColouringMargin);
+    cache_.colourer()->colourLine(text, start, &pieces_);
     return pieces_;
 }
 
-std::vector<StyledSpan> SyntaxColouring::spans(int line, const EditorColours& editor)
+std::vector<StyledSpan> SyntaxColouring::spans(int line, const EditorColours& editor, int visibleEnd)
 {
     if (!cache_.colourer()) {
         const int length = model_.lineLength(line);
@@ -47,14 +54,14 @@ std::vector<StyledSpan> SyntaxColouring::spans(int line, const EditorColours& ed
             return {};
         return {StyledSpan{0, length, TCharStyle{editor.fontColor, editor.background, editor.fontStyle}}};
     }
-    return styledSpans(piecesOf(line), *cache_.colourer(), editor);
+    return styledSpans(piecesOf(line, visibleEnd), *cache_.colourer(), editor);
 }
 
 std::string SyntaxColouring::urlAt(TextPos pos)
 {
     if (!cache_.colourer() || pos.line < 0 || pos.line >= model_.lineCount())
         return {};
-    for (const Piece& piece : piecesOf(pos.line)) {
+    for (const Piece& piece : piecesOf(pos.line, pos.column + 1)) {
         if (piece.kind == PieceKind::Url && pos.column >= piece.start && pos.column < piece.start + piece.length)
             return std::string(model_.line(pos.line).substr(piece.start, piece.length));
     }

@@ -9,6 +9,7 @@
 #include "editor/syntax/styled_spans.h"
 #include "editor/syntax/styling_cache.h"
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,15 +29,17 @@ public:
     void attach(const TAdvXMLMemoStyler* styles);
     const TAdvXMLMemoStyler* styles() const { return styles_; }
 
-    // The spans of one line in the given editor colours.
-    std::vector<StyledSpan> spans(int line, const EditorColours& editor);
+    // The spans of one line in the given editor colours, at least up to
+    // column `visibleEnd` (a very long line is coloured only a little beyond
+    // what is shown, so painting it does not scan megabytes each time).
+    std::vector<StyledSpan> spans(int line, const EditorColours& editor, int visibleEnd = INT_MAX);
     // The web address at a position, or empty: a URL run the position lies in.
     std::string urlAt(TextPos pos);
 
 private:
     void linesDidChange(int first, int removed, int inserted) override;
     void textDidChange() override {}
-    const std::vector<Piece>& piecesOf(int line);
+    const std::vector<Piece>& piecesOf(int line, int visibleEnd = INT_MAX);
 
     TextModel& model_;
     const TAdvXMLMemoStyler* styles_ = nullptr;

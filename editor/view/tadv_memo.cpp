@@ -84,9 +84,9 @@ void TAdvMemo::setSyntaxStyles(const TAdvXMLMemoStyler* styles)
     viewport()->update();
 }
 
-std::vector<StyledSpan> TAdvMemo::spansForLine(int line)
+std::vector<StyledSpan> TAdvMemo::spansForLine(int line, int visibleEnd)
 {
-    return colouring_.spans(line, EditorColours{colours_.font, 0, colours_.background, kUrlStyle});
+    return colouring_.spans(line, EditorColours{colours_.font, 0, colours_.background, kUrlStyle}, visibleEnd);
 }
 
 QString TAdvMemo::urlAt(TextPos pos)

@@ -12,6 +12,8 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 
+#include <climits>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -45,8 +47,9 @@ public:
     // whole text is coloured afresh, also when the set is attached already.
     void setSyntaxStyles(const TAdvXMLMemoStyler* styles);
     const TAdvXMLMemoStyler* syntaxStyles() const { return colouring_.styles(); }
-    // The spans a line is drawn with, in the editor's colours.
-    std::vector<StyledSpan> spansForLine(int line);
+    // The spans a line is drawn with, in the editor's colours, at least up
+    // to column `visibleEnd`.
+    std::vector<StyledSpan> spansForLine(int line, int visibleEnd = INT_MAX);
     // UrlStyle: how web addresses are drawn.
     static constexpr TCharStyle kUrlStyle{0x0000FF, 0xFFFFFF, fsUnderline};
     // The web address at a position, or empty.

@@ -62,7 +62,7 @@ void TAdvMemo::paintEvent(QPaintEvent*)
             selected.from = line == selection.start.line ? selection.start.column : 0;
             selected.to = line == selection.end.line ? selection.end.column : model_.lineLength(line);
         }
-        painter_->paint(painter, at, model_.line(line), spansForLine(line), selected);
+        painter_->paint(painter, at, model_.line(line), spansForLine(line, firstColumn + at.columnCount), selected);
     }
 
     // The right-margin line, two pixels wide, on the boundary between
