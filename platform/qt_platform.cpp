@@ -96,10 +96,14 @@ void QtPlatform::runPopupMenu(QMenu& menu, const QPoint& globalPos)
     menu.exec(globalPos);
 }
 
+// The desktop's own services first; where the platform has none (no
+// desktop session), the freedesktop opener. Either way the address is one
+// argument of a program, never a shell command.
 void QtPlatform::shellOpen(const QString& target)
 {
     const QUrl url = QUrl::fromUserInput(target);
-    QDesktopServices::openUrl(url);
+    if (!QDesktopServices::openUrl(url))
+        QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString()});
 }
 
 void QtPlatform::startProgram(const QString& program, const QStringList& arguments)
