@@ -13,6 +13,7 @@ build_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libxml2-utils
   cups printer-driver-cups-pdf poppler-utils
+  iso-codes xkb-data
 )
 
 wanted=("${build_packages[@]}")

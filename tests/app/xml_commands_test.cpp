@@ -152,6 +152,35 @@ TEST_F(XmlCommandsTest, ValidateSaysWhenAnExternalDtdIsNotRead)
     EXPECT_NE(boxes.find("not read"), std::string::npos) << boxes;
 }
 
+// Documents with DTDs as Debian's packages ship them.
+TEST_F(XmlCommandsTest, ValidateRealDocumentsFromDebianPackages)
+{
+    QFile currencies(QStringLiteral("/usr/share/xml/iso-codes/iso_4217.xml"));
+    ASSERT_TRUE(currencies.open(QIODevice::ReadOnly)) << "the iso-codes package is missing";
+    const QByteArray valid = currencies.readAll();
+    load(valid);
+    run("click ToolButton9");
+    EXPECT_EQ(one("show boxes"), "box info \"Information\" \"XML document is valid.\"");
+
+    // A required attribute taken out of the first entry makes it invalid.
+    QByteArray invalid = valid;
+    const qsizetype entry = invalid.indexOf("<iso_4217_entry");
+    const qsizetype name = invalid.indexOf("currency_name=", entry);
+    ASSERT_GT(entry, 0);
+    invalid.remove(name, invalid.indexOf('"', invalid.indexOf('"', name) + 1) - name + 1);
+    load(invalid);
+    run("click ToolButton9");
+    const std::string boxes = joined("show boxes");
+    EXPECT_EQ(boxes.find("box error \"Quillon\""), 0u) << boxes;
+    EXPECT_NE(boxes.find("currency_name"), std::string::npos) << boxes;
+
+    QFile keyboards(QStringLiteral("/usr/share/X11/xkb/rules/base.xml"));
+    ASSERT_TRUE(keyboards.open(QIODevice::ReadOnly)) << "the xkb-data package is missing";
+    load(keyboards.readAll());
+    run("click ToolButton9");
+    EXPECT_NE(joined("show boxes").find("xkb.dtd"), std::string::npos);
+}
+
 TEST_F(XmlCommandsTest, FormatAndSaveAfterValidateKeepWhitespace)
 {
     load("<r>\n  <a/>\n</r>");
