@@ -131,6 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (hasMixedContent(doc.documentNode()))
         return 0;
+    // Open finding parse_without_white_space_drops_spaces_before_a_line_break:
+    // the second parse sees CR LF after such blanks and drops them.
+    if (!fuzz::checkOpenFindings() && (result.find(" \r\n") != std::string::npos || result.find("\t\r\n") != std::string::npos))
+        return 0;
     std::string again;
     try {
         again = formatXml(result);

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 using namespace quillon;
 using fuzz::FuzzInput;
@@ -83,6 +84,47 @@ bool parses(TXMLDocument& doc, const LineList& lines, unsigned options)
     FUZZ_CHECK(doc.parseError().errorCode == 0, "a successful parse has a clean record");
     FUZZ_CHECK(doc.ParseOptions() == options, "parse options stay as set");
     return true;
+}
+
+// The texts that are not white space only, in document order; with
+// `squeezed` their white space is left out.
+void collectTexts(const XMLNode& node, bool squeezed, std::vector<std::string>& texts)
+{
+    for (const XMLNode& child : node.childNodes()) {
+        if (child.nodeType() == NodeType::ntText || child.nodeType() == NodeType::ntCData) {
+            std::string text = child.text();
+            if (squeezed)
+                std::erase_if(text, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+            if (text.find_first_not_of(" \t\r\n") != std::string::npos)
+                texts.push_back(text);
+        }
+        collectTexts(child, squeezed, texts);
+    }
+}
+
+// Parsing without poPreserveWhiteSpace drops white-space-only text nodes and
+// nothing else: the other texts are the same as with it. Open finding
+// parse_without_white_space_drops_spaces_before_a_line_break: white space
+// next to line breaks inside such texts goes too, so only the rest is
+// compared unless open findings are checked.
+void checkWhiteSpaceRemovalKeepsText(const LineList& lines)
+{
+    const bool squeezed = !fuzz::checkOpenFindings();
+    std::vector<std::string> texts[2];
+    const unsigned optionSets[2] = {0, poPreserveWhiteSpace};
+    for (int i = 0; i < 2; ++i) {
+        TXMLDocument doc;
+        if (!parses(doc, lines, optionSets[i]))
+            return;
+        collectTexts(doc.documentNode(), squeezed, texts[i]);
+    }
+    std::string listed[2];
+    for (int i = 0; i < 2; ++i) {
+        for (const std::string& text : texts[i])
+            listed[i] += "|" + printable(text) + "| ";
+    }
+    FUZZ_CHECK(texts[0] == texts[1], "white-space removal keeps every other text: " + printable(lines.joined(), 600)
+                                         + "\nwithout white space: " + listed[0] + "\nwith it: " + listed[1]);
 }
 
 // The Unicode form parses back through loadFromUnicode and writes out the same.
@@ -165,6 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (other != options)
             parses(doc, lines, other);
     }
+    checkWhiteSpaceRemovalKeepsText(lines);
     if (!parses(doc, lines, options))
         return 0;
     const unsigned reparseOptions = options & ~unsigned(poValidateOnParse);
