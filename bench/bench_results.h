@@ -37,11 +37,11 @@ struct SizeResults {
 struct EditingResults {
     DocumentFile keystrokeFile;
     int keystrokes = 0;
-    double keystrokeMedian = NAN;
-    double keystrokeMax = NAN;
+    Timing keystrokeMedian{NAN, NAN};
+    double keystrokeMax = NAN;  // the slowest keystroke's wall time
     DocumentFile commentFile;
     int commentRuns = 0;
-    double commentMedian = NAN;
+    Timing commentMedian{NAN, NAN};
 };
 
 struct BenchResults {

@@ -206,11 +206,13 @@ EditingResults BenchRunner::measureEditing()
     lines.documentType = false;
     std::fprintf(stderr, "[typing] generating a document of %ld lines\n", options_.keystrokeLines);
     results.keystrokeFile = writeGeneratedDocument(workPath("lines.xml"), lines);
-    const std::vector<double> keys = timeKeystrokesAtTop(results.keystrokeFile, options_.keystrokes);
+    const std::vector<Timing> keys = timeKeystrokesAtTop(results.keystrokeFile, options_.keystrokes);
     results.keystrokes = options_.keystrokes;
     results.keystrokeMedian = median(keys);
-    results.keystrokeMax = *std::max_element(keys.begin(), keys.end());
-    progress("typing", "one key at line 1", {results.keystrokeMedian, NAN});
+    results.keystrokeMax = 0;
+    for (const Timing& key : keys)
+        results.keystrokeMax = std::max(results.keystrokeMax, key.wall);
+    progress("typing", "one key at line 1", results.keystrokeMedian);
     std::remove(results.keystrokeFile.path.c_str());
 
     GeneratorTarget uncommented;
@@ -220,7 +222,7 @@ EditingResults BenchRunner::measureEditing()
     results.commentFile = writeGeneratedDocument(workPath("no-comments.xml"), uncommented);
     results.commentRuns = options_.repeat;
     results.commentMedian = median(timeCommentOpenerAtTop(results.commentFile, options_.repeat));
-    progress("typing", "<!-- at the top", {results.commentMedian, NAN});
+    progress("typing", "<!-- at the top", results.commentMedian);
     std::remove(results.commentFile.path.c_str());
     return results;
 }

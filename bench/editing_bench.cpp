@@ -44,13 +44,13 @@ std::string styleSignature(TAdvMemo& memo, int line)
 
 }  // namespace
 
-std::vector<double> timeKeystrokesAtTop(const DocumentFile& file, int count)
+std::vector<Timing> timeKeystrokesAtTop(const DocumentFile& file, int count)
 {
     BenchSession session;
     prepare(session, file);
-    std::vector<double> times;
+    std::vector<Timing> times;
     for (int i = 0; i < count; ++i) {
-        times.push_back(secondsOf([&] { typeKeyShowingEnd(session, 'x'); }));
+        times.push_back(timingOf([&] { typeKeyShowingEnd(session, 'x'); }));
         session.settle();
     }
     const std::string typed(static_cast<std::size_t>(count), 'x');
@@ -59,7 +59,7 @@ std::vector<double> timeKeystrokesAtTop(const DocumentFile& file, int count)
     return times;
 }
 
-std::vector<double> timeCommentOpenerAtTop(const DocumentFile& file, int repeat)
+std::vector<Timing> timeCommentOpenerAtTop(const DocumentFile& file, int repeat)
 {
     BenchSession session;
     prepare(session, file);
@@ -69,9 +69,9 @@ std::vector<double> timeCommentOpenerAtTop(const DocumentFile& file, int repeat)
     const std::string plainEnd = styleSignature(memo, lastLine);
     const std::string firstLine(model.line(0));
 
-    std::vector<double> times;
+    std::vector<Timing> times;
     for (int run = 0; run < repeat; ++run) {
-        times.push_back(secondsOf([&] {
+        times.push_back(timingOf([&] {
             for (char key : std::string_view("<!--"))
                 typeKeyShowingEnd(session, key);
         }));

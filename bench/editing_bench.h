@@ -4,19 +4,20 @@
 // view, which is what a person waits for after each key.
 
 #include "bench/document_file.h"
+#include "bench/timing.h"
 
 #include <vector>
 
 namespace quillon::bench {
 
-// One character typed at the start of line 1, `count` times; the seconds of
+// One character typed at the start of line 1, `count` times; the time of
 // each keystroke (edit, scroll back to the end, repaint).
-std::vector<double> timeKeystrokesAtTop(const DocumentFile& file, int count);
+std::vector<Timing> timeKeystrokesAtTop(const DocumentFile& file, int count);
 
 // "<!--" typed at the start of line 1 (each key followed by the repaint of
 // the end of the text), `repeat` times, the text restored in between; the
 // seconds of the four keys together. The document must hold no comment end,
 // so the opened comment colours every line down to the one shown.
-std::vector<double> timeCommentOpenerAtTop(const DocumentFile& file, int repeat);
+std::vector<Timing> timeCommentOpenerAtTop(const DocumentFile& file, int repeat);
 
 }  // namespace quillon::bench

@@ -72,6 +72,11 @@ double perMegabyte(const Comparison& c, const SizeResults& size)
     return c.quillon.wall / size.file.megabytes();
 }
 
+double cpuPerMegabyte(const Comparison& c, const SizeResults& size)
+{
+    return c.quillon.cpu / size.file.megabytes();
+}
+
 void targets(std::ostringstream& out, const BenchResults& results)
 {
     out << "## Targets\n\n| measurement | target | measured | verdict |\n|---|---|---|---|\n";
@@ -94,11 +99,13 @@ void targets(std::ostringstream& out, const BenchResults& results)
     }
     const EditingResults& editing = results.editing;
     out << "| one keystroke at line 1, view at the end, " << editing.keystrokeFile.lines
-        << " lines | under 2 ms median | " << duration(editing.keystrokeMedian) << " median, "
-        << duration(editing.keystrokeMax) << " slowest | " << verdict(editing.keystrokeMedian < 0.002) << " |\n";
+        << " lines | under 2 ms median | " << duration(editing.keystrokeMedian.wall) << " median (processor time "
+        << duration(editing.keystrokeMedian.cpu) << "), " << duration(editing.keystrokeMax) << " slowest | "
+        << verdict(editing.keystrokeMedian.wall < 0.002) << " |\n";
     out << "| typing \"<!--\" at the top of " << megabytes(editing.commentFile.megabytes())
-        << ", view at the end | within 50 ms | " << duration(editing.commentMedian) << " for the four keys | "
-        << verdict(editing.commentMedian <= 0.050) << " |\n";
+        << ", view at the end | within 50 ms | " << duration(editing.commentMedian.wall)
+        << " for the four keys (processor time " << duration(editing.commentMedian.cpu) << ") | "
+        << verdict(editing.commentMedian.wall <= 0.050) << " |\n";
 
     const SizeResults* small = nearestSize(results, 10);
     const SizeResults* large = results.sizes.empty() ? nullptr : &results.sizes.back();
@@ -117,10 +124,13 @@ void targets(std::ostringstream& out, const BenchResults& results)
                             {"Validate", &SizeResults::validate}};
         for (const Row& row : rows) {
             const double growth = perMegabyte(large->*row.command, *large) / perMegabyte(small->*row.command, *small);
+            const double cpuGrowth =
+                cpuPerMegabyte(large->*row.command, *large) / cpuPerMegabyte(small->*row.command, *small);
             out << "| growth " << megabytes(small->file.megabytes()) << " -> " << megabytes(large->file.megabytes())
                 << ", " << row.name << " | time per MB within 1.3 x | "
                 << duration(perMegabyte(small->*row.command, *small)) << " -> "
-                << duration(perMegabyte(large->*row.command, *large)) << " per MB = " << ratio(growth) << " | "
+                << duration(perMegabyte(large->*row.command, *large)) << " per MB = " << ratio(growth)
+                << " (processor time " << ratio(cpuGrowth) << ") | "
                 << verdict(growth <= 1.3) << " |\n";
         }
     }
@@ -175,11 +185,11 @@ std::string markdownReport(const BenchResults& results)
         << "| measurement | document | runs | median |\n|---|---|---|---|\n"
         << "| one key at line 1: edit, view back at the end, repaint | "
         << megabytes(editing.keystrokeFile.megabytes()) << ", " << editing.keystrokeFile.lines << " lines | "
-        << editing.keystrokes << " | " << duration(editing.keystrokeMedian) << " (slowest "
+        << editing.keystrokes << " | " << duration(editing.keystrokeMedian.wall) << " (slowest "
         << duration(editing.keystrokeMax) << ") |\n"
         << "| \"<!--\" at the top, each key followed by the repaint of the end | "
         << megabytes(editing.commentFile.megabytes()) << ", " << editing.commentFile.lines
-        << " lines, no comment end | " << editing.commentRuns << " | " << duration(editing.commentMedian) << " |\n";
+        << " lines, no comment end | " << editing.commentRuns << " | " << duration(editing.commentMedian.wall) << " |\n";
     return out.str();
 }
 
