@@ -159,7 +159,9 @@ void DocumentCommands::format()
 {
     BusyCursor busy(form_.platform());
     handEditorTextToDocument();
-    const std::string formatted = formatXml(decodeXmlText(document_.XMLText()));
+    // A kept UTF-16 declaration would not describe the UTF-8 text; the
+    // Encoding box replaces the encoding next anyway.
+    const std::string formatted = withoutEncodingAttribute(formatXml(decodeXmlText(document_.XMLText())));
     document_.setXMLText(formatted);
     document_.setActive(true);
     document_.setEncoding(form_.windows().frmConfig->ComboBox2->currentText().toStdString());

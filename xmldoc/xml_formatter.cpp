@@ -139,9 +139,9 @@ void copyTree(xmlDocPtr source, xmlDocPtr dest)
 }
 
 // Where the encoding attribute of a leading declaration lies: from the
-// separating white space to the closing quote of its value. Empty when the
-// text keeps its encoding.
-std::pair<std::size_t, std::size_t> declaredEncodingSpan(std::string_view text)
+// separating white space to the closing quote of its value. Empty when there
+// is none, or when the text keeps its encoding and `keepWide` is set.
+std::pair<std::size_t, std::size_t> declaredEncodingSpan(std::string_view text, bool keepWide = true)
 {
     std::string_view afterBom = text;
     if (afterBom.starts_with(kUtf8Bom))
@@ -154,7 +154,7 @@ std::pair<std::size_t, std::size_t> declaredEncodingSpan(std::string_view text)
     if (at == std::string_view::npos || declarationEnd == std::string_view::npos || at > declarationEnd)
         return {0, 0};
     const std::string value = declarationValue(text.substr(at, declarationEnd - at), "encoding");
-    if (keepsDeclaredEncoding(value))
+    if (keepWide && keepsDeclaredEncoding(value))
         return {0, 0};
     std::size_t from = at;
     while (from > 0 && isXmlWhiteSpace(text.substr(from - 1, 1)))
@@ -171,6 +171,14 @@ std::pair<std::size_t, std::size_t> declaredEncodingSpan(std::string_view text)
 std::string withoutDeclaredEncoding(std::string_view utf8Text)
 {
     const auto [from, to] = declaredEncodingSpan(utf8Text);
+    std::string text(utf8Text);
+    text.erase(from, to - from);
+    return text;
+}
+
+std::string withoutEncodingAttribute(std::string_view utf8Text)
+{
+    const auto [from, to] = declaredEncodingSpan(utf8Text, false);
     std::string text(utf8Text);
     text.erase(from, to - from);
     return text;

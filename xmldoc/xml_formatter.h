@@ -22,4 +22,8 @@ std::string formatXml(std::string_view utf8Text);
 // the declaration names UTF-16, UCS-2 or UNICODE; exposed for tests.
 std::string withoutDeclaredEncoding(std::string_view utf8Text);
 
+// The text with the encoding attribute cut out of its declaration, whatever
+// it names: for handing a Unicode text on as UTF-8.
+std::string withoutEncodingAttribute(std::string_view utf8Text);
+
 }  // namespace quillon

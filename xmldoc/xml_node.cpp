@@ -162,7 +162,8 @@ XMLNode XMLNode::addChild(const std::string& name)
         throw EXMLDocError("Elements can only be added to an element or the document");
     LibxmlSession session;
     const auto* xname = reinterpret_cast<const xmlChar*>(name.c_str());
-    if (name.empty() || name.find('\0') != std::string::npos || xmlValidateQName(xname, 0) != 0)
+    if (name.empty() || name.find('\0') != std::string::npos || !xmlCheckUTF8(xname) ||
+        xmlValidateQName(xname, 0) != 0)
         throw EXMLDocError("Invalid element name \"" + name + "\"");
     if (parent->type == XML_DOCUMENT_NODE && hasRootElement(parent))
         throw EXMLDocError("The document already has a root element");

@@ -107,11 +107,9 @@ public:
         int options = XML_PARSE_NONET | extraOptions;
         if (validating())
             options |= XML_PARSE_DTDVALID;
-        // libxml2 then skips the white-space-only text it is sure of (a run
-        // between two tags outside mixed content) without building a node;
-        // removeWhiteSpaceText takes the rest.
-        if (!(parseOptions_ & poPreserveWhiteSpace))
-            options |= XML_PARSE_NOBLANKS;
+        // XML_PARSE_NOBLANKS is not used: its heuristics also drop blanks
+        // before a line break inside text that is not white space only.
+        // removeWhiteSpaceText removes exactly the white-space-only nodes.
         XmlDocPtr doc(xmlCtxtReadIO(ctxt, read, nullptr, input, nullptr, encoding, options));
         const bool failed = !doc || !ctxt->wellFormed || !ctxt->nsWellFormed || hasError_;
         if (failed && !hasError_)

@@ -649,6 +649,9 @@ void TextModel::deleteLine()
             --caret.line;
         caret.line = std::min(caret.line, lineCount() - 1);
     }
+    // The caret keeps its column where its line is long enough; it is not
+    // left past the end, where Undo's caret placement would add spaces.
+    caret.column = std::min(caret.column, lineLength(caret.line));
     setSelectionInternal({caret, caret});
     setCaretInternal(caret);
     step.after = caret;

@@ -51,6 +51,22 @@ TEST_F(XmlCommandsTest, FormatMixedContent)
               "line 2: more</p>");
 }
 
+// The formatter keeps a declared UTF-16 encoding; the formatted UTF-8 text
+// must still parse, and the Encoding box replaces the encoding.
+TEST_F(XmlCommandsTest, FormatOfATextDeclaringAWideEncoding)
+{
+    for (const char* encoding : {"UTF-16", "UCS-2", "UNICODE"}) {
+        load(QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><r><a/></r>").arg(QLatin1String(encoding)).toLatin1());
+        run("click ToolButton2");
+        EXPECT_TRUE(session.run("show boxes").isEmpty()) << encoding;
+        EXPECT_EQ(joined("show lines"),
+                  "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"ISO-8859-1\\\"?>\n"
+                  "line 1: <r>\n"
+                  "line 2:   <a/>\n"
+                  "line 3: </r>") << encoding;
+    }
+}
+
 TEST_F(XmlCommandsTest, FormatRefusesADocumentTypeAndKeepsTheText)
 {
     const QByteArray doc = "<!DOCTYPE r [<!ELEMENT r EMPTY>]>\n<r/>";

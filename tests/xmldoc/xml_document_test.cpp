@@ -202,6 +202,9 @@ TEST(XmlDocumentTest, DroppingWhiteSpaceKeepsTextThatIsNotOnlyWhiteSpace)
         {"<r>" + longRun + "&#65;" + longRun + "<b/></r>", "<r>" + longRun + "A" + longRun + "<b/></r>"},
         {"<r>x" + longRun + "<b/>" + longRun + "</r>", "<r>x" + longRun + "<b/></r>"},
         {"<r>\n  <a>  </a>\n  <a>\t</a>\n</r>", "<r><a/><a/></r>"},
+        // Blanks before a line break inside text stay (a fuzzer found them dropped).
+        {"<r>  \nx</r>", "<r>  \r\nx</r>"},
+        {"<r>x  \n  y<b/>  \n</r>", "<r>x  \r\n  y<b/></r>"},
     };
     for (const Case& c : cases) {
         auto doc = activeDocument(c.text, 0);
@@ -363,7 +366,8 @@ TEST(XmlDocumentTest, AddedElementTakesPrefixAndNamespaceByTheRules)
 TEST(XmlDocumentTest, InvalidNamesAreRefusedAndChangeNothing)
 {
     auto doc = activeDocument("<r/>");
-    for (const char* name : {"", "1abc", "a b", "a:b:c", "<x>", ":a", "a:"}) {
+    // A name that is not UTF-8 would write a text that cannot be read again.
+    for (const char* name : {"", "1abc", "a b", "a:b:c", "<x>", ":a", "a:", "a\xFF", "a\xC3", "\xA1\xA1"}) {
         const std::string message = expectThrowsDocError([&] { doc->documentElement().addChild(name); });
         EXPECT_THAT(message, HasSubstr("Invalid element name")) << name;
     }

@@ -279,7 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
         DeleteLineCase{"CaretLineKeepsColumn", "a1\nb2\nc3\nd4\ne5\nf6", {}, {4, 1},
                        {"a1", "b2", "c3", "d4", "f6"}, {4, 1}},
         DeleteLineCase{"SelectionStartLine", "a\nb\nc\nd\ne", {{1, 0}, {3, 1}}, {},
-                       {"a", "c", "d", "e"}, {2, 1}}),
+                       {"a", "c", "d", "e"}, {2, 1}},
+        // The caret is kept inside the text, so Undo adds no spaces.
+        DeleteLineCase{"CaretColumnClampedToAShorterLine", "\nab", {}, {1, 1}, {""}, {0, 0}}),
     [](const testing::TestParamInfo<DeleteLineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TextModelTest, SelectAllKeepsTheCaretAndSelectsNothingOnOneEmptyLine)
