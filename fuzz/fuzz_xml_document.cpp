@@ -86,37 +86,30 @@ bool parses(TXMLDocument& doc, const LineList& lines, unsigned options)
     return true;
 }
 
-// The texts that are not white space only, in document order; with
-// `squeezed` their white space is left out.
-void collectTexts(const XMLNode& node, bool squeezed, std::vector<std::string>& texts)
+// The texts that are not white space only, in document order.
+void collectTexts(const XMLNode& node, std::vector<std::string>& texts)
 {
     for (const XMLNode& child : node.childNodes()) {
         if (child.nodeType() == NodeType::ntText || child.nodeType() == NodeType::ntCData) {
-            std::string text = child.text();
-            if (squeezed)
-                std::erase_if(text, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+            const std::string text = child.text();
             if (text.find_first_not_of(" \t\r\n") != std::string::npos)
                 texts.push_back(text);
         }
-        collectTexts(child, squeezed, texts);
+        collectTexts(child, texts);
     }
 }
 
 // Parsing without poPreserveWhiteSpace drops white-space-only text nodes and
-// nothing else: the other texts are the same as with it. Open finding
-// parse_without_white_space_drops_spaces_before_a_line_break: white space
-// next to line breaks inside such texts goes too, so only the rest is
-// compared unless open findings are checked.
+// nothing else: the other texts are the same as with it.
 void checkWhiteSpaceRemovalKeepsText(const LineList& lines)
 {
-    const bool squeezed = !fuzz::checkOpenFindings();
     std::vector<std::string> texts[2];
     const unsigned optionSets[2] = {0, poPreserveWhiteSpace};
     for (int i = 0; i < 2; ++i) {
         TXMLDocument doc;
         if (!parses(doc, lines, optionSets[i]))
             return;
-        collectTexts(doc.documentNode(), squeezed, texts[i]);
+        collectTexts(doc.documentNode(), texts[i]);
     }
     std::string listed[2];
     for (int i = 0; i < 2; ++i) {
@@ -249,9 +242,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int additions = ops.below(4);
     for (int i = 0; i < additions; ++i) {
         const std::string name = ops.flag() ? std::string(ops.text(12)) : kElementNames[ops.below(7)];
-        // Open finding add_child_accepts_name_that_is_not_utf8.
-        if (!fuzz::isValidUtf8(name) && !fuzz::checkOpenFindings())
-            continue;
         wellFormed = addElement(doc, name) && wellFormed;
     }
 
