@@ -152,18 +152,16 @@ void DocumentCommands::configure()
 
 // --- Format and Validate --------------------------------------------------------
 
-// The XML text is read by the document's own encoding and the formatted text
-// goes on as UTF-8, so accents survive whatever the declaration said and no
-// character is lost to the 8-bit code page.
+// The XML text is read by the document's own encoding and the formatted
+// document goes on as Unicode, so accents survive whatever the declaration
+// said and no character is lost to the 8-bit code page. The formatted tree is
+// handed to the document object as it is, rather than written as text and
+// parsed again; the editor receives the same text either way.
 void DocumentCommands::format()
 {
     BusyCursor busy(form_.platform());
     handEditorTextToDocument();
-    // A kept UTF-16 declaration would not describe the UTF-8 text; the
-    // Encoding box replaces the encoding next anyway.
-    const std::string formatted = withoutEncodingAttribute(formatXml(decodeXmlText(document_.XMLText())));
-    document_.setXMLText(formatted);
-    document_.setActive(true);
+    document_.activateWith(formatToDocument(decodeXmlText(document_.XMLText())));
     document_.setEncoding(form_.windows().frmConfig->ComboBox2->currentText().toStdString());
     putDocumentIntoEditor();
 }

@@ -2,6 +2,8 @@
 
 #include "xmldoc/xml_document.h"
 
+#include "xmldoc/tree_edit.h"
+
 #include "xmldoc/output_encoder.h"
 #include "xmldoc/safe_file_writer.h"
 #include "xmldoc/xml_declaration.h"
@@ -70,6 +72,20 @@ void TXMLDocument::activateWithParseOptions(unsigned parseOptions)
     adopt(std::move(outcome.doc));
     lastParseOptions_ = parseOptions;
     textMark_ = 0;
+}
+
+void TXMLDocument::activateWith(XmlDocPtr doc)
+{
+    deactivate();
+    {
+        LibxmlSession session;
+        if (!(parseOptions_ & poPreserveWhiteSpace))
+            removeWhiteSpaceText(doc.get());
+    }
+    adopt(std::move(doc));
+    parseError_ = {};
+    lastParseOptions_ = parseOptions_;
+    textMark_ = kNoMatch;
 }
 
 void TXMLDocument::adopt(XmlDocPtr doc)

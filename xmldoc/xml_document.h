@@ -36,6 +36,11 @@ public:
     std::string XMLText();
 
     bool Active() const { return active_; }
+    // Takes a document built elsewhere (the formatter's) as if its
+    // serialisation had been set as the XML text and activated with the
+    // current ParseOptions, without writing and parsing it. The XML text is
+    // written from it when next read.
+    void activateWith(XmlDocPtr doc);
     // Activation parses the XML text (an empty text gives an empty document)
     // and raises EDOMParseError when it fails, leaving the object inactive.
     void setActive(bool active);

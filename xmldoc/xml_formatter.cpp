@@ -139,9 +139,9 @@ void copyTree(xmlDocPtr source, xmlDocPtr dest)
 }
 
 // Where the encoding attribute of a leading declaration lies: from the
-// separating white space to the closing quote of its value. Empty when there
-// is none, or when the text keeps its encoding and `keepWide` is set.
-std::pair<std::size_t, std::size_t> declaredEncodingSpan(std::string_view text, bool keepWide = true)
+// separating white space to the closing quote of its value. Empty when the
+// text keeps its encoding.
+std::pair<std::size_t, std::size_t> declaredEncodingSpan(std::string_view text)
 {
     std::string_view afterBom = text;
     if (afterBom.starts_with(kUtf8Bom))
@@ -154,7 +154,7 @@ std::pair<std::size_t, std::size_t> declaredEncodingSpan(std::string_view text, 
     if (at == std::string_view::npos || declarationEnd == std::string_view::npos || at > declarationEnd)
         return {0, 0};
     const std::string value = declarationValue(text.substr(at, declarationEnd - at), "encoding");
-    if (keepWide && keepsDeclaredEncoding(value))
+    if (keepsDeclaredEncoding(value))
         return {0, 0};
     std::size_t from = at;
     while (from > 0 && isXmlWhiteSpace(text.substr(from - 1, 1)))
@@ -176,18 +176,19 @@ std::string withoutDeclaredEncoding(std::string_view utf8Text)
     return text;
 }
 
-std::string withoutEncodingAttribute(std::string_view utf8Text)
-{
-    const auto [from, to] = declaredEncodingSpan(utf8Text, false);
-    std::string text(utf8Text);
-    text.erase(from, to - from);
-    return text;
-}
-
 std::string formatXml(std::string_view utf8Text)
 {
     if (utf8Text.empty())
         return {};
+    XmlDocPtr formatted = formatToDocument(utf8Text);
+    LibxmlSession session;
+    return serializeUtf8(formatted.get(), utf8Text.size() + utf8Text.size() / 4);
+}
+
+XmlDocPtr formatToDocument(std::string_view utf8Text)
+{
+    if (utf8Text.empty())
+        return newEmptyDocument();
     // The declaration with its encoding cut out, then the rest of the text as
     // it is: the text is not copied.
     const auto [cutFrom, cutTo] = declaredEncodingSpan(utf8Text);
@@ -231,7 +232,7 @@ std::string formatXml(std::string_view utf8Text)
         xmlFreeNode(first);
     }
     copyTree(source, destination.get());
-    return serializeUtf8(destination.get(), utf8Text.size() + utf8Text.size() / 4);
+    return destination;
 }
 
 }  // namespace quillon

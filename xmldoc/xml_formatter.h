@@ -2,6 +2,8 @@
 // Format (Tidy): rebuilds a document node by node into a fresh one indented
 // by two spaces per level.
 
+#include "xmldoc/libxml_session.h"
+
 #include <string>
 #include <string_view>
 
@@ -18,12 +20,12 @@ namespace quillon {
 // declaration).
 std::string formatXml(std::string_view utf8Text);
 
+// The same formatted document as a tree, before it is serialised; an empty
+// text gives an empty document.
+XmlDocPtr formatToDocument(std::string_view utf8Text);
+
 // The text with the encoding attribute cut out of its declaration, unless
 // the declaration names UTF-16, UCS-2 or UNICODE; exposed for tests.
 std::string withoutDeclaredEncoding(std::string_view utf8Text);
-
-// The text with the encoding attribute cut out of its declaration, whatever
-// it names: for handing a Unicode text on as UTF-8.
-std::string withoutEncodingAttribute(std::string_view utf8Text);
 
 }  // namespace quillon
