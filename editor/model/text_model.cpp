@@ -709,7 +709,7 @@ void TextModel::runUndo(const UndoStep& step)
         insertRaw(clamp(step.after), step.text);
         break;
     case UndoKind::DeletedLine:
-        if (step.lineEmptiedOnly) {
+        if (step.lineEmptiedOnly && !lines_.empty()) {
             lines_.setLine(0, step.text);
             notifyLines(0, 1, 1);
         } else {
@@ -763,6 +763,9 @@ void TextModel::runRedo(const UndoStep& step)
         }
         break;
     case UndoKind::DeletedLine:
+        // A text without lines has no line to delete again.
+        if (lines_.empty())
+            break;
         if (step.lineEmptiedOnly || lineCount() == 1) {
             lines_.setLine(0, "");
             notifyLines(0, 1, 1);

@@ -440,6 +440,24 @@ TEST_F(TextModelTest, WholeTextReplacementsUndoInOneStep)
     EXPECT_EQ(lines(), (Lines{"formatted"}));
 }
 
+// Found by the fuzzer: steps recorded on a text that later has no lines.
+TEST_F(TextModelTest, UndoAndRedoOfDeleteLineOnATextWithoutLines)
+{
+    load("x");
+    model.replaceText("");
+    model.pressTab();
+    model.undo();
+    model.deleteLine();
+    model.undo();
+    model.undo();
+    model.redo();
+    model.redo();
+    EXPECT_EQ(model.lineCount(), 0);
+    model.undo();
+    model.undo();
+    EXPECT_EQ(lines(), (Lines{"x"}));
+}
+
 TEST_F(TextModelTest, UndoAndRedoRaiseTheChangeEvent)
 {
     load("");
