@@ -1,6 +1,7 @@
 // Fuzzes the Format command's core: the XML text decoded by its own encoding,
-// then formatted. A formatted text parses again, into the document object as
-// the command hands it on, and formatting it again changes nothing.
+// then formatted. A formatted text loads again as Unicode and, set as the XML
+// text, parses into the same document; formatting it again changes nothing
+// where no element mixes text with other children.
 //
 // Input: the XML text's bytes.
 
