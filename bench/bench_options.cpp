@@ -22,7 +22,9 @@ const char* benchUsage()
     return "usage: quillon-bench [--sizes MB...] [--repeat N] [--big-repeat N] [--big-from MB]\n"
            "                     [--keystroke-lines N] [--keystrokes N] [--comment-mb MB]\n"
            "                     [--output FILE.md] [--work-dir DIR]\n"
-           "       quillon-bench --open-only FILE   (prints the peak memory after opening FILE)\n";
+           "       quillon-bench --open-only FILE   (prints the peak memory after opening FILE)\n"
+           "       quillon-bench --measure open|save|format|validate|find|colour|copy FILE [--save-to FILE]\n"
+           "                                        (one measurement in this process, times printed)\n";
 }
 
 std::optional<BenchOptions> parseBenchOptions(int argc, char** argv, std::string& error)
@@ -90,6 +92,12 @@ std::optional<BenchOptions> parseBenchOptions(int argc, char** argv, std::string
                 return std::nullopt;
         } else if (name == "--open-only") {
             if (!text(options.openOnlyFile))
+                return std::nullopt;
+        } else if (name == "--measure") {
+            if (!text(options.measure) || !text(options.measureFile))
+                return std::nullopt;
+        } else if (name == "--save-to") {
+            if (!text(options.saveTarget))
                 return std::nullopt;
         } else {
             error = "unknown option: " + name;

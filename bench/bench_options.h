@@ -19,6 +19,11 @@ struct BenchOptions {
     std::string outputPath;         // the Markdown table; empty: standard output only
     std::string workDirectory;      // generated files; empty: a fresh folder under /tmp
     std::string openOnlyFile;       // child mode: open this file, print the peak memory
+    // Child mode: one measurement (open, save, format, validate, find, colour,
+    // copy) on one file, its times printed; Save as writes to saveTarget.
+    std::string measure;
+    std::string measureFile;
+    std::string saveTarget;
     bool showHelp = false;
 };
 

@@ -4,8 +4,8 @@
 
 #include "bench/bench_session.h"
 #include "bench/child_process.h"
-#include "bench/command_bench.h"
 #include "bench/editing_bench.h"
+#include "bench/measurement_child.h"
 #include "bench/reference_tools.h"
 #include "bench/timing.h"
 
@@ -152,22 +152,28 @@ SizeResults BenchRunner::measureSize(double megabytes)
     const DocumentFile& file = results.file;
     const std::string saved = workPath("saved.xml");
     const int runs = results.runs;
+    // Every Quillon measurement runs in a fresh process, as every reference run does.
+    auto quillon = [this, &saved](const char* name, const DocumentFile& document) {
+        return measureInChild(self_, name, document, saved, workPath("measurement.txt"));
+    };
 
-    results.open = compare(runs, [&] { return timeOpen(file); }, [&] { return timeXmllintParse(file); });
+    results.open = compare(runs, [&] { return quillon("open", file); }, [&] { return timeXmllintParse(file); });
     progress(label, "Open", results.open.quillon, results.open.reference);
-    results.save = compare(runs, [&] { return timeSaveAs(file, saved); }, [&] { return timeXmllintSave(file, saved); });
+    results.save =
+        compare(runs, [&] { return quillon("save", file); }, [&] { return timeXmllintSave(file, saved); });
     progress(label, "Save as", results.save.quillon, results.save.reference);
-    results.format = compare(runs, [&] { return timeFormat(file); }, [&] { return timeXmllintFormat(file); });
+    results.format =
+        compare(runs, [&] { return quillon("format", file); }, [&] { return timeXmllintFormat(file); });
     progress(label, "Format", results.format.quillon, results.format.reference);
     const DocumentFile& validated = results.validatedFile;
     results.validate =
-        compare(runs, [&] { return timeValidate(validated); }, [&] { return timeXmllintValidate(validated); });
+        compare(runs, [&] { return quillon("validate", validated); }, [&] { return timeXmllintValidate(validated); });
     progress(label, "Validate", results.validate.quillon, results.validate.reference);
-    results.find = compare(runs, [&] { return timeFindMissing(file); }, [&] { return timeGrepMissing(file); });
+    results.find = compare(runs, [&] { return quillon("find", file); }, [&] { return timeGrepMissing(file); });
     progress(label, "Find (missing word)", results.find.quillon, results.find.reference);
-    results.colour = medianOf(runs, [&] { return timeColourAll(file); });
+    results.colour = medianOf(runs, [&] { return quillon("colour", file); });
     progress(label, "Colour every line", results.colour);
-    results.selectAllCopy = medianOf(runs, [&] { return timeSelectAllCopy(file); });
+    results.selectAllCopy = medianOf(runs, [&] { return quillon("copy", file); });
     progress(label, "Select All + Copy", results.selectAllCopy);
     measurePeakMemory(results);
     std::fprintf(stderr, "[%s] peak memory after Open %ld kB (at rest %ld kB), xmllint --noout %ld kB\n",

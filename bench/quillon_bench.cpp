@@ -2,6 +2,7 @@
 // xmllint and grep, and writes the results as a Markdown table.
 #include "bench/bench_options.h"
 #include "bench/bench_runner.h"
+#include "bench/measurement_child.h"
 #include "bench/results_report.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@ int main(int argc, char* argv[])
     try {
         if (!options->openOnlyFile.empty())
             return runOpenOnly(options->openOnlyFile);
+        if (!options->measure.empty())
+            return runMeasurement(options->measure, options->measureFile, options->saveTarget);
         BenchRunner runner(*options, std::filesystem::read_symlink("/proc/self/exe").string());
         const std::string report = markdownReport(runner.run());
         std::printf("%s", report.c_str());

@@ -4,6 +4,8 @@
 #include "bench/child_process.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -68,9 +70,29 @@ Timing timeGrepMissing(const DocumentFile& file)
     return seconds;
 }
 
+// A child started straight from this process inherits its high-water mark
+// (Linux keeps ru_maxrss across exec, and the spawn shares our memory until
+// then), so xmllint runs under /usr/bin/time, a small process whose own
+// child's figure is clean.
 long xmllintParsePeakKilobytes(const DocumentFile& file)
 {
-    return runChecked({"xmllint", "--noout", file.path}).peakKilobytes;
+    if (!std::filesystem::exists("/usr/bin/time"))
+        return runChecked({"xmllint", "--noout", file.path}).peakKilobytes;
+    const std::string reportPath = file.path + ".time";
+    const ChildRun run = runChild({"/usr/bin/time", "-v", "xmllint", "--noout", file.path}, "/dev/null", reportPath);
+    std::ifstream in(reportPath);
+    std::string line;
+    long peak = 0;
+    const std::string label = "Maximum resident set size (kbytes):";
+    while (std::getline(in, line)) {
+        const std::size_t at = line.find(label);
+        if (at != std::string::npos)
+            peak = std::atol(line.c_str() + at + label.size());
+    }
+    std::remove(reportPath.c_str());
+    if (run.exitCode != 0 || peak == 0)
+        throw std::runtime_error("/usr/bin/time -v xmllint --noout " + file.path + " failed or reported no peak");
+    return peak;
 }
 
 }  // namespace quillon::bench

@@ -16,7 +16,8 @@ Timing timeXmllintFormat(const DocumentFile& file);    // xmllint --format
 Timing timeXmllintValidate(const DocumentFile& file);  // xmllint --valid --noout
 Timing timeXmllintSave(const DocumentFile& file, const std::string& target);  // xmllint --output
 Timing timeGrepMissing(const DocumentFile& file);      // grep -c of the missing word
-// The peak resident memory of xmllint --noout on the file, in kilobytes.
+// The peak resident memory of xmllint --noout on the file, in kilobytes
+// (from /usr/bin/time -v where it is installed).
 long xmllintParsePeakKilobytes(const DocumentFile& file);
 
 }  // namespace quillon::bench
