@@ -1,7 +1,8 @@
 #include "editor/model/text_model.h"
 
+#include "editor/model/word_chars.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace quillon {
 
@@ -32,11 +33,6 @@ std::string_view trimSpaces(std::string_view text)
         return {};
     const std::size_t last = text.find_last_not_of(' ');
     return text.substr(first, last - first + 1);
-}
-
-bool isWordChar(unsigned char c)
-{
-    return std::isalnum(c) || c == '_' || c >= 128;
 }
 
 }  // namespace
@@ -252,128 +248,6 @@ void TextModel::clearAll()
     notifyTextChanged();
 }
 
-// --- Caret and selection --------------------------------------------------------
-
-void TextModel::placeCaret(TextPos pos)
-{
-    preferredColumn_ = -1;
-    if (lines_.empty()) {
-        setSelectionInternal({});
-        setCaretInternal({});
-        return;
-    }
-    pos.line = std::clamp(pos.line, 0, lineCount() - 1);
-    pos.column = std::max(pos.column, 0);
-    fillLineTo(pos);
-    setSelectionInternal({pos, pos});
-    setCaretInternal(pos);
-}
-
-void TextModel::moveCaret(TextPos pos, bool extend)
-{
-    pos = clamp(pos);
-    if (extend) {
-        TextPos anchor = caret_;
-        if (!selection_.empty() && caret_ == selection_.start)
-            anchor = selection_.end;
-        else if (!selection_.empty() && caret_ == selection_.end)
-            anchor = selection_.start;
-        setSelectionInternal(orderedRange(anchor, pos));
-    } else {
-        setSelectionInternal({pos, pos});
-    }
-    setCaretInternal(pos);
-}
-
-void TextModel::moveCaretVertically(int lineDelta, bool extend)
-{
-    if (lines_.empty())
-        return;
-    if (preferredColumn_ < 0)
-        preferredColumn_ = caret_.column;
-    const int keep = preferredColumn_;
-    const int target = std::clamp(caret_.line + lineDelta, 0, lineCount() - 1);
-    moveCaret({target, keep}, extend);
-    preferredColumn_ = keep;
-}
-
-void TextModel::moveCaretHorizontally(int delta, bool extend)
-{
-    preferredColumn_ = -1;
-    if (lines_.empty())
-        return;
-    TextPos pos = clamp(caret_);
-    if (delta < 0) {
-        if (pos.column > 0)
-            --pos.column;
-        else if (pos.line > 0)
-            pos = {pos.line - 1, lineLength(pos.line - 1)};
-    } else if (delta > 0) {
-        if (pos.column < lineLength(pos.line))
-            ++pos.column;
-        else if (pos.line + 1 < lineCount())
-            pos = {pos.line + 1, 0};
-    }
-    moveCaret(pos, extend);
-}
-
-void TextModel::moveCaretByWord(int direction, bool extend)
-{
-    preferredColumn_ = -1;
-    if (lines_.empty())
-        return;
-    TextPos pos = clamp(caret_);
-    const std::string_view text = lines_[pos.line];
-    const int length = static_cast<int>(text.size());
-    auto at = [&](int column) { return static_cast<unsigned char>(text[column]); };
-    if (direction < 0) {
-        if (pos.column == 0) {
-            moveCaretHorizontally(-1, extend);
-            return;
-        }
-        int column = pos.column;
-        while (column > 0 && at(column - 1) == ' ')
-            --column;
-        const bool word = column > 0 && isWordChar(at(column - 1));
-        while (column > 0 && at(column - 1) != ' ' && isWordChar(at(column - 1)) == word)
-            --column;
-        pos.column = column;
-    } else {
-        if (pos.column >= length) {
-            moveCaretHorizontally(1, extend);
-            return;
-        }
-        int column = pos.column;
-        const bool word = isWordChar(at(column));
-        while (column < length && at(column) != ' ' && isWordChar(at(column)) == word)
-            ++column;
-        while (column < length && at(column) == ' ')
-            ++column;
-        pos.column = column;
-    }
-    moveCaret(pos, extend);
-}
-
-void TextModel::setSelection(TextPos from, TextPos to)
-{
-    preferredColumn_ = -1;
-    from = clamp(from);
-    to = clamp(to);
-    setSelectionInternal(orderedRange(from, to));
-    setCaretInternal(to);
-}
-
-void TextModel::collapseSelectionAt(TextPos pos)
-{
-    pos = clamp(pos);
-    setSelectionInternal({pos, pos});
-}
-
-void TextModel::selectAll()
-{
-    setSelectionInternal({{0, 0}, endOfText()});
-}
-
 // --- Typing -------------------------------------------------------------------
 
 void TextModel::removeSelectionRecorded()
@@ -518,14 +392,19 @@ void TextModel::deleteChars(bool backspace, TextPos from, TextPos to)
     history_.record(std::move(step));
 }
 
+// With a selection, the deleting keys remove it and nothing else.
+bool TextModel::deleteSelectionInstead()
+{
+    if (!hasSelection())
+        return false;
+    deleteSelection();
+    return true;
+}
+
 void TextModel::pressBackspace()
 {
     preferredColumn_ = -1;
-    if (hasSelection()) {
-        deleteSelection();
-        return;
-    }
-    if (lines_.empty())
+    if (deleteSelectionInstead() || lines_.empty())
         return;
     if (caret_.column > lineLength(caret_.line)) {
         moveCaret({caret_.line, caret_.column - 1}, false);
@@ -545,11 +424,7 @@ void TextModel::pressBackspace()
 void TextModel::pressDelete()
 {
     preferredColumn_ = -1;
-    if (hasSelection()) {
-        deleteSelection();
-        return;
-    }
-    if (lines_.empty())
+    if (deleteSelectionInstead() || lines_.empty())
         return;
     TextPos to = caret_;
     if (caret_.column < lineLength(caret_.line)) {
@@ -567,11 +442,7 @@ void TextModel::pressDelete()
 void TextModel::pressCtrlBackspace()
 {
     preferredColumn_ = -1;
-    if (hasSelection()) {
-        deleteSelection();
-        return;
-    }
-    if (lines_.empty())
+    if (deleteSelectionInstead() || lines_.empty())
         return;
     const TextPos end = clamp(caret_);
     if (end.column == 0) {
@@ -656,136 +527,6 @@ void TextModel::deleteLine()
     setCaretInternal(caret);
     step.after = caret;
     history_.record(std::move(step));
-    notifyTextChanged();
-}
-
-// --- Undo and redo --------------------------------------------------------------
-
-void TextModel::undo()
-{
-    const UndoStep* step = history_.takeUndo();
-    if (!step)
-        return;
-    UndoHistory::PerformingGuard guard(history_);
-    autoIndent_ = false;
-    runUndo(*step);
-    autoIndent_ = true;
-}
-
-void TextModel::redo()
-{
-    const UndoStep* step = history_.takeRedo();
-    if (!step)
-        return;
-    UndoHistory::PerformingGuard guard(history_);
-    autoIndent_ = false;
-    runRedo(*step);
-    autoIndent_ = true;
-}
-
-void TextModel::undoTypedText(const UndoStep& step)
-{
-    // Going back from the caret, each recorded character is taken away only
-    // where the text still holds it; a character that is not there is skipped.
-    for (auto it = step.text.rbegin(); it != step.text.rend(); ++it) {
-        const TextPos at = clamp(caret_);
-        if (*it == '\r') {
-            if (at.column == 0 && at.line > 0)
-                deleteChars(true, {at.line - 1, lineLength(at.line - 1)}, at);
-        } else if (at.column > 0 && lines_[at.line][at.column - 1] == *it) {
-            deleteChars(true, {at.line, at.column - 1}, at);
-        }
-    }
-}
-
-void TextModel::runUndo(const UndoStep& step)
-{
-    placeCaret(step.after);
-    switch (step.kind) {
-    case UndoKind::TypedText:
-        undoTypedText(step);
-        break;
-    case UndoKind::DeletedChars:
-        insertRaw(clamp(step.after), step.text);
-        break;
-    case UndoKind::DeletedLine:
-        if (step.lineEmptiedOnly && !lines_.empty()) {
-            lines_.setLine(0, step.text);
-            notifyLines(0, 1, 1);
-        } else {
-            const int index = std::min(step.lineIndex, lineCount());
-            lines_.insertLine(index, step.text);
-            notifyLines(index, 0, 1);
-        }
-        break;
-    case UndoKind::DeletedBlock: {
-        const TextPos start = clamp(step.block.start);
-        const TextPos end = insertRaw(start, step.text);
-        setSelectionInternal({start, end});
-        for (TextModelObserver* observer : observers_)
-            observer->focusRequested();
-        break;
-    }
-    case UndoKind::PastedText:
-        eraseRaw({clamp(step.before), clamp(step.after)});
-        break;
-    case UndoKind::WholeText:
-        assignLines(*step.oldLines);
-        break;
-    }
-    // The caret returns to where it stood before the edit; a restored block
-    // stays selected.
-    const TextRange keep = selection_;
-    placeCaret(step.before);
-    if (step.kind == UndoKind::DeletedBlock)
-        setSelectionInternal(keep);
-    notifyTextChanged();
-}
-
-void TextModel::runRedo(const UndoStep& step)
-{
-    placeCaret(step.before);
-    switch (step.kind) {
-    case UndoKind::TypedText:
-        for (char c : step.text) {
-            if (c == '\r')
-                insertTyped("\r");
-            else
-                insertTyped(std::string_view(&c, 1));
-        }
-        break;
-    case UndoKind::DeletedChars:
-        for (std::size_t i = 0; i < step.text.size(); ++i) {
-            if (step.byBackspace)
-                pressBackspace();
-            else
-                pressDelete();
-        }
-        break;
-    case UndoKind::DeletedLine:
-        // A text without lines has no line to delete again.
-        if (lines_.empty())
-            break;
-        if (step.lineEmptiedOnly || lineCount() == 1) {
-            lines_.setLine(0, "");
-            notifyLines(0, 1, 1);
-        } else if (step.lineIndex < lineCount()) {
-            lines_.eraseLines(step.lineIndex, 1);
-            notifyLines(step.lineIndex, 1, 0);
-        }
-        break;
-    case UndoKind::DeletedBlock:
-        eraseRaw({clamp(step.block.start), clamp(step.block.end)});
-        break;
-    case UndoKind::PastedText:
-        collapseSelectionAt(caret_);
-        insertRaw(clamp(caret_), step.text);
-        break;
-    case UndoKind::WholeText:
-        assignLines(*step.newLines);
-        break;
-    }
-    placeCaret(step.after);
     notifyTextChanged();
 }
 

@@ -109,6 +109,7 @@ private:
     void eraseRaw(TextRange range);
     void assignLines(LineList lines);
     void removeSelectionRecorded();
+    bool deleteSelectionInstead();
     void deleteChars(bool backspace, TextPos from, TextPos to);
     void insertTyped(std::string_view text);
     void splitLineForEnter();

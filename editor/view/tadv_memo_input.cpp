@@ -2,6 +2,7 @@
 // keys, clicks on web addresses, the gutter and dropped files.
 #include "editor/view/tadv_memo.h"
 
+#include "editor/model/word_chars.h"
 #include "platform/codepage.h"
 #include "platform/platform.h"
 
@@ -13,17 +14,10 @@
 #include <QScrollBar>
 #include <QUrl>
 
-#include <cctype>
 
 namespace quillon {
 
 namespace {
-
-bool isWordByte(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return std::isalnum(byte) || byte == '_' || byte >= 128;
-}
 
 QStringList localFiles(const QMimeData* data)
 {
@@ -260,9 +254,9 @@ void TAdvMemo::selectWordAt(TextPos pos)
     const int length = static_cast<int>(line.size());
     int start = std::min(pos.column, length);
     int end = start;
-    while (start > 0 && isWordByte(line[start - 1]))
+    while (start > 0 && isWordChar(static_cast<unsigned char>(line[start - 1])))
         --start;
-    while (end < length && isWordByte(line[end]))
+    while (end < length && isWordChar(static_cast<unsigned char>(line[end])))
         ++end;
     if (start < end)
         model_.setSelection({pos.line, start}, {pos.line, end});

@@ -1,0 +1,130 @@
+// Caret movement and selection in the text model.
+#include "editor/model/text_model.h"
+
+#include "editor/model/word_chars.h"
+
+#include <algorithm>
+
+namespace quillon {
+
+void TextModel::placeCaret(TextPos pos)
+{
+    preferredColumn_ = -1;
+    if (lines_.empty()) {
+        setSelectionInternal({});
+        setCaretInternal({});
+        return;
+    }
+    pos.line = std::clamp(pos.line, 0, lineCount() - 1);
+    pos.column = std::max(pos.column, 0);
+    fillLineTo(pos);
+    setSelectionInternal({pos, pos});
+    setCaretInternal(pos);
+}
+
+void TextModel::moveCaret(TextPos pos, bool extend)
+{
+    pos = clamp(pos);
+    if (extend) {
+        TextPos anchor = caret_;
+        if (!selection_.empty() && caret_ == selection_.start)
+            anchor = selection_.end;
+        else if (!selection_.empty() && caret_ == selection_.end)
+            anchor = selection_.start;
+        setSelectionInternal(orderedRange(anchor, pos));
+    } else {
+        setSelectionInternal({pos, pos});
+    }
+    setCaretInternal(pos);
+}
+
+void TextModel::moveCaretVertically(int lineDelta, bool extend)
+{
+    if (lines_.empty())
+        return;
+    if (preferredColumn_ < 0)
+        preferredColumn_ = caret_.column;
+    const int keep = preferredColumn_;
+    const int target = std::clamp(caret_.line + lineDelta, 0, lineCount() - 1);
+    moveCaret({target, keep}, extend);
+    preferredColumn_ = keep;
+}
+
+void TextModel::moveCaretHorizontally(int delta, bool extend)
+{
+    preferredColumn_ = -1;
+    if (lines_.empty())
+        return;
+    TextPos pos = clamp(caret_);
+    if (delta < 0) {
+        if (pos.column > 0)
+            --pos.column;
+        else if (pos.line > 0)
+            pos = {pos.line - 1, lineLength(pos.line - 1)};
+    } else if (delta > 0) {
+        if (pos.column < lineLength(pos.line))
+            ++pos.column;
+        else if (pos.line + 1 < lineCount())
+            pos = {pos.line + 1, 0};
+    }
+    moveCaret(pos, extend);
+}
+
+void TextModel::moveCaretByWord(int direction, bool extend)
+{
+    preferredColumn_ = -1;
+    if (lines_.empty())
+        return;
+    TextPos pos = clamp(caret_);
+    const std::string_view text = lines_[pos.line];
+    const int length = static_cast<int>(text.size());
+    auto at = [&](int column) { return static_cast<unsigned char>(text[column]); };
+    if (direction < 0) {
+        if (pos.column == 0) {
+            moveCaretHorizontally(-1, extend);
+            return;
+        }
+        int column = pos.column;
+        while (column > 0 && at(column - 1) == ' ')
+            --column;
+        const bool word = column > 0 && isWordChar(at(column - 1));
+        while (column > 0 && at(column - 1) != ' ' && isWordChar(at(column - 1)) == word)
+            --column;
+        pos.column = column;
+    } else {
+        if (pos.column >= length) {
+            moveCaretHorizontally(1, extend);
+            return;
+        }
+        int column = pos.column;
+        const bool word = isWordChar(at(column));
+        while (column < length && at(column) != ' ' && isWordChar(at(column)) == word)
+            ++column;
+        while (column < length && at(column) == ' ')
+            ++column;
+        pos.column = column;
+    }
+    moveCaret(pos, extend);
+}
+
+void TextModel::setSelection(TextPos from, TextPos to)
+{
+    preferredColumn_ = -1;
+    from = clamp(from);
+    to = clamp(to);
+    setSelectionInternal(orderedRange(from, to));
+    setCaretInternal(to);
+}
+
+void TextModel::collapseSelectionAt(TextPos pos)
+{
+    pos = clamp(pos);
+    setSelectionInternal({pos, pos});
+}
+
+void TextModel::selectAll()
+{
+    setSelectionInternal({{0, 0}, endOfText()});
+}
+
+}  // namespace quillon
