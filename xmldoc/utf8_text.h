@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers for UTF-8 and XML character tests on byte strings.
 
+#include "platform/utf8.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,12 +17,6 @@ std::string_view leadingCodePoints(std::string_view utf8, std::size_t count);
 bool isXmlWhiteSpace(std::string_view text);
 
 bool isAscii(std::string_view text);
-
-// Decodes the code point that starts at `pos` and moves `pos` past it. An
-// invalid sequence yields U+FFFD and one byte.
-char32_t nextCodePoint(std::string_view utf8, std::size_t& pos);
-
-void appendUtf8(std::string& out, char32_t codePoint);
 
 // Line `number` (counted from 1) of a text whose lines end in CR LF, a lone CR
 // or a lone LF; empty when there is no such line.
