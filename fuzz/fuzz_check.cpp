@@ -16,12 +16,6 @@ void fail(std::string_view property, std::string_view detail)
     std::abort();
 }
 
-bool checkOpenFindings()
-{
-    static const bool check = std::getenv("QUILLON_FUZZ_OPEN_FINDINGS") != nullptr;
-    return check;
-}
-
 bool isValidUtf8(std::string_view text)
 {
     std::size_t i = 0;

@@ -9,11 +9,6 @@ namespace quillon::fuzz {
 
 [[noreturn]] void fail(std::string_view property, std::string_view detail = {});
 
-// A property that fails today for a fault already reported is checked only
-// when QUILLON_FUZZ_OPEN_FINDINGS is set, so that long runs go on looking for
-// new faults. Each such check names its input under fuzz/findings/.
-bool checkOpenFindings();
-
 // Whether the bytes are well-formed UTF-8 (no overlong or surrogate check:
 // enough to tell text from stray 8-bit bytes).
 bool isValidUtf8(std::string_view text);

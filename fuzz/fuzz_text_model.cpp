@@ -216,15 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 11: model.undo(); break;
         case 12: model.redo(); break;
         case 13: model.clearAll(); break;
-        case 14: {
-            std::string replacement(ops.text(128));
-            // Open finding redo_delete_line_writes_past_an_empty_text: Redo
-            // of Delete Line after a step that left no lines writes line 0.
-            if (replacement.empty() && !fuzz::checkOpenFindings())
-                replacement = "\r\n";
-            model.replaceText(std::move(replacement));
-            break;
-        }
+        case 14: model.replaceText(std::string(ops.text(128))); break;
         case 15: model.deleteSelection(); break;
         case 16: model.selectAll(); break;
         case 17: model.setOverwrite(!model.overwrite()); break;

@@ -126,7 +126,10 @@ def documents():
 
 def text_model_seeds():
     # Text, the marker, then operation bytes: op number, then its arguments.
+    # The regression seeds are inputs that once found a fault.
     return {
+        "regression_undo_delete_line_adds_a_space.ops": b"\nab" + OPS + b"\x01\x00\x02\x0a\x01\x01\x01\x00\x08",
+        "regression_redo_delete_line_without_lines.ops": b"x" + OPS + b"\x00\x00\x04\x0e\x00\x03\x0b\x08",
         "tabs_and_nul.txt": b"a\tb\t\tc\r\nline two\x00hidden after NUL",
         "typing_enter_undo.ops": b"  <r>\r\n    <a/>\r\n</r>" + OPS + b"\x00\x00\x08\x00\x05hello\x02\x02\x0b\x0b\x0c",
         "paste_and_delete_line.ops": b"one\r\ntwo\r\nthree" + OPS + b"\x00\x00\x06\x07\x07x\r\ny\tz\x08\x0b\x0b\x0c\x0c",
@@ -145,10 +148,20 @@ def styler_seeds():
 def xml_document_seeds():
     # Choices: parse options, encoding, indent, auto-indent, additions, names.
     return {
+        "regression_add_child_name_not_utf8.ops": b"<r/>" + OPS + b"\x01\x00\x01\x01\x01\x01\x02a\xff\x01",
+        "regression_blanks_before_a_line_break.xml": b"<r>  \nx</r>",
         "add_to_catalogue.ops": CATALOGUE.encode() + OPS + b"\x01\x00\x01\x01\x02\x00\x00\x00\x01\x00",
         "latin1_to_utf16.ops": documents()["latin1_accents.xml"] + OPS + b"\x00\x04\x01\x01\x01\x00\x00\x00",
         "namespaces_prefixed_child.ops": NAMESPACES.encode() + OPS + b"\x03\x01\x00\x01\x01\x01\x04p:new\x00",
         "unknown_encoding.ops": b"<r><a/></r>" + OPS + b"\x02\x06\x01\x01\x01\x00",
+    }
+
+
+def formatter_seeds():
+    return {
+        "regression_blanks_before_a_line_break.xml": b"<r>  \nx</r>",
+        "regression_declared_utf16_kept.xml": b'<?xml version="1.0" encoding="UTF-16"?><r/>',
+        "encoding_past_the_window.xml": b'<?xml version="1.0"                              encoding="ISO-8859-1"?><\xff a="\xe9"/>',
     }
 
 
@@ -175,7 +188,7 @@ def main():
     write("fuzz_text_model", {**docs, **text_model_seeds()})
     write("fuzz_styler", {**docs, **styler_seeds()})
     write("fuzz_xml_document", {**docs, **xml_document_seeds()})
-    write("fuzz_formatter", docs)
+    write("fuzz_formatter", {**docs, **formatter_seeds()})
     write("fuzz_find", {**docs, **find_seeds()})
 
 
