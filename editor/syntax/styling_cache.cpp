@@ -91,6 +91,12 @@ void StylingCache::linesChanged(int first, int removed, int inserted)
         forgetBeyond(breaks_.front());
 }
 
+void StylingCache::lineColoured(int line, ScanState atEnd)
+{
+    if (breaks_.empty() && line >= 0 && line + 1 == static_cast<int>(starts_.size()))
+        starts_.push_back(atEnd);
+}
+
 ScanState StylingCache::stateAt(int line, const LineList& lines)
 {
     if (colourer_ == nullptr)
@@ -101,8 +107,10 @@ ScanState StylingCache::stateAt(int line, const LineList& lines)
     // States beyond the end of the text can only come from a change nobody
     // reported; they cannot be trusted.
     forgetBeyond(lines.size() + 1);
-    if (starts_.empty())
+    if (starts_.empty()) {
+        starts_.reserve(static_cast<std::size_t>(lines.size()) + 1);
         starts_.push_back(ScanState{});
+    }
 
     while (verifiedCount() <= line) {
         const int next = verifiedCount();

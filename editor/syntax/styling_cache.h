@@ -30,6 +30,12 @@ public:
     // std::out_of_range for a line outside the text.
     ScanState stateAt(int line, const LineList& lines);
 
+    // The state at the end of `line`, found by colouring all of it from
+    // stateAt(line). When `line` is the last line with a known start, it
+    // becomes the start of the next one, so colouring top to bottom scans
+    // each line once instead of twice.
+    void lineColoured(int line, ScanState atEnd);
+
     // Lines scanned so far; lets tests see how much a query had to redo.
     std::uint64_t linesScanned() const { return linesScanned_; }
 

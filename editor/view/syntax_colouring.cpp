@@ -42,7 +42,10 @@ const std::vector<Piece>& SyntaxColouring::piecesOf(int line, int visibleEnd)
     std::string_view text = model_.line(line);
     if (visibleEnd < INT_MAX - kColouringMargin && text.size() > std::size_t(visibleEnd) + kColouringMargin)
         text = text.substr(0, std::size_t(visibleEnd) + kColouringMargin);
-    cache_.colourer()->colourLine(text, start, &pieces_);
+    const ScanState end = cache_.colourer()->colourLine(text, start, &pieces_);
+    // Only a whole line's scan tells where the next line starts.
+    if (text.size() == model_.line(line).size())
+        cache_.lineColoured(line, end);
     return pieces_;
 }
 

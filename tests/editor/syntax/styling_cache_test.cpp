@@ -56,6 +56,30 @@ TEST_F(StylingCacheTest, RescanStopsWhereTheStateConverges)
     EXPECT_EQ(scannedBy(30), 0u);
 }
 
+// Colouring top to bottom hands each line's end state back, so no line is
+// scanned a second time; after an edit the handed-back state waits until the
+// rescan has confirmed the lines above it.
+TEST_F(StylingCacheTest, ColouringTopToBottomScansEachLineOnce)
+{
+    for (int i = 0; i < 30; ++i)
+        lines.appendLine(i == 20 ? "y\">" : "<x>");
+    std::vector<Piece> pieces;
+    auto colourAll = [&] {
+        for (int i = 0; i < lines.size(); ++i)
+            cache.lineColoured(i, classic.colourLine(lines[i], cache.stateAt(i, lines), &pieces));
+    };
+    colourAll();
+    EXPECT_EQ(cache.linesScanned(), 0u);
+
+    lines.setLine(10, "<x a=\"");
+    cache.linesChanged(10, 1, 1);
+    colourAll();
+    EXPECT_EQ(cache.linesScanned(), 11u);  // the rescan of lines 10 to 20 only
+    const std::vector<ScanState> reference = rescanAll(classic, lines);
+    for (int i = 0; i <= 30; ++i)
+        EXPECT_EQ(cache.stateAt(i, lines), reference[i]) << "line " << i;
+}
+
 TEST_F(StylingCacheTest, AttachingForgetsEveryState)
 {
     for (int i = 0; i < 50; ++i)
