@@ -102,44 +102,80 @@ void LineList::Line::erase(std::size_t column, std::size_t count)
     size_ -= static_cast<std::uint32_t>(count);
 }
 
+// --- Shared data ------------------------------------------------------------
+
+LineList::Data::Data(const Data& other)
+    : blocks(other.blocks), blockBytes(other.blockBytes), borrowedBytes(other.borrowedBytes)
+{
+    lines.reserve(other.lines.size());
+    for (const Line& line : other.lines)
+        lines.push_back(line.copy());
+}
+
+void LineList::Data::adoptBlock(std::shared_ptr<const std::string> block)
+{
+    if (std::find(blocks.begin(), blocks.end(), block) != blocks.end())
+        return;
+    blockBytes += block->size();
+    blocks.push_back(std::move(block));
+}
+
+void LineList::Data::forgetBorrowed(const Line& line)
+{
+    if (!line.isOwned())
+        borrowedBytes -= line.view().size();
+}
+
+// Blocks are kept as long as any line may point into them. When most of their
+// bytes are no longer used, the remaining shared lines move into one new block.
+void LineList::Data::compactIfWasteful()
+{
+    constexpr std::size_t kSlack = 1 << 20;
+    if (blockBytes <= 2 * borrowedBytes + kSlack)
+        return;
+    auto block = std::make_shared<std::string>();
+    block->reserve(borrowedBytes);
+    for (const Line& line : lines) {
+        if (!line.isOwned())
+            block->append(line.view());
+    }
+    const char* cursor = block->data();
+    for (Line& line : lines) {
+        if (!line.isOwned()) {
+            const std::size_t size = line.view().size();
+            line = Line(cursor, static_cast<std::uint32_t>(size));
+            cursor += size;
+        }
+    }
+    blocks.clear();
+    blockBytes = 0;
+    if (!block->empty())
+        adoptBlock(std::move(block));
+}
+
 // --- LineList ---------------------------------------------------------------
 
-LineList::LineList(const LineList& other)
-    : blocks_(other.blocks_), blockBytes_(other.blockBytes_), borrowedBytes_(other.borrowedBytes_)
-{
-    lines_.reserve(other.lines_.size());
-    for (const Line& line : other.lines_)
-        lines_.push_back(line.copy());
-}
+LineList::LineList() : data_(std::make_shared<Data>()) {}
 
-LineList& LineList::operator=(const LineList& other)
+LineList::LineList(LineList&& other) noexcept : data_(std::move(other.data_))
 {
-    if (this != &other) {
-        LineList copy(other);
-        *this = std::move(copy);
-    }
-    return *this;
-}
-
-LineList::LineList(LineList&& other) noexcept
-    : lines_(std::move(other.lines_)),
-      blocks_(std::move(other.blocks_)),
-      blockBytes_(other.blockBytes_),
-      borrowedBytes_(other.borrowedBytes_)
-{
-    other.clear();
+    other.data_ = std::make_shared<Data>();
 }
 
 LineList& LineList::operator=(LineList&& other) noexcept
 {
     if (this != &other) {
-        lines_ = std::move(other.lines_);
-        blocks_ = std::move(other.blocks_);
-        blockBytes_ = other.blockBytes_;
-        borrowedBytes_ = other.borrowedBytes_;
-        other.clear();
+        data_ = std::move(other.data_);
+        other.data_ = std::make_shared<Data>();
     }
     return *this;
+}
+
+LineList::Data& LineList::mutableData()
+{
+    if (data_.use_count() > 1)
+        data_ = std::make_shared<Data>(*data_);
+    return *data_;
 }
 
 LineList LineList::fromText(std::string text)
@@ -150,6 +186,7 @@ LineList LineList::fromText(std::string text)
     auto block = std::make_shared<const std::string>(std::move(text));
     const char* begin = block->data();
     const char* end = begin + block->size();
+    Data& data = *list.data_;
 
     // Find LF with memchr and look for CR only where one can still occur, so a
     // file without CR costs one fast scan.
@@ -167,11 +204,11 @@ LineList LineList::fromText(std::string text)
             if (next < end && *next == '\n')
                 ++next;
         }
-        list.lines_.emplace_back(lineStart, checkedSize(lineEnd - lineStart));
+        data.lines.emplace_back(lineStart, checkedSize(lineEnd - lineStart));
         lineStart = next;
     }
-    list.borrowedBytes_ = block->size();
-    list.adoptBlock(std::move(block));
+    data.borrowedBytes = block->size();
+    data.adoptBlock(std::move(block));
     return list;
 }
 
@@ -186,7 +223,7 @@ LineList LineList::fromLines(const std::vector<std::string_view>& lines)
 std::size_t LineList::joinedSize() const
 {
     std::size_t total = 0;
-    for (const Line& line : lines_)
+    for (const Line& line : data_->lines)
         total += line.view().size() + 2;
     return total;
 }
@@ -196,9 +233,10 @@ std::string LineList::joined() const
     std::string text;
     text.resize(joinedSize());
     char* out = text.data();
-    for (const Line& line : lines_) {
+    for (const Line& line : data_->lines) {
         const std::string_view bytes = line.view();
-        std::memcpy(out, bytes.data(), bytes.size());
+        if (!bytes.empty())
+            std::memcpy(out, bytes.data(), bytes.size());
         out += bytes.size();
         *out++ = '\r';
         *out++ = '\n';
@@ -208,59 +246,57 @@ std::string LineList::joined() const
 
 void LineList::clear()
 {
-    lines_.clear();
-    blocks_.clear();
-    blockBytes_ = 0;
-    borrowedBytes_ = 0;
-}
-
-void LineList::forgetBorrowed(const Line& line)
-{
-    if (!line.isOwned())
-        borrowedBytes_ -= line.view().size();
+    data_ = std::make_shared<Data>();
 }
 
 void LineList::setLine(int index, std::string_view text)
 {
-    forgetBorrowed(lines_[index]);
-    lines_[index] = Line::owned(text);
-    compactIfWasteful();
+    Data& data = mutableData();
+    data.forgetBorrowed(data.lines[index]);
+    data.lines[index] = Line::owned(text);
+    data.compactIfWasteful();
 }
 
 void LineList::insertLine(int index, std::string_view text)
 {
-    lines_.insert(lines_.begin() + index, Line::owned(text));
+    Data& data = mutableData();
+    data.lines.insert(data.lines.begin() + index, Line::owned(text));
 }
 
 void LineList::insertLines(int index, const LineList& lines)
 {
     if (lines.empty())
         return;
+    // Hold the other list's data: it may be this list's own.
+    const std::shared_ptr<Data> source = lines.data_;
     std::vector<Line> copies;
-    copies.reserve(lines.lines_.size());
-    for (const Line& line : lines.lines_)
+    copies.reserve(source->lines.size());
+    for (const Line& line : source->lines)
         copies.push_back(line.copy());
-    lines_.insert(lines_.begin() + index, std::make_move_iterator(copies.begin()),
-                  std::make_move_iterator(copies.end()));
-    for (const auto& block : lines.blocks_)
-        adoptBlock(block);
-    borrowedBytes_ += lines.borrowedBytes_;
+    Data& data = mutableData();
+    data.lines.insert(data.lines.begin() + index, std::make_move_iterator(copies.begin()),
+                      std::make_move_iterator(copies.end()));
+    for (const auto& block : source->blocks)
+        data.adoptBlock(block);
+    data.borrowedBytes += source->borrowedBytes;
 }
 
 void LineList::eraseLines(int first, int count)
 {
     if (count <= 0)
         return;
+    Data& data = mutableData();
     for (int i = first; i < first + count; ++i)
-        forgetBorrowed(lines_[i]);
-    lines_.erase(lines_.begin() + first, lines_.begin() + first + count);
-    compactIfWasteful();
+        data.forgetBorrowed(data.lines[i]);
+    data.lines.erase(data.lines.begin() + first, data.lines.begin() + first + count);
+    data.compactIfWasteful();
 }
 
 void LineList::insertInLine(int index, int column, std::string_view text)
 {
-    Line& line = lines_[index];
-    forgetBorrowed(line);
+    Data& data = mutableData();
+    Line& line = data.lines[index];
+    data.forgetBorrowed(line);
     line.insert(static_cast<std::size_t>(column), text);
 }
 
@@ -268,55 +304,23 @@ void LineList::eraseInLine(int index, int column, int count)
 {
     if (count <= 0)
         return;
-    Line& line = lines_[index];
-    forgetBorrowed(line);
+    Data& data = mutableData();
+    Line& line = data.lines[index];
+    data.forgetBorrowed(line);
     line.erase(static_cast<std::size_t>(column), static_cast<std::size_t>(count));
 }
 
 bool LineList::operator==(const LineList& other) const
 {
-    if (lines_.size() != other.lines_.size())
+    if (data_ == other.data_)
+        return true;
+    if (data_->lines.size() != other.data_->lines.size())
         return false;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].view() != other.lines_[i].view())
+    for (std::size_t i = 0; i < data_->lines.size(); ++i) {
+        if (data_->lines[i].view() != other.data_->lines[i].view())
             return false;
     }
     return true;
-}
-
-void LineList::adoptBlock(std::shared_ptr<const std::string> block)
-{
-    if (std::find(blocks_.begin(), blocks_.end(), block) != blocks_.end())
-        return;
-    blockBytes_ += block->size();
-    blocks_.push_back(std::move(block));
-}
-
-// Blocks are kept as long as any line may point into them. When most of their
-// bytes are no longer used, the remaining shared lines move into one new block.
-void LineList::compactIfWasteful()
-{
-    constexpr std::size_t kSlack = 1 << 20;
-    if (blockBytes_ <= 2 * borrowedBytes_ + kSlack)
-        return;
-    auto block = std::make_shared<std::string>();
-    block->reserve(borrowedBytes_);
-    for (const Line& line : lines_) {
-        if (!line.isOwned())
-            block->append(line.view());
-    }
-    const char* cursor = block->data();
-    for (Line& line : lines_) {
-        if (!line.isOwned()) {
-            const std::size_t size = line.view().size();
-            line = Line(cursor, static_cast<std::uint32_t>(size));
-            cursor += size;
-        }
-    }
-    blocks_.clear();
-    blockBytes_ = 0;
-    if (!block->empty())
-        adoptBlock(std::move(block));
 }
 
 std::string editorTextFromBytes(std::string bytes)

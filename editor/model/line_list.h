@@ -1,8 +1,8 @@
 #pragma once
 // The lines of a text: 8-bit strings without line breaks. Lines split from one
 // text share that text's bytes; a line that is edited gets a buffer of its own.
-// Copying a list copies only the line handles of shared lines, so the editor
-// and the XML text can hold the same large document without doubling it.
+// Copies share everything until one of them changes, so the editor and the
+// XML text can hold the same large document without doubling it.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,9 +15,9 @@ namespace quillon {
 
 class LineList {
 public:
-    LineList() = default;
-    LineList(const LineList& other);
-    LineList& operator=(const LineList& other);
+    LineList();
+    LineList(const LineList& other) = default;
+    LineList& operator=(const LineList& other) = default;
     LineList(LineList&& other) noexcept;
     LineList& operator=(LineList&& other) noexcept;
     ~LineList() = default;
@@ -27,9 +27,9 @@ public:
     static LineList fromText(std::string text);
     static LineList fromLines(const std::vector<std::string_view>& lines);
 
-    int size() const { return static_cast<int>(lines_.size()); }
-    bool empty() const { return lines_.empty(); }
-    std::string_view operator[](int index) const { return lines_[index].view(); }
+    int size() const { return static_cast<int>(data_->lines.size()); }
+    bool empty() const { return data_->lines.empty(); }
+    std::string_view operator[](int index) const { return data_->lines[index].view(); }
 
     // Each line followed by CR LF, the last one included.
     std::string joined() const;
@@ -74,14 +74,26 @@ private:
         std::uint32_t capacity_ = 0;
     };
 
-    void adoptBlock(std::shared_ptr<const std::string> block);
-    void forgetBorrowed(const Line& line);
-    void compactIfWasteful();
+    // The lines and the blocks they borrow from, shared between copies.
+    struct Data {
+        Data() = default;
+        Data(const Data& other);  // owned lines are copied, blocks shared
+        Data& operator=(const Data&) = delete;
 
-    std::vector<Line> lines_;
-    std::vector<std::shared_ptr<const std::string>> blocks_;
-    std::size_t blockBytes_ = 0;     // bytes held by blocks_
-    std::size_t borrowedBytes_ = 0;  // bytes of lines that still point into them
+        void adoptBlock(std::shared_ptr<const std::string> block);
+        void forgetBorrowed(const Line& line);
+        void compactIfWasteful();
+
+        std::vector<Line> lines;
+        std::vector<std::shared_ptr<const std::string>> blocks;
+        std::size_t blockBytes = 0;     // bytes held by blocks
+        std::size_t borrowedBytes = 0;  // bytes of lines that still point into them
+    };
+
+    // The data for a change: copied first while another list shares it.
+    Data& mutableData();
+
+    std::shared_ptr<Data> data_;
 };
 
 // The editor's rules for text that enters it: a NUL byte ends the text, and
