@@ -15,3 +15,6 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$top/build-asan" && ctest --output-on-failure -j2)
+
+# Each fuzz target briefly over its seed corpus, so none of them can rot.
+"$top/scripts/fuzz.sh" --smoke

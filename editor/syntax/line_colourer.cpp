@@ -241,6 +241,8 @@ template <bool kEmit>
     auto emit = [&sink](int start, int length, PieceKind kind, std::int8_t style = -1) {
         if constexpr (kEmit)
             sink.add(start, length, kind, style);
+        else
+            (void)sink;
     };
     bool wordStart = true;  // a key word or a number may begin here
     int i = pos;
