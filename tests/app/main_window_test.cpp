@@ -6,6 +6,7 @@
 #include "tests/app/drive_fixture.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -88,6 +89,18 @@ TEST_F(MainWindowTest, MenuShortcutsReachTheMainWindowFirst)
     EXPECT_EQ(one("show undo"), "undo: 0 redo: 1");
     run("key Ctrl+Alt+Z");
     EXPECT_EQ(one("show undo"), "undo: 1 redo: 0");
+}
+
+TEST_F(MainWindowTest, AltAloneEntersTheMenuStrip)
+{
+    TForm1& form = session.form();
+    EXPECT_EQ(form.ToolBar2->activeAction(), nullptr);
+    run("key Alt");
+    ASSERT_NE(form.ToolBar2->activeAction(), nullptr);
+    EXPECT_EQ(form.ToolBar2->activeAction()->text().toStdString(), "File");
+    // The captions carry no access keys.
+    for (QAction* menu : form.ToolBar2->actions())
+        EXPECT_FALSE(menu->text().contains(QLatin1Char('&'))) << menu->text().toStdString();
 }
 
 TEST_F(MainWindowTest, DroppedFilesReplaceTheTextAndKeepTheCaption)
