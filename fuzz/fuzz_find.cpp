@@ -21,7 +21,6 @@ using fuzz::printable;
 
 namespace {
 
-constexpr std::string_view kOpsMarker = "@@OPS@@";
 constexpr int kMaxSearches = 8;
 
 bool sameByte(unsigned char a, unsigned char b, bool matchCase)
@@ -120,15 +119,8 @@ std::string searchText(const LineList& lines, FuzzInput& ops)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzInput input(data, size);
-    const std::string_view whole = input.whole();
-    const std::size_t marker = whole.find(kOpsMarker);
-    FuzzInput ops(reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size());
-    if (marker != std::string_view::npos) {
-        const std::string_view tail = whole.substr(marker + kOpsMarker.size());
-        ops = FuzzInput(reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size());
-    }
-    const LineList lines = LineList::fromText(std::string(whole.substr(0, marker)));
+    auto [text, ops] = fuzz::splitTextAndOperations(data, size);
+    const LineList lines = LineList::fromText(std::string(text));
 
     const int searches = 1 + ops.below(kMaxSearches);
     for (int i = 0; i < searches; ++i) {

@@ -53,4 +53,22 @@ private:
     std::size_t pos_ = 0;
 };
 
+// An input is a text, then optionally "@@OPS@@" and the bytes that choose the
+// operations; without the marker the text's own bytes choose them.
+struct TextAndOperations {
+    std::string_view text;
+    FuzzInput operations;
+};
+
+inline TextAndOperations splitTextAndOperations(const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::string_view kOpsMarker = "@@OPS@@";
+    const std::string_view whole = FuzzInput(data, size).whole();
+    const std::size_t marker = whole.find(kOpsMarker);
+    const std::string_view operations =
+        marker == std::string_view::npos ? whole : whole.substr(marker + kOpsMarker.size());
+    return {whole.substr(0, marker),
+            FuzzInput(reinterpret_cast<const std::uint8_t*>(operations.data()), operations.size())};
+}
+
 }  // namespace quillon::fuzz

@@ -28,7 +28,6 @@ using fuzz::printable;
 
 namespace {
 
-constexpr std::string_view kOpsMarker = "@@OPS@@";
 constexpr int kMaxOperations = 64;
 
 // A text without lines shows as one empty line, and the first edit adds
@@ -146,15 +145,7 @@ bool fullCheckDue(const TextModel& model, int step)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzInput input(data, size);
-    const std::string_view whole = input.whole();
-    const std::size_t marker = whole.find(kOpsMarker);
-    const std::string_view text = whole.substr(0, marker);
-    FuzzInput ops(reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size());
-    if (marker != std::string_view::npos) {
-        const std::string_view tail = whole.substr(marker + kOpsMarker.size());
-        ops = FuzzInput(reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size());
-    }
+    auto [text, ops] = fuzz::splitTextAndOperations(data, size);
 
     fuzz::checkSplitting(text);
     fuzz::checkLineListEdits(text, ops);

@@ -26,7 +26,6 @@ using fuzz::printable;
 
 namespace {
 
-constexpr std::string_view kOpsMarker = "@@OPS@@";
 
 const unsigned kParseOptionSets[] = {
     0,
@@ -182,16 +181,8 @@ bool writtenText(TXMLDocument& doc, std::string& text, bool encodingKnown)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzInput input(data, size);
-    const std::string_view whole = input.whole();
-    const std::size_t marker = whole.find(kOpsMarker);
-    FuzzInput ops(reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size());
-    if (marker != std::string_view::npos) {
-        const std::string_view tail = whole.substr(marker + kOpsMarker.size());
-        ops = FuzzInput(reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size());
-    }
-    const std::string text(whole.substr(0, marker));
-    const LineList lines = LineList::fromText(text);
+    auto [text, ops] = fuzz::splitTextAndOperations(data, size);
+    const LineList lines = LineList::fromText(std::string(text));
 
     const unsigned options = kParseOptionSets[ops.below(4)];
     TXMLDocument doc;
