@@ -17,6 +17,12 @@ char16_t toUnicode(unsigned char byte);
 char fromUnicode(char32_t character);
 
 std::string toUtf8(std::string_view bytes);
+
+// Each byte as its UTF-16 code unit, into `out`, which holds bytes.size() units.
+void toUtf16(std::string_view bytes, char16_t* out);
+// UTF-16 text (surrogate pairs taken as one character) as bytes; '?' for a
+// character the code page has no byte for.
+std::string fromUtf16(std::u16string_view text);
 // Decodes UTF-8 (invalid sequences count as U+FFFD) into Windows-1252 bytes.
 std::string fromUtf8(std::string_view utf8);
 

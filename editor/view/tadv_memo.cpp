@@ -15,21 +15,15 @@ namespace {
 
 QString bytesToQString(std::string_view bytes)
 {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (char c : bytes)
-        text.append(QChar(codepage::toUnicode(static_cast<unsigned char>(c))));
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    codepage::toUtf16(bytes, reinterpret_cast<char16_t*>(text.data()));
     return text;
 }
 
 std::string qstringToBytes(const QString& text)
 {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    const std::u32string characters = text.toStdU32String();
-    for (char32_t c : characters)
-        bytes.push_back(codepage::fromUnicode(c));
-    return bytes;
+    return codepage::fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                   static_cast<std::size_t>(text.size())));
 }
 
 }  // namespace
