@@ -127,8 +127,11 @@ void TForm1::DeleteLine1Click()
     editCommands_->deleteLine();
 }
 
-// The item is a check item: choosing it flips its mark.
-void TForm1::WordWrap1Click() {}
+// The item's check mark has already flipped; the editor follows it.
+void TForm1::WordWrap1Click()
+{
+    AdvMemo1->setWordWrap(action(QStringLiteral("WordWrap1"))->isChecked());
+}
 
 void TForm1::ToolButton16Click()
 {

@@ -3,6 +3,7 @@
 #include "app/tform1.h"
 #include "editor/view/tadv_memo.h"
 #include "tools/drive_session.h"
+#include "tools/drive_text.h"
 
 #include <QTest>
 
@@ -28,11 +29,43 @@ void mouseClick(DriveSession& session, const QString& arguments, QStringList& ou
     QTest::mouseClick(memo.viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
+// What the editor shows: whether lines are wrapped, the first line and row
+// in view, then each visible row as `row N: "TEXT"`, N the number the gutter
+// shows beside it (none on a wrapped line's later rows). The rows are found
+// through the editor's own hit testing, as a click finds them.
+void showView(TAdvMemo& memo, QStringList& out)
+{
+    out << QStringLiteral("view: wrap %1 first line %2 first row %3")
+               .arg(memo.wordWrap() ? QStringLiteral("yes") : QStringLiteral("no"))
+               .arg(memo.firstVisibleLine())
+               .arg(memo.firstVisibleRow());
+    const TextModel& model = memo.model();
+    for (int rowsDown = 0; rowsDown < memo.visibleLineCount(); ++rowsDown) {
+        const int y = rowsDown * memo.lineHeight();
+        const TextPos start = memo.positionAt({TAdvMemo::kTextLeft, y});
+        if (start.line >= model.lineCount())
+            break;
+        const std::string_view line = model.line(start.line);
+        const int length = static_cast<int>(line.size());
+        // The row runs to where the next row of its line starts, or to the
+        // line's end or the view's edge.
+        int end = std::min(length, start.column + memo.visibleColumnCount());
+        const TextPos next = memo.positionAt({TAdvMemo::kTextLeft, y + memo.lineHeight()});
+        if (memo.wordWrap() && next.line == start.line)
+            end = next.column;
+        const int from = std::min(start.column, length);
+        const bool numbered = start.column == memo.firstVisibleColumn();
+        out << QStringLiteral("row %1: \"").arg(numbered ? QString::number(start.line + 1) : QString()) +
+                   escapeBytes(line.substr(from, std::max(0, end - from))) + QLatin1Char('"');
+    }
+}
+
 }  // namespace
 
 void registerEditorCommands(DriveSession& session)
 {
     session.add(QStringLiteral("mouseclick"), mouseClick);
+    session.addShow(QStringLiteral("view"), [&session](QStringList& out) { showView(*session.form().AdvMemo1, out); });
 }
 
 }  // namespace quillon

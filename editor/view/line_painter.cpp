@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QString>
 
@@ -13,23 +14,22 @@ namespace quillon {
 
 LinePainter::LinePainter(const QFont& font, QPaintDevice* device)
 {
+    const QFont plain(font, device);
     for (std::size_t style = 0; style < fonts_.size(); ++style) {
-        QFont styled(font, device);
+        QFont styled = plain;
         styled.setBold(style & fsBold);
         styled.setItalic(style & fsItalic);
-        styled.setUnderline(style & fsUnderline);
-        styled.setStrikeOut(style & fsStrikeOut);
-        fonts_[style] = styled;
+        fonts_[style] = QRawFont::fromFont(styled);
     }
-    const QFontMetrics metrics(fonts_[0], device);
+    const QFontMetrics metrics(plain, device);
     charWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('W')));
     lineHeight_ = std::max(1, metrics.height());
     ascent_ = metrics.ascent();
 }
 
-const QFont& LinePainter::fontFor(TFontStyles style) const
+const QRawFont& LinePainter::fontFor(TFontStyles style) const
 {
-    return fonts_[style & 0x0F];
+    return fonts_[style & (fsBold | fsItalic)];
 }
 
 void LinePainter::paint(QPainter& painter, const LineGeometry& at, std::string_view line,
@@ -67,10 +67,22 @@ void LinePainter::paintPart(QPainter& painter, const LineGeometry& at, std::stri
     characters.reserve(end - start);
     for (int column = start; column < end; ++column)
         characters.append(QChar(codepage::toUnicode(static_cast<unsigned char>(line[column]))));
-    painter.setFont(fontFor(style));
+    // Each glyph is placed on the whole-pixel grid: the font's own advance is
+    // fractional, and a run drawn at that pitch would drift from the columns
+    // the caret, the selection and the next piece are placed in.
+    const QRawFont& raw = fontFor(style);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(characters);
+    QList<QPointF> positions(glyphs.size());
+    for (qsizetype i = 0; i < positions.size(); ++i)
+        positions[i] = QPointF(static_cast<qreal>(i) * charWidth_, 0);
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setUnderline(style & fsUnderline);
+    run.setStrikeOut(style & fsStrikeOut);
     painter.setPen(toQColor(text));
-    // The font has a fixed pitch, so the run is drawn in one call.
-    painter.drawText(x, at.top + ascent_, characters);
+    painter.drawGlyphRun(QPointF(x, at.top + ascent_), run);
 }
 
 }  // namespace quillon

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRawFont>
 #include <QPaintDevice>
 
 #include <array>
@@ -45,11 +46,11 @@ public:
                const std::vector<StyledSpan>& spans, const SelectionColours& selection) const;
 
 private:
-    const QFont& fontFor(TFontStyles style) const;
+    const QRawFont& fontFor(TFontStyles style) const;
     void paintPart(QPainter& painter, const LineGeometry& at, std::string_view line, int start,
                    int end, Rgb text, Rgb background, TFontStyles style) const;
 
-    std::array<QFont, 16> fonts_;
+    std::array<QRawFont, 4> fonts_;  // by bold and italic; the run draws lines itself
     int charWidth_ = 1;
     int lineHeight_ = 1;
     int ascent_ = 0;

@@ -143,14 +143,19 @@ void TAdvMemo::reportError(const QString& message)
 
 // --- Scrolling ------------------------------------------------------------------
 
-int TAdvMemo::firstVisibleLine() const
+int TAdvMemo::firstVisibleRow() const
 {
     return verticalScrollBar()->value();
 }
 
+int TAdvMemo::firstVisibleLine() const
+{
+    return wordWrap_ ? wrap_.row(firstVisibleRow()).line : firstVisibleRow();
+}
+
 int TAdvMemo::firstVisibleColumn() const
 {
-    return horizontalScrollBar()->value();
+    return wordWrap_ ? 0 : horizontalScrollBar()->value();
 }
 
 int TAdvMemo::visibleLineCount() const
@@ -161,6 +166,52 @@ int TAdvMemo::visibleLineCount() const
 int TAdvMemo::visibleColumnCount() const
 {
     return std::max(1, (viewport()->width() - kTextLeft) / charWidth());
+}
+
+// One column is kept free, so the caret after a full row still shows.
+int TAdvMemo::wrapWidth() const
+{
+    constexpr int kNarrowestRow = 8;
+    return std::max(kNarrowestRow, visibleColumnCount() - 1);
+}
+
+void TAdvMemo::setWordWrap(bool on)
+{
+    if (on == wordWrap_)
+        return;
+    const int topLine = firstVisibleLine();
+    const bool caretShown = caretInView();
+    wordWrap_ = on;
+    // A scroll bar that came and went with the row count would change the
+    // width, and so the rows: while wrapping, the vertical bar stays.
+    setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (on)
+        wrap_.setWidth(wrapWidth());
+    updateScrollBars();
+    verticalScrollBar()->setValue(on ? wrap_.firstRowOf(topLine) : topLine);
+    horizontalScrollBar()->setValue(0);
+    // The view keeps its first line, or the caret when it was in view.
+    if (caretShown)
+        ensureCaretVisible();
+    viewport()->update();
+}
+
+bool TAdvMemo::caretInView() const
+{
+    const QPoint at = pointOf(model_.caret());
+    return at.y() >= 0 && at.y() + lineHeight() <= viewport()->height() && at.x() >= kTextLeft &&
+           at.x() < viewport()->width();
+}
+
+void TAdvMemo::updateWrapWidth()
+{
+    if (!wordWrap_ || wrapWidth() == wrap_.width())
+        return;
+    const int topLine = firstVisibleLine();
+    wrap_.setWidth(wrapWidth());
+    updateScrollBars();
+    verticalScrollBar()->setValue(wrap_.firstRowOf(topLine));
 }
 
 int TAdvMemo::longestLineLength()
@@ -180,11 +231,11 @@ int TAdvMemo::longestLineLength()
 
 void TAdvMemo::updateScrollBars()
 {
-    const int lines = std::max(1, model_.lineCount());
-    verticalScrollBar()->setRange(0, std::max(0, lines - visibleLineCount()));
+    const int rows = wordWrap_ ? wrap_.rowCount() : std::max(1, model_.lineCount());
+    verticalScrollBar()->setRange(0, std::max(0, rows - visibleLineCount()));
     verticalScrollBar()->setPageStep(visibleLineCount());
     verticalScrollBar()->setSingleStep(1);
-    const int columns = std::max(longestLineLength(), model_.caret().column) + 1;
+    const int columns = wordWrap_ ? 0 : std::max(longestLineLength(), model_.caret().column) + 1;
     horizontalScrollBar()->setRange(0, std::max(0, columns - visibleColumnCount()));
     horizontalScrollBar()->setPageStep(visibleColumnCount());
     horizontalScrollBar()->setSingleStep(1);
@@ -194,11 +245,14 @@ void TAdvMemo::ensureCaretVisible()
 {
     updateScrollBars();
     const TextPos caret = model_.caret();
+    const int row = wordWrap_ ? wrap_.rowIndexOf(caret) : caret.line;
     QScrollBar* vertical = verticalScrollBar();
-    if (caret.line < vertical->value())
-        vertical->setValue(caret.line);
-    else if (caret.line >= vertical->value() + visibleLineCount())
-        vertical->setValue(caret.line - visibleLineCount() + 1);
+    if (row < vertical->value())
+        vertical->setValue(row);
+    else if (row >= vertical->value() + visibleLineCount())
+        vertical->setValue(row - visibleLineCount() + 1);
+    if (wordWrap_)
+        return;
     QScrollBar* horizontal = horizontalScrollBar();
     if (caret.column < horizontal->value())
         horizontal->setValue(caret.column);
@@ -215,6 +269,7 @@ void TAdvMemo::scrollToTop()
 void TAdvMemo::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    updateWrapWidth();
     updateScrollBars();
 }
 
@@ -225,16 +280,30 @@ void TAdvMemo::scrollContentsBy(int, int)
 
 TextPos TAdvMemo::positionAt(const QPoint& point) const
 {
-    const int line = firstVisibleLine() + std::max(0, point.y()) / lineHeight();
-    const int x = point.x() - kTextLeft;
-    const int column = firstVisibleColumn() + std::max(0, (x + charWidth() / 2) / charWidth());
-    return {line, column};
+    const int rowsDown = std::max(0, point.y()) / lineHeight();
+    const int columnsAcross = std::max(0, (point.x() - kTextLeft + charWidth() / 2) / charWidth());
+    if (!wordWrap_)
+        return {firstVisibleLine() + rowsDown, firstVisibleColumn() + columnsAcross};
+    const int index = firstVisibleRow() + rowsDown;
+    const WrapLayout::Row row = wrap_.row(index);
+    int column = row.start + columnsAcross;
+    // Past the end of a row that goes on below: the row's last character.
+    if (!row.last)
+        column = std::min(column, std::max(row.start, row.end - 1));
+    // Below the last row, a line past the text, as without wrapping.
+    const int beyond = std::max(0, index - (wrap_.rowCount() - 1));
+    return {row.line + beyond, column};
 }
 
 QPoint TAdvMemo::pointOf(TextPos pos) const
 {
-    return {kTextLeft + (pos.column - firstVisibleColumn()) * charWidth(),
-            (pos.line - firstVisibleLine()) * lineHeight()};
+    if (!wordWrap_) {
+        return {kTextLeft + (pos.column - firstVisibleColumn()) * charWidth(),
+                (pos.line - firstVisibleLine()) * lineHeight()};
+    }
+    const int index = wrap_.rowIndexOf(pos);
+    const WrapLayout::Row row = wrap_.row(index);
+    return {kTextLeft + (pos.column - row.start) * charWidth(), (index - firstVisibleRow()) * lineHeight()};
 }
 
 // --- Model events ---------------------------------------------------------------
@@ -257,6 +326,8 @@ void TAdvMemo::linesDidChange(int first, int removed, int inserted)
             }
         }
     }
+    if (wordWrap_)
+        wrap_.linesChanged(first, removed, inserted);
     updateScrollBars();
     viewport()->update();
 }

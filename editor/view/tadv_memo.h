@@ -8,6 +8,7 @@
 #include "editor/view/line_painter.h"
 #include "editor/view/memo_colours.h"
 #include "editor/view/syntax_colouring.h"
+#include "editor/view/wrap_layout.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -67,8 +68,16 @@ public:
     void cutToClipboard();
     void pasteFromClipboard();
 
+    // Word Wrap: long lines are shown in rows as wide as the view; the
+    // vertical scroll bar then counts rows and there is no horizontal one.
+    void setWordWrap(bool on);
+    bool wordWrap() const { return wordWrap_; }
+
     int firstVisibleLine() const;
+    // The first row shown: the first visible line when lines are not wrapped.
+    int firstVisibleRow() const;
     int firstVisibleColumn() const;
+    // Rows that fit the view (lines, when they are not wrapped).
     int visibleLineCount() const;
     int visibleColumnCount() const;
     void ensureCaretVisible();
@@ -120,7 +129,18 @@ private:
     bool handleMovementKey(QKeyEvent* event);
     void typeText(const QString& text);
     void reportError(const QString& message);
-    void paintGutter(QPainter& painter, int firstLine, int lastLine);
+    struct GutterNumber {
+        int number;
+        int top;
+    };
+    std::vector<GutterNumber> paintLines(QPainter& painter);
+    std::vector<GutterNumber> paintWrappedRows(QPainter& painter);
+    SelectionColours selectionOn(int line) const;
+    void paintGutter(QPainter& painter, const std::vector<GutterNumber>& numbers);
+    int wrapWidth() const;
+    bool caretInView() const;
+    void updateWrapWidth();
+    void moveCaretByRows(int delta, bool extend);
     void paintCaret(QPainter& painter);
     void updateScrollBars();
     int longestLineLength();
@@ -139,6 +159,13 @@ private:
     bool selecting_ = false;
     bool dragged_ = false;
     QPoint pressPoint_;
+
+    bool wordWrap_ = false;
+    WrapLayout wrap_{model_};
+    // Up and Down between wrapped rows keep the column in the row they
+    // started from while the caret stays where the last such move put it.
+    TextPos rowMoveCaret_{-1, -1};
+    int rowMoveColumn_ = 0;
 
     // The longest line, kept up to date cheaply for the horizontal scroll bar.
     int longestLength_ = 0;

@@ -138,19 +138,19 @@ bool TAdvMemo::handleMovementKey(QKeyEvent* event)
         if (ctrl)
             verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
         else
-            model_.moveCaretVertically(-1, shift);
+            moveCaretByRows(-1, shift);
         return true;
     case Qt::Key_Down:
         if (ctrl)
             verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         else
-            model_.moveCaretVertically(1, shift);
+            moveCaretByRows(1, shift);
         return true;
     case Qt::Key_PageUp:
-        model_.moveCaretVertically(-visibleLineCount(), shift);
+        moveCaretByRows(-visibleLineCount(), shift);
         return true;
     case Qt::Key_PageDown:
-        model_.moveCaretVertically(visibleLineCount(), shift);
+        moveCaretByRows(visibleLineCount(), shift);
         return true;
     case Qt::Key_Home:
         // Home goes to the first column and scrolls fully left.
@@ -166,6 +166,31 @@ bool TAdvMemo::handleMovementKey(QKeyEvent* event)
     default:
         return false;
     }
+}
+
+// Up, Down and the page keys move by lines, or by rows while lines are
+// wrapped; a run of such moves keeps the column it started from.
+void TAdvMemo::moveCaretByRows(int delta, bool extend)
+{
+    if (!wordWrap_) {
+        model_.moveCaretVertically(delta, extend);
+        return;
+    }
+    if (model_.lineCount() == 0)
+        return;
+    const TextPos caret = model_.caret();
+    const int index = wrap_.rowIndexOf(caret);
+    if (caret != rowMoveCaret_)
+        rowMoveColumn_ = caret.column - wrap_.row(index).start;
+    const int keep = rowMoveColumn_;
+    const WrapLayout::Row to = wrap_.row(index + delta);
+    int column = to.start + keep;
+    // A row that goes on below ends before its last character, or the caret
+    // would show at the start of the next row.
+    column = to.last ? std::min(column, to.end) : std::min(column, std::max(to.start, to.end - 1));
+    model_.moveCaret({to.line, column}, extend);
+    rowMoveCaret_ = model_.caret();
+    rowMoveColumn_ = keep;
 }
 
 void TAdvMemo::typeText(const QString& text)

@@ -44,39 +44,80 @@ void TAdvMemo::paintEvent(QPaintEvent*)
     const int height = viewport()->height();
     painter.fillRect(viewport()->rect(), toQColor(colours_.background));
 
-    const int firstLine = firstVisibleLine();
-    const int lastLine = std::min(model_.lineCount(), firstLine + height / lineHeight() + 1);
-    const int firstColumn = firstVisibleColumn();
-    const bool showSelection = selectionShown() && model_.hasSelection();
-    const TextRange selection = model_.selection();
-
     painter.setClipRect(kTextLeft, 0, viewport()->width() - kTextLeft, height);
+    const std::vector<GutterNumber> numbers = wordWrap_ ? paintWrappedRows(painter) : paintLines(painter);
+
+    // The right-margin line, two pixels wide, on the boundary between
+    // columns 80 and 81; it moves with horizontal scrolling.
+    const int marginX = kTextLeft + (kRightMargin - firstVisibleColumn()) * charWidth();
+    painter.fillRect(marginX - 1, 0, 2, height, toQColor(colours_.rightMargin));
+
+    if (hasFocus())
+        paintCaret(painter);
+    painter.setClipping(false);
+    paintGutter(painter, numbers);
+}
+
+SelectionColours TAdvMemo::selectionOn(int line) const
+{
+    SelectionColours selected{0, 0, colours_.selText, colours_.selBackground};
+    const TextRange selection = model_.selection();
+    if (selectionShown() && model_.hasSelection() && line >= selection.start.line && line <= selection.end.line) {
+        selected.from = line == selection.start.line ? selection.start.column : 0;
+        selected.to = line == selection.end.line ? selection.end.column : model_.lineLength(line);
+    }
+    return selected;
+}
+
+std::vector<TAdvMemo::GutterNumber> TAdvMemo::paintLines(QPainter& painter)
+{
+    const int firstLine = firstVisibleLine();
+    const int lastLine = std::min(model_.lineCount(), firstLine + viewport()->height() / lineHeight() + 1);
+    const int firstColumn = firstVisibleColumn();
+    std::vector<GutterNumber> numbers;
     for (int line = firstLine; line < lastLine; ++line) {
         LineGeometry at;
         at.left = kTextLeft;
         at.top = (line - firstLine) * lineHeight();
         at.firstColumn = firstColumn;
         at.columnCount = visibleColumnCount() + 1;
-        SelectionColours selected{0, 0, colours_.selText, colours_.selBackground};
-        if (showSelection && line >= selection.start.line && line <= selection.end.line) {
-            selected.from = line == selection.start.line ? selection.start.column : 0;
-            selected.to = line == selection.end.line ? selection.end.column : model_.lineLength(line);
-        }
-        painter_->paint(painter, at, model_.line(line), spansForLine(line, firstColumn + at.columnCount), selected);
+        painter_->paint(painter, at, model_.line(line), spansForLine(line, firstColumn + at.columnCount),
+                        selectionOn(line));
+        numbers.push_back({line + 1, at.top});
     }
-
-    // The right-margin line, two pixels wide, on the boundary between
-    // columns 80 and 81; it moves with horizontal scrolling.
-    const int marginX = kTextLeft + (kRightMargin - firstColumn) * charWidth();
-    painter.fillRect(marginX - 1, 0, 2, height, toQColor(colours_.rightMargin));
-
-    if (hasFocus())
-        paintCaret(painter);
-    painter.setClipping(false);
-    paintGutter(painter, firstLine, lastLine);
+    return numbers;
 }
 
-void TAdvMemo::paintGutter(QPainter& painter, int firstLine, int lastLine)
+// Each row shows a piece of its line; the line's number stands beside its
+// first row only.
+std::vector<TAdvMemo::GutterNumber> TAdvMemo::paintWrappedRows(QPainter& painter)
+{
+    const int height = viewport()->height();
+    const int rowCount = model_.lineCount() == 0 ? 0 : wrap_.rowCount();
+    std::vector<GutterNumber> numbers;
+    std::vector<StyledSpan> spans;
+    int spansLine = -1;
+    for (int index = firstVisibleRow(), top = 0; index < rowCount && top < height; ++index, top += lineHeight()) {
+        const WrapLayout::Row row = wrap_.row(index);
+        if (row.line != spansLine) {
+            // Coloured as far as the rows the view can still show.
+            const int rowsLeft = (height - top) / lineHeight() + 1;
+            spans = spansForLine(row.line, row.start + rowsLeft * (wrap_.width() + 1));
+            spansLine = row.line;
+        }
+        LineGeometry at;
+        at.left = kTextLeft;
+        at.top = top;
+        at.firstColumn = row.start;
+        at.columnCount = row.last ? visibleColumnCount() + 1 : row.end - row.start;
+        painter_->paint(painter, at, model_.line(row.line), spans, selectionOn(row.line));
+        if (row.start == 0)
+            numbers.push_back({row.line + 1, top});
+    }
+    return numbers;
+}
+
+void TAdvMemo::paintGutter(QPainter& painter, const std::vector<GutterNumber>& numbers)
 {
     const int height = viewport()->height();
     for (int x = 0; x < kGutterWidth - 1; ++x) {
@@ -88,19 +129,15 @@ void TAdvMemo::paintGutter(QPainter& painter, int firstLine, int lastLine)
 
     painter.setFont(font_);
     painter.setPen(toQColor(colours_.lineNumbers));
-    for (int line = firstLine; line < lastLine; ++line) {
-        const int number = line + 1;
-        const int top = (line - firstLine) * lineHeight();
-        painter.drawText(lineNumberLeft(number), top + painter_->ascent(), QString::number(number));
-    }
+    for (const GutterNumber& line : numbers)
+        painter.drawText(lineNumberLeft(line.number), line.top + painter_->ascent(), QString::number(line.number));
 }
 
 void TAdvMemo::paintCaret(QPainter& painter)
 {
-    const TextPos caret = model_.caret();
-    if (caret.line < firstVisibleLine() || caret.line > firstVisibleLine() + visibleLineCount())
+    const QPoint at = pointOf(model_.caret());
+    if (at.y() < 0 || at.y() > viewport()->height())
         return;
-    const QPoint at = pointOf(caret);
     // The caret is drawn in the inverse of the background, so it shows in
     // every colour scheme.
     const QColor background = toQColor(colours_.background);

@@ -1,0 +1,173 @@
+#include "editor/view/wrap_layout.h"
+
+#include <algorithm>
+
+namespace quillon {
+
+namespace {
+
+// Where the row that starts at `start` ends when the rest does not fit: after
+// the last blank within the width, else at the width.
+int wordBreakAfter(std::string_view line, int start, int width)
+{
+    const int limit = start + width;
+    for (int cut = limit; cut > start; --cut) {
+        if (line[cut - 1] == ' ')
+            return cut;
+    }
+    return limit;
+}
+
+}  // namespace
+
+std::vector<int> wrapRowStarts(std::string_view line, int width)
+{
+    width = std::max(1, width);
+    const int length = static_cast<int>(line.size());
+    std::vector<int> starts{0};
+    if (length > WrapLayout::kWordBreakLimit) {
+        starts.reserve(length / width + 1);
+        for (int start = width; start < length; start += width)
+            starts.push_back(start);
+        return starts;
+    }
+    int start = 0;
+    while (length - start > width) {
+        start = wordBreakAfter(line, start, width);
+        starts.push_back(start);
+    }
+    return starts;
+}
+
+void WrapLayout::setWidth(int columns)
+{
+    width_ = std::max(1, columns);
+    reset();
+}
+
+int WrapLayout::measure(int line) const
+{
+    const int length = model_.lineLength(line);
+    if (length <= width_)
+        return 1;
+    if (length > kWordBreakLimit)
+        return (length + width_ - 1) / width_;
+    return static_cast<int>(wrapRowStarts(model_.line(line), width_).size());
+}
+
+void WrapLayout::reset()
+{
+    const int lines = model_.lineCount();
+    rows_.resize(lines);
+    for (int line = 0; line < lines; ++line)
+        rows_[line] = measure(line);
+    sumsValidUpTo_ = 0;
+}
+
+void WrapLayout::linesChanged(int first, int removed, int inserted)
+{
+    const bool consistent = first >= 0 && removed >= 0 && inserted >= 0 &&
+                            first + removed <= static_cast<int>(rows_.size()) &&
+                            static_cast<int>(rows_.size()) - removed + inserted == model_.lineCount();
+    if (!consistent) {
+        reset();
+        return;
+    }
+    if (removed == 1 && inserted == 1) {
+        // An edit inside one line: the sums below stay right unless its row
+        // count changed.
+        const int rows = measure(first);
+        if (rows != rows_[first]) {
+            rows_[first] = rows;
+            sumsValidUpTo_ = std::min(sumsValidUpTo_, first);
+        }
+        return;
+    }
+    rows_.erase(rows_.begin() + first, rows_.begin() + first + removed);
+    rows_.insert(rows_.begin() + first, inserted, 1);
+    for (int line = first; line < first + inserted; ++line)
+        rows_[line] = measure(line);
+    sumsValidUpTo_ = std::min(sumsValidUpTo_, first);
+}
+
+void WrapLayout::updateSums() const
+{
+    const int lines = static_cast<int>(rows_.size());
+    if (sumsValidUpTo_ > lines || firstRow_.size() != rows_.size() + 1) {
+        firstRow_.resize(rows_.size() + 1);
+        sumsValidUpTo_ = std::min(sumsValidUpTo_, lines);
+    }
+    if (sumsValidUpTo_ == 0)
+        firstRow_[0] = 0;
+    for (int line = std::max(sumsValidUpTo_, 0); line < lines; ++line)
+        firstRow_[line + 1] = firstRow_[line] + rows_[line];
+    sumsValidUpTo_ = lines;
+    totalRows_ = firstRow_[lines];
+}
+
+int WrapLayout::rowCount() const
+{
+    updateSums();
+    return std::max(1, totalRows_);
+}
+
+int WrapLayout::firstRowOf(int line) const
+{
+    updateSums();
+    return firstRow_[std::clamp(line, 0, static_cast<int>(rows_.size()))];
+}
+
+std::vector<WrapLayout::Row> WrapLayout::rowsOf(int line) const
+{
+    std::vector<Row> rows;
+    if (line < 0 || line >= model_.lineCount())
+        return rows;
+    const std::vector<int> starts = wrapRowStarts(model_.line(line), width_);
+    const int length = model_.lineLength(line);
+    rows.reserve(starts.size());
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const bool last = k + 1 == starts.size();
+        rows.push_back({line, starts[k], last ? length : starts[k + 1], last});
+    }
+    return rows;
+}
+
+WrapLayout::Row WrapLayout::row(int index) const
+{
+    updateSums();
+    if (rows_.empty())
+        return {};
+    index = std::clamp(index, 0, totalRows_ - 1);
+    // The last line whose first row is at or before the index.
+    const auto after = std::upper_bound(firstRow_.begin(), firstRow_.end() - 1, index);
+    const int line = static_cast<int>(after - firstRow_.begin()) - 1;
+    const int length = model_.lineLength(line);
+    const int k = index - firstRow_[line];
+    if (length > kWordBreakLimit) {
+        const int start = k * width_;
+        const bool last = k == rows_[line] - 1;
+        return {line, start, last ? length : start + width_, last};
+    }
+    return rowsOf(line)[static_cast<std::size_t>(k)];
+}
+
+int WrapLayout::rowIndexOf(TextPos pos) const
+{
+    updateSums();
+    if (rows_.empty())
+        return 0;
+    const int line = std::clamp(pos.line, 0, static_cast<int>(rows_.size()) - 1);
+    if (rows_[line] == 1)
+        return firstRow_[line];
+    int k = 0;
+    if (model_.lineLength(line) > kWordBreakLimit) {
+        k = std::min(std::max(pos.column, 0) / width_, rows_[line] - 1);
+    } else {
+        const std::vector<int> starts = wrapRowStarts(model_.line(line), width_);
+        k = static_cast<int>(std::upper_bound(starts.begin(), starts.end(), pos.column) - starts.begin()) - 1;
+        k = std::max(k, 0);
+    }
+    return firstRow_[line] + k;
+}
+
+}  // namespace quillon

@@ -1,0 +1,68 @@
+#pragma once
+// The rows the editor shows when Word Wrap is on. A line that does not fit
+// the width is cut after the last blank that keeps a row within the width,
+// or at the width where a row has no blank. Lines longer than
+// kWordBreakLimit are cut at the width alone, so that finding a row of a
+// huge single line costs nothing. Row counts are kept per line and their
+// running sums are brought up to date only when asked for, so an edit costs
+// the changed lines, and a pass over the sums below them only when a line's
+// row count changed.
+
+#include "editor/model/text_model.h"
+
+#include <string_view>
+#include <vector>
+
+namespace quillon {
+
+// Where the rows of a line start: the first is 0.
+std::vector<int> wrapRowStarts(std::string_view line, int width);
+
+class WrapLayout {
+public:
+    static constexpr int kWordBreakLimit = 65536;
+
+    struct Row {
+        int line = 0;
+        int start = 0;  // first column of the row
+        int end = 0;    // one past its last column
+        bool last = true;  // the line's last row
+    };
+
+    explicit WrapLayout(const TextModel& model) : model_(model) {}
+
+    int width() const { return width_; }
+    // Sets the width in columns (at least 1) and measures every line.
+    void setWidth(int columns);
+    // Measures every line again (the whole text was replaced).
+    void reset();
+    // Lines [first, first + removed) were replaced by `inserted` lines.
+    void linesChanged(int first, int removed, int inserted);
+
+    // Rows in the whole text; an empty text shows one.
+    int rowCount() const;
+    int firstRowOf(int line) const;
+    // The row at an index, clamped to the rows there are.
+    Row row(int index) const;
+    // The index of the row that shows a position: a column where a row
+    // starts belongs to that row, the end of the line to its last row.
+    int rowIndexOf(TextPos pos) const;
+    // The rows of one line.
+    std::vector<Row> rowsOf(int line) const;
+
+private:
+    int measure(int line) const;
+    void updateSums() const;
+
+    const TextModel& model_;
+    int width_ = 80;
+    std::vector<int> rows_;      // rows of each line
+    // The running sums are a cache, brought up to date by the queries.
+    // Running sums, a cache the queries bring up to date: the index of each
+    // line's first row.
+    mutable std::vector<int> firstRow_;
+    mutable int sumsValidUpTo_ = 0;     // firstRow_ is right up to this line's entry
+    mutable int totalRows_ = 0;
+};
+
+}  // namespace quillon

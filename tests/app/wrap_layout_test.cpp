@@ -1,0 +1,148 @@
+// Rows of wrapped lines: where a line is cut, and the row index kept right
+// through edits.
+#include "editor/view/wrap_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace quillon {
+namespace {
+
+struct BreakCase {
+    const char* name;
+    const char* line;
+    int width;
+    std::vector<int> starts;
+};
+
+const BreakCase kBreaks[] = {
+    {"an empty line is one row", "", 5, {0}},
+    {"a line that fits is one row", "abc", 5, {0}},
+    {"exactly the width is one row", "abcde", 5, {0}},
+    {"no blank: cut at the width", "abcdefghij", 4, {0, 4, 8}},
+    {"cut after the last blank within the width", "aaa bbb ccc", 8, {0, 8}},
+    {"a blank just past the width does not help", "abcd efg", 4, {0, 4}},
+    {"a word that does not fit goes down whole", "ab cdefgh", 5, {0, 3, 8}},
+    {"blanks at the end of a row stay on it", "ab   cd", 4, {0, 4}},
+    {"a row of blanks is cut at the width", "          x", 4, {0, 4, 8}},
+    {"width one: a character a row", "abc", 1, {0, 1, 2}},
+};
+
+TEST(WrapRowStarts, CutsAfterBlanksOrAtTheWidth)
+{
+    for (const BreakCase& c : kBreaks)
+        EXPECT_EQ(wrapRowStarts(c.line, c.width), c.starts) << c.name;
+}
+
+TEST(WrapRowStarts, AHugeLineIsCutAtTheWidthAlone)
+{
+    const std::string line(WrapLayout::kWordBreakLimit + 10, ' ');
+    const std::vector<int> starts = wrapRowStarts(line, 1000);
+    ASSERT_EQ(starts.size(), static_cast<std::size_t>(WrapLayout::kWordBreakLimit / 1000 + 1));
+    for (std::size_t k = 0; k < starts.size(); ++k)
+        EXPECT_EQ(starts[k], static_cast<int>(k) * 1000);
+}
+
+class WrapLayoutTest : public testing::Test {
+protected:
+    void load(const std::string& text)
+    {
+        model.loadText(text);
+        layout.setWidth(6);
+    }
+    TextModel model;
+    WrapLayout layout{model};
+};
+
+TEST_F(WrapLayoutTest, FindsRowsByIndexAndByPosition)
+{
+    load("short\r\naaaa bbbb cccc\r\n\r\nx");
+    // "aaaa bbbb cccc" at width 6: "aaaa ", "bbbb ", "cccc".
+    EXPECT_EQ(layout.rowCount(), 6);
+    EXPECT_EQ(layout.firstRowOf(1), 1);
+    EXPECT_EQ(layout.firstRowOf(2), 4);
+    EXPECT_EQ(layout.firstRowOf(3), 5);
+
+    const WrapLayout::Row middle = layout.row(2);
+    EXPECT_EQ(middle.line, 1);
+    EXPECT_EQ(middle.start, 5);
+    EXPECT_EQ(middle.end, 10);
+    EXPECT_FALSE(middle.last);
+    EXPECT_TRUE(layout.row(3).last);
+    EXPECT_EQ(layout.row(99).line, 3) << "an index past the rows is the last row";
+
+    EXPECT_EQ(layout.rowIndexOf({1, 4}), 1);
+    EXPECT_EQ(layout.rowIndexOf({1, 5}), 2) << "a row's first column belongs to it";
+    EXPECT_EQ(layout.rowIndexOf({1, 14}), 3) << "the end of the line is on its last row";
+    EXPECT_EQ(layout.rowIndexOf({2, 0}), 4);
+}
+
+TEST_F(WrapLayoutTest, AnEmptyTextShowsOneRow)
+{
+    EXPECT_EQ(layout.rowCount(), 1);
+    EXPECT_EQ(layout.row(0).line, 0);
+    EXPECT_EQ(layout.rowIndexOf({0, 0}), 0);
+}
+
+TEST_F(WrapLayoutTest, HugeLinesFindTheirRowsByArithmetic)
+{
+    std::string text(WrapLayout::kWordBreakLimit + 3, 'a');
+    load("top\r\n" + text);
+    const int rows = (WrapLayout::kWordBreakLimit + 3 + 5) / 6;
+    EXPECT_EQ(layout.rowCount(), 1 + rows);
+    const WrapLayout::Row last = layout.row(rows);
+    EXPECT_TRUE(last.last);
+    EXPECT_EQ(last.start, (rows - 1) * 6);
+    EXPECT_EQ(last.end, WrapLayout::kWordBreakLimit + 3);
+    EXPECT_EQ(layout.rowIndexOf({1, WrapLayout::kWordBreakLimit + 3}), rows);
+}
+
+// After every edit, the layout that followed the edits agrees row for row
+// with one measured afresh.
+TEST_F(WrapLayoutTest, FollowsEditsAsAFreshLayoutWouldMeasure)
+{
+    load("one two three four five\r\nsix\r\n\r\nseven eight nine ten eleven twelve\r\nend");
+    struct Follower : TextModelObserver {
+        explicit Follower(WrapLayout& layout) : layout(layout) {}
+        void linesDidChange(int first, int removed, int inserted) override
+        {
+            layout.linesChanged(first, removed, inserted);
+        }
+        void textDidChange() override {}
+        WrapLayout& layout;
+    } follower(layout);
+    model.addObserver(&follower);
+
+    std::mt19937 random(7);
+    const std::vector<std::string> pieces = {"a", "bb ", " ", "word ", "\r\n", "longerword", "x y z "};
+    for (int step = 0; step < 400; ++step) {
+        const int line = static_cast<int>(random() % model.lineCount());
+        const int column = static_cast<int>(random() % (model.lineLength(line) + 1));
+        if (random() % 3 == 0) {
+            const int toLine = std::min(model.lineCount() - 1, line + static_cast<int>(random() % 2));
+            const int toColumn = static_cast<int>(random() % (model.lineLength(toLine) + 1));
+            model.setSelection({line, column}, {toLine, toColumn});
+            model.deleteSelection();
+        } else {
+            model.placeCaret({line, column});
+            model.paste(pieces[random() % pieces.size()]);
+        }
+
+        WrapLayout fresh(model);
+        fresh.setWidth(layout.width());
+        ASSERT_EQ(layout.rowCount(), fresh.rowCount()) << "step " << step;
+        for (int i = 0; i < fresh.rowCount(); ++i) {
+            const WrapLayout::Row a = layout.row(i);
+            const WrapLayout::Row b = fresh.row(i);
+            ASSERT_TRUE(a.line == b.line && a.start == b.start && a.end == b.end && a.last == b.last)
+                << "step " << step << " row " << i;
+        }
+    }
+    model.removeObserver(&follower);
+}
+
+}  // namespace
+}  // namespace quillon
