@@ -13,7 +13,7 @@ namespace quillon {
 
 namespace {
 
-constexpr std::size_t kSlice = 64 * 1024;
+constexpr std::size_t kSlice = EncodingConversion::kSlice;
 
 // A slice of at most `limit` bytes that does not cut a UTF-8 sequence.
 std::size_t sliceLength(std::string_view utf8, std::size_t limit)
@@ -34,11 +34,6 @@ std::size_t countReferences(std::string_view bytes)
     return count;
 }
 
-xmlCharEncodingHandlerPtr findHandler(const std::string& name)
-{
-    return xmlFindCharEncodingHandler(name.c_str());
-}
-
 }  // namespace
 
 OutputEncoder::OutputEncoder(std::string encoding) : name_(std::move(encoding))
@@ -46,32 +41,10 @@ OutputEncoder::OutputEncoder(std::string encoding) : name_(std::move(encoding))
     LibxmlSession session;
     if (name_.empty() || xmlParseCharEncoding(name_.c_str()) == XML_CHAR_ENCODING_UTF8)
         return;
-    handler_ = findHandler(name_);
-    if (!handler_)
+    xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(name_.c_str());
+    if (!handler)
         throw EXMLDocError("Unknown encoding \"" + name_ + "\"");
-    in_ = xmlBufferCreateSize(kSlice + 16);
-    out_ = xmlBufferCreateSize(4 * kSlice + 64);
-    if (!in_ || !out_) {
-        release();
-        throw std::bad_alloc();
-    }
-}
-
-OutputEncoder::~OutputEncoder()
-{
-    release();
-}
-
-void OutputEncoder::release()
-{
-    if (handler_)
-        xmlCharEncCloseFunc(handler_);
-    if (in_)
-        xmlBufferFree(in_);
-    if (out_)
-        xmlBufferFree(out_);
-    handler_ = nullptr;
-    in_ = out_ = nullptr;
+    conversion_ = std::make_unique<EncodingConversion>(handler);
 }
 
 bool OutputEncoder::writesAsciiAsIs() const
@@ -91,28 +64,31 @@ std::string OutputEncoder::start()
     if (isUtf8())
         return bytes;
     LibxmlSession session;
-    xmlBufferEmpty(out_);
-    xmlCharEncOutFunc(handler_, out_, nullptr);
-    bytes.assign(reinterpret_cast<const char*>(xmlBufferContent(out_)), xmlBufferLength(out_));
+    xmlBufferPtr out = conversion_->out();
+    xmlBufferEmpty(out);
+    xmlCharEncOutFunc(conversion_->handler(), out, nullptr);
+    bytes.assign(reinterpret_cast<const char*>(xmlBufferContent(out)), xmlBufferLength(out));
     return bytes;
 }
 
 void OutputEncoder::convert(const xmlChar* data, int length, std::string& out)
 {
-    xmlBufferEmpty(in_);
-    xmlBufferEmpty(out_);
-    if (xmlBufferAdd(in_, data, length) != 0)
+    xmlBufferPtr from = conversion_->in();
+    xmlBufferPtr to = conversion_->out();
+    xmlBufferEmpty(from);
+    xmlBufferEmpty(to);
+    if (xmlBufferAdd(from, data, length) != 0)
         throw std::bad_alloc();
-    while (xmlBufferLength(in_) > 0) {
-        const int before = xmlBufferLength(in_);
-        const int result = xmlCharEncOutFunc(handler_, out_, in_);
-        if (xmlBufferLength(in_) == before) {
+    while (xmlBufferLength(from) > 0) {
+        const int before = xmlBufferLength(from);
+        const int result = xmlCharEncOutFunc(conversion_->handler(), to, from);
+        if (xmlBufferLength(from) == before) {
             if (result < 0)
                 throw EXMLDocError("Cannot write the document in encoding \"" + name_ + "\"");
             break;
         }
     }
-    out.append(reinterpret_cast<const char*>(xmlBufferContent(out_)), xmlBufferLength(out_));
+    out.append(reinterpret_cast<const char*>(xmlBufferContent(to)), xmlBufferLength(to));
 }
 
 void OutputEncoder::encodeWithReferences(std::string_view utf8, std::string& out)

@@ -2,9 +2,9 @@
 // Turns UTF-8 into the bytes of an output encoding through libxml2's encoding
 // handlers.
 
-#include <libxml/encoding.h>
-#include <libxml/tree.h>
+#include "xmldoc/encoding_conversion.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,12 +15,9 @@ public:
     // Throws EXMLDocError `Unknown encoding "x-foo"` for a name libxml2 does
     // not know. An empty name means UTF-8.
     explicit OutputEncoder(std::string encoding);
-    ~OutputEncoder();
-    OutputEncoder(const OutputEncoder&) = delete;
-    OutputEncoder& operator=(const OutputEncoder&) = delete;
 
     const std::string& name() const { return name_; }
-    bool isUtf8() const { return handler_ == nullptr; }
+    bool isUtf8() const { return conversion_ == nullptr; }
 
     // False for encodings in which "<?xm" does not come out as those ASCII
     // bytes (UTF-16, UCS-4, EBCDIC and the like).
@@ -39,13 +36,10 @@ public:
     bool encodeExactly(std::string_view utf8, std::string& out);
 
 private:
-    void release();
     void convert(const xmlChar* data, int length, std::string& out);
 
     std::string name_;
-    xmlCharEncodingHandlerPtr handler_ = nullptr;
-    xmlBufferPtr in_ = nullptr;
-    xmlBufferPtr out_ = nullptr;
+    std::unique_ptr<EncodingConversion> conversion_;  // none for UTF-8
 };
 
 }  // namespace quillon

@@ -2,6 +2,7 @@
 
 #include "xmldoc/xml_text_decoder.h"
 
+#include "xmldoc/encoding_conversion.h"
 #include "xmldoc/libxml_session.h"
 #include "xmldoc/output_encoder.h"
 #include "xmldoc/xml_declaration.h"
@@ -16,23 +17,11 @@ namespace quillon {
 
 namespace {
 
-constexpr std::size_t kSlice = 64 * 1024;
 constexpr std::size_t kDeclarationWindow = 4096;
 
 class InputDecoder {
 public:
-    InputDecoder(xmlCharEncodingHandlerPtr handler, std::string name) : handler_(handler), name_(std::move(name))
-    {
-        in_ = xmlBufferCreateSize(kSlice + 16);
-        out_ = xmlBufferCreateSize(4 * kSlice + 64);
-        if (!in_ || !out_) {
-            release();
-            throw std::bad_alloc();
-        }
-    }
-    ~InputDecoder() { release(); }
-    InputDecoder(const InputDecoder&) = delete;
-    InputDecoder& operator=(const InputDecoder&) = delete;
+    InputDecoder(xmlCharEncodingHandlerPtr handler, std::string name) : conversion_(handler), name_(std::move(name)) {}
 
     std::string decode(std::string_view bytes)
     {
@@ -40,13 +29,13 @@ public:
         text.reserve(bytes.size() + bytes.size() / 8);
         while (!bytes.empty()) {
             // Bytes a multi-byte character leaves over wait for the next slice.
-            const std::size_t n = std::min(bytes.size(), kSlice);
-            if (xmlBufferAdd(in_, reinterpret_cast<const xmlChar*>(bytes.data()), static_cast<int>(n)) != 0)
+            const std::size_t n = std::min(bytes.size(), EncodingConversion::kSlice);
+            if (xmlBufferAdd(conversion_.in(), reinterpret_cast<const xmlChar*>(bytes.data()), static_cast<int>(n)) != 0)
                 throw std::bad_alloc();
             bytes.remove_prefix(n);
             convert(text);
         }
-        if (xmlBufferLength(in_) > 0)
+        if (xmlBufferLength(conversion_.in()) > 0)
             throw EXMLDocError("The text ends inside a character of encoding \"" + name_ + "\"");
         return text;
     }
@@ -54,29 +43,16 @@ public:
 private:
     void convert(std::string& text)
     {
-        xmlBufferEmpty(out_);
-        const int result = xmlCharEncInFunc(handler_, out_, in_);
+        xmlBufferPtr out = conversion_.out();
+        xmlBufferEmpty(out);
+        const int result = xmlCharEncInFunc(conversion_.handler(), out, conversion_.in());
         if (result == -2)
             throw EXMLDocError("The text holds bytes that are not valid in encoding \"" + name_ + "\"");
-        text.append(reinterpret_cast<const char*>(xmlBufferContent(out_)), xmlBufferLength(out_));
+        text.append(reinterpret_cast<const char*>(xmlBufferContent(out)), xmlBufferLength(out));
     }
 
-    void release()
-    {
-        if (handler_)
-            xmlCharEncCloseFunc(handler_);
-        if (in_)
-            xmlBufferFree(in_);
-        if (out_)
-            xmlBufferFree(out_);
-        handler_ = nullptr;
-        in_ = out_ = nullptr;
-    }
-
-    xmlCharEncodingHandlerPtr handler_;
+    EncodingConversion conversion_;
     std::string name_;
-    xmlBufferPtr in_ = nullptr;
-    xmlBufferPtr out_ = nullptr;
 };
 
 std::string decodeWith(xmlCharEncodingHandlerPtr handler, const std::string& name, std::string_view bytes)
