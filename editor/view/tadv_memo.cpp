@@ -287,9 +287,10 @@ TextPos TAdvMemo::positionAt(const QPoint& point) const
     const int index = firstVisibleRow() + rowsDown;
     const WrapLayout::Row row = wrap_.row(index);
     int column = row.start + columnsAcross;
-    // Past the end of a row that goes on below: the row's last character.
+    // Past the end of the last row the line is filled with spaces, as
+    // without wrapping; past the end of another row the caret stays in it.
     if (!row.last)
-        column = std::min(column, std::max(row.start, row.end - 1));
+        column = std::min(column, row.lastCaretColumn());
     // Below the last row, a line past the text, as without wrapping.
     const int beyond = std::max(0, index - (wrap_.rowCount() - 1));
     return {row.line + beyond, column};

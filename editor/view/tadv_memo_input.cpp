@@ -182,15 +182,9 @@ void TAdvMemo::moveCaretByRows(int delta, bool extend)
     const int index = wrap_.rowIndexOf(caret);
     if (caret != rowMoveCaret_)
         rowMoveColumn_ = caret.column - wrap_.row(index).start;
-    const int keep = rowMoveColumn_;
     const WrapLayout::Row to = wrap_.row(index + delta);
-    int column = to.start + keep;
-    // A row that goes on below ends before its last character, or the caret
-    // would show at the start of the next row.
-    column = to.last ? std::min(column, to.end) : std::min(column, std::max(to.start, to.end - 1));
-    model_.moveCaret({to.line, column}, extend);
+    model_.moveCaret({to.line, std::min(to.start + rowMoveColumn_, to.lastCaretColumn())}, extend);
     rowMoveCaret_ = model_.caret();
-    rowMoveColumn_ = keep;
 }
 
 void TAdvMemo::typeText(const QString& text)

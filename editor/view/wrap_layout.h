@@ -10,6 +10,7 @@
 
 #include "editor/model/text_model.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,11 @@ public:
         int start = 0;  // first column of the row
         int end = 0;    // one past its last column
         bool last = true;  // the line's last row
+
+        // The furthest the caret goes in this row: a column at the row's end
+        // would show at the start of the next row, so a row that goes on
+        // below stops before its last character.
+        int lastCaretColumn() const { return last ? end : std::max(start, end - 1); }
     };
 
     explicit WrapLayout(const TextModel& model) : model_(model) {}
@@ -47,10 +53,10 @@ public:
     // The index of the row that shows a position: a column where a row
     // starts belongs to that row, the end of the line to its last row.
     int rowIndexOf(TextPos pos) const;
-    // The rows of one line.
-    std::vector<Row> rowsOf(int line) const;
 
 private:
+    // The rows of one line no longer than kWordBreakLimit.
+    std::vector<Row> rowsOf(int line) const;
     int measure(int line) const;
     void updateSums() const;
 
