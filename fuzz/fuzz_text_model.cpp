@@ -1,5 +1,6 @@
 // Fuzzes line splitting, loading and the editing operations of the text model,
-// with the undo history, against properties that hold for every input.
+// with the undo history and the rows of wrapped lines, against properties
+// that hold for every input.
 //
 // Input: the text to load, then optionally "@@OPS@@" and the bytes that choose
 // the operations; without the marker the text's own bytes choose them too.
@@ -7,6 +8,7 @@
 #include "editor/model/file_reader.h"
 #include "editor/model/line_list.h"
 #include "editor/model/text_model.h"
+#include "editor/model/wrap_layout.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/line_list_checks.h"
@@ -71,6 +73,57 @@ private:
     const TextModel& model_;
     std::vector<std::string> lines_;
 };
+
+// Keeps the rows of wrapped lines through the change notifications alone, as
+// the editor view does while Word Wrap is on.
+class WrapFollower : public TextModelObserver {
+public:
+    WrapFollower(const TextModel& model, int width) : layout_(model) { layout_.setWidth(width); }
+    void linesDidChange(int first, int removed, int inserted) override
+    {
+        layout_.linesChanged(first, removed, inserted);
+    }
+    void textDidChange() override {}
+    const WrapLayout& layout() const { return layout_; }
+
+private:
+    WrapLayout layout_;
+};
+
+// The followed rows agree line by line with a layout measured afresh; each
+// line's rows run from its start to its end, none wider than the width; and
+// a line's first, middle and last rows are found by index and by position.
+// Each line is walked a few times at most, so a long line costs little.
+void checkWrapLayout(const TextModel& model, const WrapLayout& followed, const std::string& after)
+{
+    WrapLayout fresh(model);
+    fresh.setWidth(followed.width());
+    const int width = followed.width();
+    FUZZ_CHECK(followed.rowCount() == fresh.rowCount(), after + ": row count");
+    for (int line = 0; line < model.lineCount(); ++line) {
+        // Only a failing check builds its message.
+        auto where = [&](const char* what) { return after + ": line " + std::to_string(line) + what; };
+        const int length = model.lineLength(line);
+        const std::vector<int> starts = wrapRowStarts(model.line(line), width);
+        const int first = followed.firstRowOf(line);
+        const int rows = static_cast<int>(starts.size());
+        FUZZ_CHECK(first == fresh.firstRowOf(line), where(": first row differs from a fresh layout"));
+        FUZZ_CHECK(followed.firstRowOf(line + 1) - first == rows, where(": row count"));
+        FUZZ_CHECK(starts.front() == 0, where(": rows start at the line's start"));
+        for (int k = 0; k < rows; ++k) {
+            const int end = k + 1 < rows ? starts[k + 1] : length;
+            FUZZ_CHECK(end - starts[k] <= width, where(": a row is wider than the width"));
+            FUZZ_CHECK(end > starts[k] || length == 0, where(": an empty row"));
+        }
+        for (const int k : {0, rows / 2, rows - 1}) {
+            const WrapLayout::Row row = followed.row(first + k);
+            FUZZ_CHECK(row.line == line && row.start == starts[k] && row.last == (k == rows - 1) &&
+                           row.end == (k + 1 < rows ? starts[k + 1] : length),
+                       where(": a row found by index"));
+            FUZZ_CHECK(followed.rowIndexOf({line, starts[k]}) == first + k, where(": a row found by position"));
+        }
+    }
+}
 
 TextPos positionFrom(FuzzInput& ops, const TextModel& model)
 {
@@ -159,6 +212,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TextModel model;
     LineMirror mirror(model);
     model.addObserver(&mirror);
+    WrapFollower wrap(model, 1 + static_cast<int>(text.size() % 37));
+    model.addObserver(&wrap);
     model.loadText(std::move(bytes));
     checkModel(model, mirror, "loadText");
     const std::vector<std::string> loaded = linesOf(model.lines());
@@ -226,11 +281,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (trace)
             traceModel(model, names[op]);
         checkModel(model, mirror, names[op], fullCheckDue(model, step));
+        if (fullCheckDue(model, step))
+            checkWrapLayout(model, wrap.layout(), names[op]);
         if (model.history().undoableCount() + model.history().redoableCount() >= UndoHistory::kLimit)
             undoable = false;
     }
 
     checkModel(model, mirror, "the last operation");
+    checkWrapLayout(model, wrap.layout(), "the last operation");
     if (undoable) {
         const std::vector<std::string> edited = linesOf(model.lines());
         int undone = 0;
@@ -248,6 +306,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkSameLines(withFirstLine(model.lines()), withFirstLine(edited),
                        "redoing every step gives back the edited text");
     }
+    model.removeObserver(&wrap);
     model.removeObserver(&mirror);
     return 0;
 }

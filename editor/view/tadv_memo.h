@@ -8,7 +8,7 @@
 #include "editor/view/line_painter.h"
 #include "editor/view/memo_colours.h"
 #include "editor/view/syntax_colouring.h"
-#include "editor/view/wrap_layout.h"
+#include "editor/model/wrap_layout.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>

@@ -1,6 +1,6 @@
 // Rows of wrapped lines: where a line is cut, and the row index kept right
 // through edits.
-#include "editor/view/wrap_layout.h"
+#include "editor/model/wrap_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/view/wrap_layout.h"
+#include "editor/model/wrap_layout.h"
 
 #include <algorithm>
 
