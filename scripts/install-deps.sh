@@ -2,6 +2,7 @@
 # Installs the Debian 12 packages Quillon needs that are missing.
 #   install-deps.sh build   what building and running the program needs
 #   install-deps.sh test    that, plus what the test suite needs
+#   install-deps.sh fuzz    what building the libFuzzer targets needs (clang)
 # Runs apt-get as root, or through sudo when not root.
 set -euo pipefail
 
@@ -16,10 +17,18 @@ test_packages=(
   iso-codes xkb-data
 )
 
-wanted=("${build_packages[@]}")
-if [[ "${1:-build}" == "test" ]]; then
-  wanted+=("${test_packages[@]}")
-fi
+fuzz_packages=(
+  clang libclang-rt-14-dev cmake ninja-build pkg-config libxml2-dev
+)
+
+case "${1:-build}" in
+  build) wanted=("${build_packages[@]}") ;;
+  test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
+  fuzz) wanted=("${fuzz_packages[@]}") ;;
+  *)
+    echo "usage: $0 [build | test | fuzz]" >&2
+    exit 2 ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do
