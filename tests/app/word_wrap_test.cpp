@@ -178,6 +178,21 @@ TEST_F(WordWrapTest, SwitchingKeepsTheFirstVisibleLineAndTheCaretInView)
     expectCaretInView("after wrapping again");
 }
 
+TEST_F(WordWrapTest, FindShowsAHitInALaterRow)
+{
+    QByteArray text;
+    for (int i = 0; i < 300; ++i)
+        text += words(40) + (i == 250 ? " needle" : "") + "\r\n";
+    load(text);
+    run("click WordWrap1\nfind needle");
+    EXPECT_EQ(one("show selection"), "selection: 250 200 250 206");
+    const QPoint hit = memo().pointOf({250, 200});
+    EXPECT_GE(hit.y(), 0);
+    EXPECT_LE(hit.y() + memo().lineHeight(), memo().viewport()->height());
+    EXPECT_GE(hit.x(), TAdvMemo::kTextLeft);
+    EXPECT_LT(hit.x(), memo().viewport()->width());
+}
+
 // A line far longer than any word break is worth: cut at the width, and
 // moving through it stays immediate.
 TEST_F(WordWrapTest, AHugeSingleLineIsCutAtTheWidth)
