@@ -23,8 +23,7 @@ void mouseClick(DriveSession& session, const QString& arguments, QStringList& ou
         return;
     }
     TAdvMemo& memo = *session.form().AdvMemo1;
-    memo.model().moveCaret({line, 0}, false);
-    memo.ensureCaretVisible();
+    memo.ensureVisible({line, column});
     const QPoint at = memo.pointOf({line, column}) + QPoint(1, memo.lineHeight() / 2);
     QTest::mouseClick(memo.viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }

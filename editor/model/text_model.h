@@ -112,8 +112,13 @@ private:
     bool deleteSelectionInstead();
     void deleteChars(bool backspace, TextPos from, TextPos to);
     void insertTyped(std::string_view text);
+    void overwriteTyped(std::string_view text);
     void splitLineForEnter();
     void undoTypedText(const UndoStep& step);
+    void undoOverwritten(const UndoStep& step);
+    void redoTypedText(const UndoStep& step);
+    void restoreEnterTrim(const EnterTrim& trim);
+    void repeatEnterTrim(const EnterTrim& trim);
     void runUndo(const UndoStep& step);
     void runRedo(const UndoStep& step);
     void recordWholeText(LineList&& before, TextPos caretBefore);
@@ -130,6 +135,9 @@ private:
     bool overwrite_ = false;
     bool autoIndent_ = true;
     UndoHistory history_;
+    // Counts every change of the lines, so Undo and Redo can tell whether
+    // they changed the text.
+    unsigned long lineChanges_ = 0;
     std::vector<TextModelObserver*> observers_;
 };
 

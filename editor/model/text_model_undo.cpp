@@ -2,19 +2,42 @@
 // records it, run with auto-indentation off and recording suspended.
 #include "editor/model/text_model.h"
 
+#include "editor/model/blanks.h"
+
 #include <algorithm>
 
 namespace quillon {
 
+namespace {
+
+// Where a text recorded with CR for each line break ends when it starts at
+// `from`.
+TextPos positionAfter(TextPos from, std::string_view text)
+{
+    const std::size_t lastBreak = text.rfind('\r');
+    if (lastBreak == std::string_view::npos)
+        return {from.line, from.column + static_cast<int>(text.size())};
+    const auto breaks = static_cast<int>(std::count(text.begin(), text.end(), '\r'));
+    return {from.line + breaks, static_cast<int>(text.size() - lastBreak - 1)};
+}
+
+}  // namespace
+
+// Only an Undo or Redo that changed the text raises the change event.
 void TextModel::undo()
 {
     const UndoStep* step = history_.takeUndo();
     if (!step)
         return;
-    UndoHistory::PerformingGuard guard(history_);
-    autoIndent_ = false;
-    runUndo(*step);
-    autoIndent_ = true;
+    const unsigned long changesBefore = lineChanges_;
+    {
+        UndoHistory::PerformingGuard guard(history_);
+        autoIndent_ = false;
+        runUndo(*step);
+        autoIndent_ = true;
+    }
+    if (lineChanges_ != changesBefore)
+        notifyTextChanged();
 }
 
 void TextModel::redo()
@@ -22,24 +45,91 @@ void TextModel::redo()
     const UndoStep* step = history_.takeRedo();
     if (!step)
         return;
-    UndoHistory::PerformingGuard guard(history_);
-    autoIndent_ = false;
-    runRedo(*step);
-    autoIndent_ = true;
+    const unsigned long changesBefore = lineChanges_;
+    {
+        UndoHistory::PerformingGuard guard(history_);
+        autoIndent_ = false;
+        runRedo(*step);
+        autoIndent_ = true;
+    }
+    if (lineChanges_ != changesBefore)
+        notifyTextChanged();
 }
 
 void TextModel::undoTypedText(const UndoStep& step)
 {
     // Going back from the caret, each recorded character is taken away only
     // where the text still holds it; a character that is not there is skipped.
+    auto trim = step.enterTrims.rbegin();
     for (auto it = step.text.rbegin(); it != step.text.rend(); ++it) {
         const TextPos at = clamp(caret_);
         if (*it == '\r') {
-            if (at.column == 0 && at.line > 0)
+            const bool joins = at.column == 0 && at.line > 0;
+            if (joins)
                 deleteChars(true, {at.line - 1, lineLength(at.line - 1)}, at);
+            if (trim != step.enterTrims.rend()) {
+                if (joins)
+                    restoreEnterTrim(*trim);
+                ++trim;
+            }
         } else if (at.column > 0 && lines_[at.line][at.column - 1] == *it) {
             deleteChars(true, {at.line, at.column - 1}, at);
         }
+    }
+}
+
+// The blanks Enter removed from the moved part go back: the leading ones at
+// the caret, where the lines were joined, the trailing ones at the line's end.
+void TextModel::restoreEnterTrim(const EnterTrim& trim)
+{
+    const TextPos at = clamp(caret_);
+    if (trim.trailing > 0)
+        insertRaw({at.line, lineLength(at.line)}, std::string(trim.trailing, ' '));
+    if (trim.leading > 0)
+        insertRaw(at, std::string(trim.leading, ' '));
+}
+
+// Enter again: the moved part, now at the start of the caret's line, loses
+// the blanks it lost the first time.
+void TextModel::repeatEnterTrim(const EnterTrim& trim)
+{
+    const TextPos at = clamp(caret_);
+    const int trailing = std::min(trim.trailing, trailingSpaces(lines_[at.line]));
+    if (trailing > 0)
+        eraseRaw({{at.line, lineLength(at.line) - trailing}, {at.line, lineLength(at.line)}});
+    const int leading = std::min(trim.leading, leadingSpaces(lines_[at.line]));
+    if (leading > 0)
+        eraseRaw({at, {at.line, at.column + leading}});
+}
+
+void TextModel::undoOverwritten(const UndoStep& step)
+{
+    // As for typed text, going back from the caret; each typed character
+    // that is still there gives way to the one it was typed over.
+    for (int i = static_cast<int>(step.text.size()) - 1; i >= 0; --i) {
+        const TextPos at = clamp(caret_);
+        if (at.column == 0 || lines_[at.line][at.column - 1] != step.text[i])
+            continue;
+        const TextPos from{at.line, at.column - 1};
+        eraseRaw({from, at});
+        if (i < static_cast<int>(step.replaced.size()))
+            insertRaw(from, step.replaced.substr(i, 1));
+        setSelectionInternal({from, from});
+        setCaretInternal(from);
+    }
+}
+
+void TextModel::redoTypedText(const UndoStep& step)
+{
+    auto trim = step.enterTrims.begin();
+    for (char c : step.text) {
+        if (c != '\r') {
+            insertTyped(std::string_view(&c, 1));
+            continue;
+        }
+        insertTyped("\r");
+        if (trim != step.enterTrims.end())
+            repeatEnterTrim(*trim++);
     }
 }
 
@@ -49,6 +139,9 @@ void TextModel::runUndo(const UndoStep& step)
     switch (step.kind) {
     case UndoKind::TypedText:
         undoTypedText(step);
+        break;
+    case UndoKind::Overwritten:
+        undoOverwritten(step);
         break;
     case UndoKind::DeletedChars:
         insertRaw(clamp(step.after), step.text);
@@ -84,7 +177,6 @@ void TextModel::runUndo(const UndoStep& step)
     placeCaret(step.before);
     if (step.kind == UndoKind::DeletedBlock)
         setSelectionInternal(keep);
-    notifyTextChanged();
 }
 
 void TextModel::runRedo(const UndoStep& step)
@@ -92,21 +184,22 @@ void TextModel::runRedo(const UndoStep& step)
     placeCaret(step.before);
     switch (step.kind) {
     case UndoKind::TypedText:
-        for (char c : step.text) {
-            if (c == '\r')
-                insertTyped("\r");
-            else
-                insertTyped(std::string_view(&c, 1));
-        }
+        redoTypedText(step);
         break;
-    case UndoKind::DeletedChars:
-        for (std::size_t i = 0; i < step.text.size(); ++i) {
-            if (step.byBackspace)
-                pressBackspace();
-            else
-                pressDelete();
-        }
+    case UndoKind::Overwritten: {
+        const TextPos at = clamp(caret_);
+        const int over = std::min(static_cast<int>(step.replaced.size()), lineLength(at.line) - at.column);
+        eraseRaw({at, {at.line, at.column + over}});
+        insertRaw(at, step.text);
         break;
+    }
+    case UndoKind::DeletedChars: {
+        // The whole run goes in one edit, Backspace's and Del's alike: it
+        // starts at the caret the keys left behind.
+        const TextPos from = clamp(step.after);
+        eraseRaw({from, clamp(positionAfter(from, step.text))});
+        break;
+    }
     case UndoKind::DeletedLine:
         // A text without lines has no line to delete again.
         if (lines_.empty())
@@ -131,7 +224,6 @@ void TextModel::runRedo(const UndoStep& step)
         break;
     }
     placeCaret(step.after);
-    notifyTextChanged();
 }
 
 }  // namespace quillon
