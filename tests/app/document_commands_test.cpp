@@ -118,6 +118,19 @@ TEST_F(DocumentCommandsTest, OpenAnEmptyFile)
     EXPECT_EQ(one("show caption"), "caption: Quillon - " + path.toStdString());
 }
 
+// The caption is the window's real title, where Qt gives "[*]" a meaning of
+// its own.
+TEST_F(DocumentCommandsTest, CaptionShowsThePathExactly)
+{
+    for (const QString name : {"a[*]b.xml", "a[*][*]b.xml", "[*].xml"}) {
+        const QString path = writeFile(name, "<a/>");
+        run("answer open " + path + "\nclick ToolButton1");
+        EXPECT_EQ(one("show caption"), "caption: Quillon - " + path.toStdString());
+        run("type x");
+        EXPECT_EQ(one("show caption"), "caption: * Quillon - " + path.toStdString());
+    }
+}
+
 TEST_F(DocumentCommandsTest, OpenAMalformedFileShowsTheErrorAndKeepsTheText)
 {
     const QString path = writeFile("bad.xml", "<a>\r\n  <b>\r\n</a>\r\n");

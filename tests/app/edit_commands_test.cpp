@@ -107,10 +107,10 @@ TEST_F(EditCommandsTest, UndoThatChangesNothingLeavesTheDocumentUnmodified)
     load("<a/>");
     run("set clipboard \"\"\nclick Paste1\nclick Save1");
     EXPECT_EQ(one("show modified"), "modified: no");
-    const QString caption = session.form().windowTitle();
+    const QString caption = session.form().caption();
     run("click Undo1");
     EXPECT_EQ(one("show modified"), "modified: no");
-    EXPECT_EQ(session.form().windowTitle(), caption);
+    EXPECT_EQ(session.form().caption(), caption);
 }
 
 TEST_F(EditCommandsTest, ShiftTabMovesLeftHoweverTheKeyboardSendsIt)
