@@ -60,8 +60,9 @@ public:
     // --- Shell ------------------------------------------------------------------
     // Opens a document or address with the desktop's default handler.
     virtual void shellOpen(const QString& target) = 0;
-    // Starts a program with each argument passed as one argument, no shell.
-    virtual void startProgram(const QString& program, const QStringList& arguments) = 0;
+    // Starts a program with each argument passed as one argument, no shell;
+    // false when it could not be started.
+    virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
     // Whether a program of that name can be found on the search path.
     virtual bool programExists(const QString& program) = 0;
 

@@ -106,9 +106,9 @@ void QtPlatform::shellOpen(const QString& target)
         QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString()});
 }
 
-void QtPlatform::startProgram(const QString& program, const QStringList& arguments)
+bool QtPlatform::startProgram(const QString& program, const QStringList& arguments)
 {
-    QProcess::startDetached(program, arguments);
+    return QProcess::startDetached(program, arguments);
 }
 
 bool QtPlatform::programExists(const QString& program)
