@@ -138,7 +138,7 @@ void QtPlatform::setClipboardText(const QString& text)
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         throw ClipboardError();
-    clipboard->setText(text);
+    clipboard->setText(withDesktopLineBreaks(text));
 }
 
 void QtPlatform::setBusyCursor(bool busy)

@@ -163,7 +163,7 @@ void ScriptedPlatform::setClipboardText(const QString& text)
 {
     if (clipboardFails_)
         throw ClipboardError();
-    clipboard_ = text;
+    clipboard_ = withDesktopLineBreaks(text);
 }
 
 void ScriptedPlatform::setBusyCursor(bool busy)

@@ -42,7 +42,8 @@ TEST_F(EditCommandsTest, CutAndUndoRestoreAndReselect)
 {
     load("hello world\nsecond");
     run("caret 1 3\nselect 0 6 1 2\nkey Ctrl+X");
-    EXPECT_EQ(one("show clipboard"), "clipboard: \"world\\r\\nse\"");
+    // Other programs of the desktop get its own line break.
+    EXPECT_EQ(one("show clipboard"), "clipboard: \"world\\nse\"");
     EXPECT_EQ(joined("show lines"), "line 0: hello cond");
     run("key Alt+Backspace");
     EXPECT_EQ(joined("show lines"), "line 0: hello world\nline 1: second");
