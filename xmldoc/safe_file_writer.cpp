@@ -79,26 +79,83 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+bool readAll(int fd, std::string& out)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+bool replaceContent(int fd, std::string_view bytes)
+{
+    return lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, bytes)
+        && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Where no file may be created beside the target but the target itself may
+// be written: its old bytes are read first, and written back when the new
+// ones do not all arrive.
+void writeInPlace(const std::string& path, const std::string& target, std::string_view bytes)
+{
+    const FileDescriptor file(open(target.c_str(), O_RDWR | O_CLOEXEC));
+    if (file.get() < 0)
+        fail(path, "cannot open the file for writing", errno);
+    std::string old;
+    if (!readAll(file.get(), old))
+        fail(path, "cannot read the file", errno);
+    if (replaceContent(file.get(), bytes))
+        return;
+    const int error = errno;
+    if (!replaceContent(file.get(), old))
+        fail(path, "writing failed, and so did writing the old content back: the file may be damaged", error);
+    fail(path, "writing failed; the file keeps its old content", error);
+}
+
 // Removes the temporary file unless it was renamed into place.
 class TemporaryFile {
 public:
-    TemporaryFile(const std::string& target, const std::string& shownPath)
+    explicit TemporaryFile(const std::string& target)
         : name_(folderOf(target) + "/." + nameOf(target) + ".XXXXXX")
     {
         fd_ = mkostemp(name_.data(), O_CLOEXEC);
-        if (fd_ < 0)
-            fail(shownPath, "cannot create a file in folder \"" + folderOf(target) + "\"", errno);
+        error_ = fd_ < 0 ? errno : 0;
     }
     ~TemporaryFile()
     {
         if (fd_ >= 0)
             close(fd_);
-        if (!kept_)
+        if (error_ == 0 && !kept_)
             unlink(name_.c_str());
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
+    // errno of a failed creation, 0 when the file was created.
+    int creationError() const { return error_; }
     int fd() const { return fd_; }
     const std::string& name() const { return name_; }
     int closeFile()
@@ -112,6 +169,7 @@ public:
 private:
     std::string name_;
     int fd_ = -1;
+    int error_ = 0;
     bool kept_ = false;
 };
 
@@ -134,7 +192,13 @@ void writeFileSafely(const std::string& path, std::string_view bytes)
     if (exists && access(target.c_str(), W_OK) != 0)
         fail(path, "the file is read-only", errno);
 
-    TemporaryFile temp(target, path);
+    TemporaryFile temp(target);
+    if (temp.creationError() != 0) {
+        if (!exists)
+            fail(path, "cannot create a file in folder \"" + folderOf(target) + "\"", temp.creationError());
+        writeInPlace(path, target, bytes);
+        return;
+    }
     if (!writeAll(temp.fd(), bytes))
         fail(path, "writing failed", errno);
     const mode_t mode = exists ? (existing.st_mode & 07777) : defaultFileMode();

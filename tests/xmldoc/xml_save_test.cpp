@@ -178,8 +178,8 @@ TEST(XmlSaveTest, ReadOnlyFolderOrFileKeepsTheOldFile)
         const char* messagePart;
     };
     const Case cases[] = {
-        {"read-only folder", 0555, 0666, "cannot create a file in folder"},
         {"read-only file", 0777, 0444, "read-only"},
+        {"read-only file in a read-only folder", 0555, 0444, "read-only"},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -195,6 +195,49 @@ TEST(XmlSaveTest, ReadOnlyFolderOrFileKeepsTheOldFile)
         EXPECT_EQ(status, 0) << c.name;
         chmod(folder.path().c_str(), 0700);
         EXPECT_EQ(readFile(path), kOldBytes) << c.name;
+        EXPECT_THAT(folder.names(), ElementsAre("out.xml")) << c.name;
+    }
+}
+
+int saveMustSucceed(void* argument)
+{
+    auto* save = static_cast<ChildSave*>(argument);
+    try {
+        save->doc->saveToFile(save->path);
+    } catch (const EXMLDocError&) {
+        return 1;
+    }
+    return 0;
+}
+
+// A writable file in a folder where no new file may be created is written
+// in place; a write that fails part way puts the old bytes back.
+TEST(XmlSaveTest, WritableFileInAReadOnlyFolderIsWrittenInPlace)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        int (*save)(void*);
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"saved", "<r/>", saveMustSucceed, "<r/>\r\n"},
+        {"write fails part way", "<r>" + std::string(20000, 'x') + "</r>", saveUnderFileSizeLimit, kOldBytes},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string path = folder.file("out.xml");
+        writeFile(path, kOldBytes);
+        chmod(path.c_str(), 0666);
+        chmod(folder.path().c_str(), 0555);
+        auto doc = activeDocument(c.text);
+        ChildSave save{doc.get(), path, "File too large"};
+        const int status = test::runInChild(true, c.save, &save);
+        chmod(folder.path().c_str(), 0700);
+        if (status == 77)
+            GTEST_SKIP() << "cannot drop privileges";
+        EXPECT_EQ(status, 0) << c.name;
+        EXPECT_EQ(readFile(path), c.expected) << c.name;
         EXPECT_THAT(folder.names(), ElementsAre("out.xml")) << c.name;
     }
 }
