@@ -79,6 +79,33 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+// Writes the content's pieces through a buffer, so many small pieces (the
+// lines of a document) cost few system calls. False, with errno set, when a
+// write failed.
+bool writeContent(int fd, const FileContent& content, off_t& size)
+{
+    constexpr std::size_t kBufferSize = 256 * 1024;
+    std::string buffer;
+    buffer.reserve(kBufferSize);
+    size = 0;
+    const PieceWriter write = [&](std::string_view piece) {
+        size += static_cast<off_t>(piece.size());
+        if (buffer.size() + piece.size() <= kBufferSize) {
+            buffer.append(piece);
+            return true;
+        }
+        const bool flushed = writeAll(fd, buffer);
+        buffer.clear();
+        if (!flushed)
+            return false;
+        if (piece.size() >= kBufferSize)
+            return writeAll(fd, piece);
+        buffer.append(piece);
+        return true;
+    };
+    return content(write) && writeAll(fd, buffer);
+}
+
 bool readAll(int fd, std::string& out)
 {
     char buffer[64 * 1024];
@@ -94,10 +121,16 @@ bool readAll(int fd, std::string& out)
     }
 }
 
-bool replaceContent(int fd, std::string_view bytes)
+bool replaceContent(int fd, const FileContent& content)
 {
-    return lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, bytes)
-        && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+    off_t size = 0;
+    return lseek(fd, 0, SEEK_SET) == 0 && writeContent(fd, content, size) && ftruncate(fd, size) == 0
+        && fsync(fd) == 0;
+}
+
+FileContent contentOf(std::string_view bytes)
+{
+    return [bytes](const PieceWriter& write) { return write(bytes); };
 }
 
 class FileDescriptor {
@@ -119,7 +152,7 @@ private:
 // Where no file may be created beside the target but the target itself may
 // be written: its old bytes are read first, and written back when the new
 // ones do not all arrive.
-void writeInPlace(const std::string& path, const std::string& target, std::string_view bytes)
+void writeInPlace(const std::string& path, const std::string& target, const FileContent& content)
 {
     const FileDescriptor file(open(target.c_str(), O_RDWR | O_CLOEXEC));
     if (file.get() < 0)
@@ -127,10 +160,10 @@ void writeInPlace(const std::string& path, const std::string& target, std::strin
     std::string old;
     if (!readAll(file.get(), old))
         fail(path, "cannot read the file", errno);
-    if (replaceContent(file.get(), bytes))
+    if (replaceContent(file.get(), content))
         return;
     const int error = errno;
-    if (!replaceContent(file.get(), old))
+    if (!replaceContent(file.get(), contentOf(old)))
         fail(path, "writing failed, and so did writing the old content back: the file may be damaged", error);
     fail(path, "writing failed; the file keeps its old content", error);
 }
@@ -177,6 +210,11 @@ private:
 
 void writeFileSafely(const std::string& path, std::string_view bytes)
 {
+    writeFileSafely(path, contentOf(bytes));
+}
+
+void writeFileSafely(const std::string& path, const FileContent& content)
+{
     if (path.empty())
         throw EXMLDocError("No file name given");
     const std::string target = followLinks(path);
@@ -196,10 +234,11 @@ void writeFileSafely(const std::string& path, std::string_view bytes)
     if (temp.creationError() != 0) {
         if (!exists)
             fail(path, "cannot create a file in folder \"" + folderOf(target) + "\"", temp.creationError());
-        writeInPlace(path, target, bytes);
+        writeInPlace(path, target, content);
         return;
     }
-    if (!writeAll(temp.fd(), bytes))
+    off_t size = 0;
+    if (!writeContent(temp.fd(), content, size))
         fail(path, "writing failed", errno);
     const mode_t mode = exists ? (existing.st_mode & 07777) : defaultFileMode();
     if (exists && (existing.st_uid != geteuid() || existing.st_gid != getegid())) {

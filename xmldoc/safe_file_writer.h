@@ -2,6 +2,7 @@
 // Replaces a file's content so that it is either the new bytes or, after any
 // failure, the old ones.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,12 @@ namespace quillon {
 // and EXMLDocError says what failed and names the file. An empty name fails
 // without writing.
 void writeFileSafely(const std::string& path, std::string_view bytes);
+
+// The same for bytes given piece by piece, so a large document need not be
+// joined in memory first: the content calls `write` with each piece in order
+// and stops, returning false, when a piece is refused.
+using PieceWriter = std::function<bool(std::string_view piece)>;
+using FileContent = std::function<bool(const PieceWriter& write)>;
+void writeFileSafely(const std::string& path, const FileContent& content);
 
 }  // namespace quillon

@@ -35,17 +35,35 @@ std::string saveError(TXMLDocument& doc, const std::string& path)
     return "saved";
 }
 
-TEST(XmlSaveTest, WritesTheSerialisationInTheDeclaredEncoding)
+// An unchanged document is its text: the lines as they stand, in the
+// breaks asked for, whatever the declared encoding.
+TEST(XmlSaveTest, WritesTheTextAsItStandsInTheGivenLineBreaks)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        LineBreaks breaks;
+        std::string expected;
+    };
+    const std::string latin1 = "<?xml version = '1.0' encoding='ISO-8859-1'?>\r\n<r  b='2' a=\"1\" >\xE9&apos;</r >";
+    const Case cases[] = {
+        {"LF with a final break", latin1, {}, "<?xml version = '1.0' encoding='ISO-8859-1'?>\n<r  b='2' a=\"1\" >\xE9&apos;</r >\n"},
+        {"CR LF without one", latin1, {LineBreaks::Kind::crLf, false},
+         "<?xml version = '1.0' encoding='ISO-8859-1'?>\r\n<r  b='2' a=\"1\" >\xE9&apos;</r >"},
+        {"lone CR", "<r>\r\n<a />\r\n</r>", {LineBreaks::Kind::cr, true}, "<r>\r<a />\r</r>\r"},
+        {"UTF-8 undeclared", "<r>\xC3\xA9</r>", {}, "<r>\xC3\xA9</r>\n"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        auto doc = activeDocument(c.text);
+        doc->saveToFile(folder.file("out.xml"), c.breaks);
+        EXPECT_EQ(readFile(folder.file("out.xml")), c.expected) << c.name;
+    }
+}
+
+TEST(XmlSaveTest, AChangedDocumentIsWrittenInItsDeclaredEncoding)
 {
     TempFolder folder;
-    auto doc = activeDocument("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>\xE9</r>");
-    doc->saveToFile(folder.file("out.xml"));
-    EXPECT_EQ(readFile(folder.file("out.xml")), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>\xE9</r>\r\n");
-
-    auto undeclared = activeDocument("<r>\xC3\xA9</r>");
-    undeclared->saveToFile(folder.file("utf8.xml"));
-    EXPECT_EQ(readFile(folder.file("utf8.xml")), "<r>\xC3\xA9</r>\r\n");
-
     // A file in UTF-16 is real UTF-16 with its byte order mark.
     auto wide = activeDocument("<r/>");
     wide->setEncoding("UTF-16");
@@ -73,7 +91,7 @@ TEST(XmlSaveTest, ReplacesAnExistingFileAndKeepsItsPermissions)
     chmod(path.c_str(), 0640);
     auto doc = activeDocument("<r/>");
     doc->saveToFile(path);
-    EXPECT_EQ(readFile(path), "<r/>\r\n");
+    EXPECT_EQ(readFile(path), "<r/>\n");
     struct stat info;
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -92,7 +110,7 @@ TEST(XmlSaveTest, FollowsASymbolicLinkAndReplacesItsTarget)
     auto doc = activeDocument("<r/>");
     doc->saveToFile(folder.file("link.xml"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.xml")));
-    EXPECT_EQ(readFile(target), "<r/>\r\n");
+    EXPECT_EQ(readFile(target), "<r/>\n");
     struct stat info;
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0604u);
@@ -221,7 +239,7 @@ TEST(XmlSaveTest, WritableFileInAReadOnlyFolderIsWrittenInPlace)
         std::string expected;
     };
     const Case cases[] = {
-        {"saved", "<r/>", saveMustSucceed, "<r/>\r\n"},
+        {"saved", "<r/>", saveMustSucceed, "<r/>\n"},
         {"write fails part way", "<r>" + std::string(20000, 'x') + "</r>", saveUnderFileSizeLimit, kOldBytes},
     };
     for (const Case& c : cases) {
