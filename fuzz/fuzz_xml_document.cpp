@@ -10,7 +10,9 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/scratch_folder.h"
+#include "xmldoc/xml_declaration.h"
 #include "xmldoc/xml_document.h"
+#include "xmldoc/xml_parser.h"
 #include "xmldoc/xml_text_decoder.h"
 #include "xmldoc/xml_validation.h"
 
@@ -62,6 +64,44 @@ void mustParse(TXMLDocument& doc, const std::string& text, unsigned options, con
     }
     FUZZ_CHECK(doc.Active(), what);
     FUZZ_CHECK(doc.parseError().errorCode == 0, what);
+}
+
+std::string describe(const ParseErrorRecord& record)
+{
+    return std::to_string(record.errorCode) + " at " + std::to_string(record.line) + ":"
+        + std::to_string(record.linePos) + " \"" + printable(record.reason) + "\" in \"" + printable(record.srcText)
+        + "\"";
+}
+
+// The parse that frees its tree as it goes ends as the parse that keeps it:
+// the same outcome and the same first error, the declaration as the tree
+// holds it, an element and a document type where the tree has them.
+void checkStreamedParseMatchesTree(const LineList& lines, unsigned options)
+{
+    const ParseOutcome tree = parseXmlLines(lines, options);
+    const StreamOutcome streamed = checkXmlLines(lines, options);
+    const std::string context = " (options " + std::to_string(options) + ")\ntext: " + printable(lines.joined(), 600);
+    FUZZ_CHECK(streamed.succeeded == tree.succeeded(), "streamed and tree parses agree on the outcome" + context);
+    FUZZ_CHECK(streamed.record.errorCode == tree.record.errorCode && streamed.record.line == tree.record.line
+                   && streamed.record.linePos == tree.record.linePos && streamed.record.reason == tree.record.reason
+                   && streamed.record.srcText == tree.record.srcText,
+               "streamed and tree parses report the same first error: " + describe(streamed.record) + " against "
+                   + describe(tree.record) + context);
+    if (!tree.succeeded())
+        return;
+    xmlDocPtr doc = tree.doc.get();
+    const bool treeDeclared = declarationNode(doc) != nullptr;
+    FUZZ_CHECK(streamed.declaration.has_value() == treeDeclared, "both see the declaration" + context);
+    if (treeDeclared)
+        FUZZ_CHECK(*streamed.declaration == declarationText(doc), "the same declaration" + context);
+    bool element = false;
+    bool documentType = false;
+    for (xmlNodePtr node = doc->children; node; node = node->next) {
+        element = element || node->type == XML_ELEMENT_NODE;
+        documentType = documentType || node->type == XML_DTD_NODE;
+    }
+    FUZZ_CHECK(streamed.hasElement == element, "both see the element" + context);
+    FUZZ_CHECK(streamed.hasDocumentType == documentType, "both see the document type" + context);
 }
 
 // Parsing: success leaves an active document and a clean record, failure an
@@ -188,6 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TXMLDocument doc;
     // Every option set parses or refuses cleanly; the chosen one goes on.
     for (unsigned other : kParseOptionSets) {
+        checkStreamedParseMatchesTree(lines, other);
         if (other != options)
             parses(doc, lines, other);
     }
@@ -250,8 +291,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(declared == encoding, "the written declaration names " + encoding + ", not " + declared);
     }
 
-    // Saving writes the same bytes as the XML text for encodings that write
-    // ASCII as it is, and a file that parses again.
+    // Saving writes the XML text's lines as they stand, each ended by the
+    // line break asked for (LF by default), once the text matches the
+    // document (it was just written out), and a file that parses again.
     bool saved = false;
     try {
         doc.saveToFile(fuzz::scratchPath("document.xml"));
@@ -263,8 +305,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (saved) {
         const std::string bytes = fileBytes(fuzz::scratchPath("document.xml"));
-        if (asciiEncoding && !written.empty())
-            FUZZ_CHECK(bytes == written, "the saved file holds the XML text's bytes");
+        if (!written.empty()) {
+            std::string lines;
+            const LineList& text = doc.XML();
+            for (int i = 0; i < text.size(); ++i)
+                lines.append(text[i]).append("\n");
+            FUZZ_CHECK(bytes == lines, "the saved file holds the XML text's lines: " + printable(bytes, 600)
+                                           + "\ntext: " + printable(lines, 600));
+        }
         if (wellFormed && !wideEncoding) {
             TXMLDocument fromFile;
             mustParse(fromFile, bytes, reparseOptions, "a saved file parses again");

@@ -65,11 +65,13 @@ void TXMLDocument::activateWithParseOptions(unsigned parseOptions)
         textMark_ = kNoMatch;
         return;
     }
-    ParseOutcome outcome = parseXmlLines(xml_, parseOptions);
+    const StreamOutcome outcome = checkXmlLines(xml_, parseOptions);
     parseError_ = outcome.record;
-    if (!outcome.succeeded())
+    if (!outcome.succeeded)
         throw EDOMParseError(outcome.record);
-    adopt(std::move(outcome.doc));
+    adopt(nullptr);
+    parsedDeclaration_ = outcome.declaration;
+    parsedElement_ = outcome.hasElement;
     lastParseOptions_ = parseOptions;
     textMark_ = 0;
 }
@@ -91,6 +93,8 @@ void TXMLDocument::activateWith(XmlDocPtr doc)
 void TXMLDocument::adopt(XmlDocPtr doc)
 {
     doc_ = std::move(doc);
+    parsedDeclaration_.reset();
+    parsedElement_ = false;
     active_ = true;
     ++generation_;
     changeCount_ = 0;
@@ -106,16 +110,32 @@ void TXMLDocument::deactivate()
     doc_.reset();
 }
 
-xmlDocPtr TXMLDocument::activeDoc()
+void TXMLDocument::requireActive() const
 {
     if (!active_)
         throw EXMLDocError("No active document");
+}
+
+// The tree, built from the XML text the activation checked when it is first
+// asked for.
+xmlDocPtr TXMLDocument::activeDoc()
+{
+    requireActive();
+    if (!doc_) {
+        ParseOutcome outcome = parseXmlLines(xml_, lastParseOptions_);
+        if (!outcome.succeeded())
+            throw EDOMParseError(outcome.record);
+        doc_ = std::move(outcome.doc);
+    }
     return doc_.get();
 }
 
 std::string TXMLDocument::declared(DeclarationField field)
 {
-    return declarationValue(activeDoc(), field);
+    requireActive();
+    if (!doc_)
+        return parsedDeclaration_ ? declarationValue(*parsedDeclaration_, declarationFieldName(field)) : std::string();
+    return declarationValue(doc_.get(), field);
 }
 
 void TXMLDocument::setDeclared(DeclarationField field, const std::string& value)
@@ -159,6 +179,12 @@ XMLNode TXMLDocument::documentElement()
     return found ? XMLNode(this, found, generation_) : XMLNode();
 }
 
+bool TXMLDocument::hasDocumentElement()
+{
+    requireActive();
+    return doc_ ? !documentElement().isNull() : parsedElement_;
+}
+
 std::vector<XMLNode> TXMLDocument::childNodes()
 {
     return documentNode().childNodes();
@@ -191,7 +217,7 @@ std::string TXMLDocument::textBytes()
 
 void TXMLDocument::saveToFile(const std::string& path, const LineBreaks& breaks)
 {
-    xmlDocPtr doc = activeDoc();
+    requireActive();
     if (path.empty())
         throw EXMLDocError("No file name given");
     if (textMark_ == changeCount_) {
@@ -199,6 +225,7 @@ void TXMLDocument::saveToFile(const std::string& path, const LineBreaks& breaks)
         // file's own line breaks, without a reformatting by the serialiser.
         writeFileSafely(path, [this, &breaks](const PieceWriter& write) { return writeLines(xml_, breaks, write); });
     } else {
+        xmlDocPtr doc = activeDoc();
         OutputEncoder encoder(declarationValue(doc, DeclarationField::encoding));
         writeFileSafely(path, doc->children ? serializeEncoded(doc, encoder) : std::string());
     }
@@ -209,7 +236,7 @@ void TXMLDocument::saveToFile(const std::string& path, const LineBreaks& breaks)
 
 bool TXMLDocument::loadFromUnicode(std::string_view utf8Text)
 {
-    activeDoc();
+    requireActive();
     // The old content goes first: the new tree reuses its memory, and the
     // two never need room at the same time.
     {
@@ -228,7 +255,7 @@ bool TXMLDocument::loadFromUnicode(std::string_view utf8Text)
 
 std::string TXMLDocument::serializedUnicode()
 {
-    if (!active_ || !doc_->children)
+    if (!active_ || !activeDoc()->children)
         return {};
     return serializeUtf8(doc_.get());
 }

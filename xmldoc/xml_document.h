@@ -10,6 +10,7 @@
 #include "xmldoc/xml_node.h"
 #include "xmldoc/xml_types.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     // The XML text as one text, each line followed by CR LF.
     std::string XMLText();
 
+    // Active: the XML text parsed. The tree itself is built from the text
+    // only when something reads it, so a command that only checks or writes
+    // the text never holds the whole document in memory.
     bool Active() const { return active_; }
     // Takes a document built elsewhere (the formatter's) as if its
     // serialisation had been set as the XML text and activated with the
@@ -44,12 +48,15 @@ public:
     void activateWith(XmlDocPtr doc);
     // Activation parses the XML text (an empty text gives an empty document)
     // and raises EDOMParseError when it fails, leaving the object inactive.
+    // The parse keeps no tree: the tree is built from the same text, with
+    // the same options, when it is first read.
     void setActive(bool active);
     // Activates with these parse options for this parse only; ParseOptions()
     // stays as it was (loadFromUnicode then uses them too).
     void activateWithParseOptions(unsigned parseOptions);
 
-    // Values of the declaration; empty when absent. Require an active object.
+    // Values of the declaration; empty when absent. Require an active object
+    // (and no tree).
     std::string version();
     std::string encoding();
     std::string standalone();
@@ -71,6 +78,8 @@ public:
     XMLNode documentNode();
     // The last top-level element; a null node when there is none.
     XMLNode documentElement();
+    // Whether there is one, without building the tree.
+    bool hasDocumentElement();
     std::vector<XMLNode> childNodes();
 
     // Writes the document safely over the file (see writeFileSafely). While
@@ -99,6 +108,7 @@ private:
     void noteChange() { ++changeCount_; }
 
     xmlDocPtr activeDoc();
+    void requireActive() const;
     void deactivate();
     void adopt(XmlDocPtr doc);
     std::string declared(DeclarationField field);
@@ -110,8 +120,12 @@ private:
     static constexpr long kNoMatch = -1;
 
     LineList xml_;
+    // While active: the tree, or null until it is first read.
     XmlDocPtr doc_;
     bool active_ = false;
+    // What the parse of the text found, for questions that need no tree.
+    std::optional<std::string> parsedDeclaration_;
+    bool parsedElement_ = false;
     unsigned options_ = kDefaultDocOptions;
     unsigned parseOptions_ = kDefaultParseOptions;
     unsigned lastParseOptions_ = kDefaultParseOptions;

@@ -3,6 +3,7 @@
 #include "xmldoc/xml_parser.h"
 
 #include "xmldoc/external_refusal.h"
+#include "xmldoc/pruned_tree.h"
 #include "xmldoc/tree_edit.h"
 #include "xmldoc/utf8_text.h"
 #include "xmldoc/xml_declaration.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -22,51 +24,41 @@ namespace {
 
 constexpr std::size_t kDeclarationWindow = 4096;
 
-// Feeds the lines to libxml2, each followed by CR LF, in the buffer sizes it
-// asks for.
-struct LinesReader {
-    const LineList* lines;
-    int index = 0;
-    std::size_t offset = 0;  // within the current line plus its CR LF
+// Hands a text source to libxml2's reader callback: what the source raises
+// waits until the parse is over (nothing may cross libxml2's C frames), and
+// the first bytes are kept for the declaration when no head was given.
+struct SourceReader {
+    TextSource* source;
+    std::string* head;  // null: the head is known already
+    std::exception_ptr failure;
 
     static int read(void* context, char* buffer, int length)
     {
-        auto* self = static_cast<LinesReader*>(context);
-        int filled = 0;
-        while (filled < length && self->index < self->lines->size()) {
-            const std::string_view line = (*self->lines)[self->index];
-            if (self->offset < line.size()) {
-                const std::size_t n = std::min<std::size_t>(line.size() - self->offset, length - filled);
-                std::memcpy(buffer + filled, line.data() + self->offset, n);
-                filled += static_cast<int>(n);
-                self->offset += n;
-            } else {
-                buffer[filled++] = self->offset == line.size() ? '\r' : '\n';
-                if (++self->offset == line.size() + 2) {
-                    ++self->index;
-                    self->offset = 0;
-                }
-            }
+        auto* self = static_cast<SourceReader*>(context);
+        try {
+            const std::size_t n = self->source->read(buffer, static_cast<std::size_t>(length));
+            if (self->head && self->head->size() < kDeclarationWindow)
+                self->head->append(buffer, std::min(n, kDeclarationWindow - self->head->size()));
+            return static_cast<int>(n);
+        } catch (...) {
+            self->failure = std::current_exception();
+            return -1;
         }
-        return filled;
     }
-};
 
-// Feeds a text given in two pieces, read one after the other.
-struct TextReader {
-    std::string_view first;
-    std::string_view second;
-
-    static int read(void* context, char* buffer, int length)
+    // A parse that stopped early has not read the whole text; what the rest
+    // of it raises comes first all the same.
+    void readToEnd()
     {
-        auto* self = static_cast<TextReader*>(context);
-        std::string_view& text = self->first.empty() ? self->second : self->first;
-        const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(length));
-        if (n == 0)
-            return 0;
-        std::memcpy(buffer, text.data(), n);
-        text.remove_prefix(n);
-        return static_cast<int>(n);
+        if (failure || !source->canFail())
+            return;
+        try {
+            char buffer[16 * 1024];
+            while (source->read(buffer, sizeof buffer) != 0) {
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
 };
 
@@ -84,18 +76,62 @@ thread_local ParseRun* currentRun = nullptr;
 // One parse: collects the first error and the external resources refused.
 class ParseRun : public RefusalListener {
 public:
-    using SourceLine = std::function<std::string(int line)>;
-
     ParseRun(unsigned parseOptions, SourceLine sourceLine)
         : parseOptions_(parseOptions), sourceLine_(std::move(sourceLine))
     {
     }
 
-    ParseOutcome run(xmlInputReadCallback read, void* input, const char* encoding, int extraOptions,
-                     std::string_view head)
+    // A parse that keeps the whole tree.
+    ParseOutcome run(SourceReader& reader, const char* encoding, int extraOptions, std::string_view head)
     {
         LibxmlSession session;
         ParseOutcome outcome;
+        XmlDocPtr doc = parse(reader, encoding, extraOptions, nullptr);
+        if (!doc) {
+            outcome.record = first_;
+            return outcome;
+        }
+        if (!(parseOptions_ & poPreserveWhiteSpace))
+            removeWhiteSpaceText(doc.get());
+        if (doc->standalone != -1)
+            insertDeclaration(doc.get(), declarationFor(doc.get(), headOf(reader, head)));
+        outcome.doc = std::move(doc);
+        return outcome;
+    }
+
+    // A parse that frees the tree as it goes. Without validation every node
+    // goes once complete; with it, an element's children go when it ends.
+    StreamOutcome stream(SourceReader& reader, const char* encoding, int extraOptions, std::string_view head,
+                         NodeObserver* observer)
+    {
+        LibxmlSession session;
+        StreamOutcome outcome;
+        Streaming streaming{validating() ? Pruning::whenParentEnds : Pruning::whenComplete, observer};
+        XmlDocPtr doc = parse(reader, encoding, extraOptions, &streaming);
+        outcome.hasElement = streaming.sawElement;
+        if (!doc) {
+            outcome.record = first_;
+            return outcome;
+        }
+        outcome.succeeded = true;
+        if (doc->standalone != -1)
+            outcome.declaration = declarationFor(doc.get(), headOf(reader, head));
+        for (xmlNodePtr node = doc->children; node; node = node->next)
+            outcome.hasDocumentType = outcome.hasDocumentType || node->type == XML_DTD_NODE;
+        return outcome;
+    }
+
+private:
+    struct Streaming {
+        Pruning pruning;
+        NodeObserver* observer;
+        bool sawElement = false;
+    };
+
+    // The parse itself: the document, or null with the first error recorded.
+    // What the source raised is raised again here, before any parse error.
+    XmlDocPtr parse(SourceReader& reader, const char* encoding, int extraOptions, Streaming* streaming)
+    {
         xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
         if (!ctxt)
             throw std::bad_alloc();
@@ -114,36 +150,45 @@ public:
         // XML_PARSE_NOBLANKS is not used: its heuristics also drop blanks
         // before a line break inside text that is not white space only.
         // removeWhiteSpaceText removes exactly the white-space-only nodes.
-        XmlDocPtr doc(xmlCtxtReadIO(ctxt, read, nullptr, input, nullptr, encoding, options));
-        // libxml2 keeps its validity verdict, IDREF checks included, in
-        // ctxt->valid, which a document without a DTD also clears.
-        const bool invalid = validating() && doc && doc->intSubset && !ctxt->valid;
-        const bool failed = !doc || !ctxt->wellFormed || !ctxt->nsWellFormed || hasError_ || invalid;
-        if (failed && !hasError_ && otherError_) {
-            first_ = *otherError_;
-            hasError_ = true;
+        XmlDocPtr doc;
+        bool failed = true;
+        {
+            std::optional<PrunedTreeBuilder> builder;
+            if (streaming)
+                builder.emplace(ctxt, streaming->pruning, streaming->observer);
+            doc.reset(xmlCtxtReadIO(ctxt, &SourceReader::read, nullptr, &reader, nullptr, encoding, options));
+            // libxml2 keeps its validity verdict, IDREF checks included, in
+            // ctxt->valid, which a document without a DTD also clears.
+            const bool invalid = validating() && doc && doc->intSubset && !ctxt->valid;
+            failed = !doc || !ctxt->wellFormed || !ctxt->nsWellFormed || hasError_ || invalid;
+            if (failed && !hasError_ && otherError_) {
+                first_ = *otherError_;
+                hasError_ = true;
+            }
+            if (failed && !hasError_)
+                record(ctxt->errNo ? ctxt->errNo : XML_ERR_INTERNAL_ERROR, 1, 1,
+                       invalid ? "The document is not valid" : "The document could not be parsed");
+            if (streaming)
+                streaming->sawElement = builder->sawElement();
         }
-        if (failed && !hasError_)
-            record(ctxt->errNo ? ctxt->errNo : XML_ERR_INTERNAL_ERROR, 1, 1,
-                   invalid ? "The document is not valid" : "The document could not be parsed");
         currentRun = outer;
         xmlFreeParserCtxt(ctxt);
         ctxt_ = nullptr;
-
-        if (failed) {
-            outcome.record = first_;
-            return outcome;
-        }
-        if (!(parseOptions_ & poPreserveWhiteSpace))
-            removeWhiteSpaceText(doc.get());
-        if (doc->standalone != -1)
-            insertDeclaration(doc.get(), declarationFor(doc.get(), head));
-        outcome.doc = std::move(doc);
-        return outcome;
+        if (failed)
+            reader.readToEnd();
+        if (reader.failure)
+            std::rethrow_exception(reader.failure);
+        if (failed)
+            doc.reset();
+        return doc;
     }
 
-private:
     bool validating() const { return parseOptions_ & poValidateOnParse; }
+
+    static std::string_view headOf(const SourceReader& reader, std::string_view head)
+    {
+        return reader.head ? std::string_view(*reader.head) : head;
+    }
 
     static void onStructuredError(void*, xmlErrorPtr error)
     {
@@ -271,15 +316,29 @@ std::string headOfLines(const LineList& lines)
     return head;
 }
 
+SourceLine lineOfLines(const LineList& lines)
+{
+    return [&lines](int line) {
+        return line >= 1 && line <= lines.size() ? std::string(lines[line - 1]) : std::string();
+    };
+}
+
 }  // namespace
 
 ParseOutcome parseXmlLines(const LineList& lines, unsigned parseOptions)
 {
-    ParseRun run(parseOptions, [&lines](int line) {
-        return line >= 1 && line <= lines.size() ? std::string(lines[line - 1]) : std::string();
-    });
-    LinesReader reader{&lines};
-    return run.run(&LinesReader::read, &reader, nullptr, 0, headOfLines(lines));
+    ParseRun run(parseOptions, lineOfLines(lines));
+    LinesSource source(lines);
+    SourceReader reader{&source, nullptr, nullptr};
+    return run.run(reader, nullptr, 0, headOfLines(lines));
+}
+
+StreamOutcome checkXmlLines(const LineList& lines, unsigned parseOptions)
+{
+    ParseRun run(parseOptions, lineOfLines(lines));
+    LinesSource source(lines);
+    SourceReader reader{&source, nullptr, nullptr};
+    return run.stream(reader, nullptr, 0, headOfLines(lines), nullptr);
 }
 
 ParseOutcome parseXmlUnicode(std::string_view utf8, unsigned parseOptions)
@@ -290,17 +349,30 @@ ParseOutcome parseXmlUnicode(std::string_view utf8, unsigned parseOptions)
 ParseOutcome parseXmlUnicode(std::string_view head, std::string_view rest, unsigned parseOptions)
 {
     ParseRun run(parseOptions, [head, rest](int line) {
-        if (rest.empty())
-            return std::string(lineOfText(head, line));
-        std::string whole(head);  // only on an error
-        whole.append(rest);
-        return std::string(lineOfText(whole, line));
+        PiecesSource text(head, rest);
+        return lineOfSource(text, line);
     });
-    TextReader reader{head, rest};
-    std::string start(head.substr(0, kDeclarationWindow));
-    if (start.size() < kDeclarationWindow)
-        start.append(rest.substr(0, kDeclarationWindow - start.size()));
-    return run.run(&TextReader::read, &reader, "UTF-8", XML_PARSE_IGNORE_ENC, start);
+    PiecesSource source(head, rest);
+    std::string start;
+    SourceReader reader{&source, &start, nullptr};
+    return run.run(reader, "UTF-8", XML_PARSE_IGNORE_ENC, {});
+}
+
+StreamOutcome checkXmlUnicode(TextSource& source, const SourceLine& sourceLine, unsigned parseOptions)
+{
+    ParseRun run(parseOptions, sourceLine);
+    std::string start;
+    SourceReader reader{&source, &start, nullptr};
+    return run.stream(reader, "UTF-8", XML_PARSE_IGNORE_ENC, {}, nullptr);
+}
+
+StreamOutcome streamXmlUnicode(TextSource& source, const SourceLine& sourceLine, unsigned parseOptions,
+                               NodeObserver& observer)
+{
+    ParseRun run(parseOptions, sourceLine);
+    std::string start;
+    SourceReader reader{&source, &start, nullptr};
+    return run.stream(reader, "UTF-8", XML_PARSE_IGNORE_ENC, {}, &observer);
 }
 
 }  // namespace quillon

@@ -1,13 +1,20 @@
 #pragma once
-// Parses XML text into a libxml2 document shaped for our document model.
+// Parses XML text into a libxml2 document shaped for our document model, or
+// streams it through the parser without keeping the document.
 
 #include "editor/model/line_list.h"
 #include "xmldoc/libxml_session.h"
+#include "xmldoc/text_source.h"
 #include "xmldoc/xml_errors.h"
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace quillon {
+
+class NodeObserver;
 
 struct ParseOutcome {
     XmlDocPtr doc;            // null when the parse failed
@@ -35,5 +42,34 @@ ParseOutcome parseXmlUnicode(std::string_view utf8, unsigned parseOptions);
 // The same for a text given as two pieces (the second read after the first),
 // so a changed beginning needs no copy of the whole text.
 ParseOutcome parseXmlUnicode(std::string_view head, std::string_view rest, unsigned parseOptions);
+
+// What a parse that keeps no document found.
+struct StreamOutcome {
+    bool succeeded = false;
+    ParseErrorRecord record;  // errorCode 0 on success
+    // The attribute text of the XML declaration as the parsed tree holds it;
+    // nothing when the text has no declaration.
+    std::optional<std::string> declaration;
+    bool hasElement = false;
+    bool hasDocumentType = false;
+};
+
+// Parses the lines as parseXmlLines does, with the same outcome and the same
+// first error, but frees each part of the tree as soon as the parse and the
+// validation are done with it, so the document never stands whole in memory.
+StreamOutcome checkXmlLines(const LineList& lines, unsigned parseOptions);
+
+// A Unicode (UTF-8) text read from a source, streamed as checkXmlLines
+// streams lines; parseXmlUnicode's outcome. `sourceLine` gives line N of the
+// text for an error record; an exception the source raises (a text that
+// cannot be decoded) is raised again once the parse is over, before any
+// parse error, as the text's whole bytes are read first.
+using SourceLine = std::function<std::string(int line)>;
+StreamOutcome checkXmlUnicode(TextSource& source, const SourceLine& sourceLine, unsigned parseOptions);
+
+// The same, telling the observer of every node of the document as it is
+// complete, in document order (Format writes them out as they come).
+StreamOutcome streamXmlUnicode(TextSource& source, const SourceLine& sourceLine, unsigned parseOptions,
+                               NodeObserver& observer);
 
 }  // namespace quillon

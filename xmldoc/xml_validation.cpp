@@ -48,7 +48,7 @@ ValidationOutcome validateXml(TXMLDocument& doc, const LineList& editorLines, st
     // Unicode into the same document with the same outcome, so the second
     // parse is skipped: on a large document it is half the work. An empty
     // text is not parsed on activation, so it takes the second parse.
-    if (!doc.documentElement().isNull() && readsAsciiAsAscii(doc.encoding()) &&
+    if (doc.hasDocumentElement() && readsAsciiAsAscii(doc.encoding()) &&
         isSameAsciiText(editorLines, editorTextUtf8)) {
         outcome.valid = true;
         outcome.record = doc.parseError();

@@ -263,6 +263,41 @@ TEST(XmlDocumentTest, DeclarationValuesAreReadAndRebuilt)
     EXPECT_EQ(bare->encoding(), "");
 }
 
+// Activation checks the text without keeping a tree; what needs no tree is
+// answered from that check, and the tree built when first read (from the
+// same text, with the same options) says the same.
+TEST(XmlDocumentTest, AnswersFromTheCheckedTextMatchTheTreeBuiltLater)
+{
+    const char* texts[] = {
+        "<r/>",
+        "<?xml version='1.1' encoding=\"ISO-8859-1\" standalone='no'?>\r\n<r>caf\xE9</r>",
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?><!--c--><r/>",
+        "<?xml version=\"1.0\"\r\n  encoding=\"windows-1252\"?><r>\r\n  <a/>\r\n</r>",
+        "<!DOCTYPE r [<!ELEMENT r ANY>]><r/>",
+    };
+    for (const char* text : texts) {
+        for (unsigned options : {unsigned(poPreserveWhiteSpace), unsigned(poValidateOnParse)}) {
+            auto doc = activeDocument(text, options);
+            const std::string version = doc->version();
+            const std::string encoding = doc->encoding();
+            const std::string standalone = doc->standalone();
+            const bool hasElement = doc->hasDocumentElement();
+            const LineList before = doc->XML();
+            ASSERT_FALSE(doc->documentNode().isNull()) << text;  // builds the tree
+            EXPECT_EQ(doc->version(), version) << text;
+            EXPECT_EQ(doc->encoding(), encoding) << text;
+            EXPECT_EQ(doc->standalone(), standalone) << text;
+            EXPECT_EQ(doc->hasDocumentElement(), hasElement) << text;
+            EXPECT_TRUE(hasElement) << text;
+            EXPECT_EQ(doc->documentElement().nodeName(), "r") << text;
+            EXPECT_EQ(doc->XML(), before) << text;
+        }
+    }
+    auto empty = activeDocument("");
+    EXPECT_FALSE(empty->hasDocumentElement());
+    EXPECT_EQ(empty->version(), "");
+}
+
 // --- Node text ---------------------------------------------------------------------
 
 TEST(XmlDocumentTest, NodeTextFollowsTheSingleTextNodeRule)
