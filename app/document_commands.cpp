@@ -9,7 +9,6 @@
 #include "platform/codepage.h"
 #include "xmldoc/xml_document.h"
 #include "xmldoc/xml_formatter.h"
-#include "xmldoc/xml_text_decoder.h"
 #include "xmldoc/xml_validation.h"
 
 #include <QComboBox>
@@ -156,15 +155,19 @@ void DocumentCommands::configure()
 
 // The XML text is read by the document's own encoding and the formatted
 // document goes on as Unicode, so accents survive whatever the declaration
-// said and no character is lost to the 8-bit code page. The formatted tree is
-// handed to the document object as it is, rather than written as text and
-// parsed again; the editor receives the same text either way.
+// said and no character is lost to the 8-bit code page. The parse of the
+// source is written out through the copy rules as it goes, in the encoding
+// the configuration dialog names, straight into the new text: the editor
+// receives the text the formatted document serialises to, and no tree of
+// the document is ever whole in memory.
 void DocumentCommands::format()
 {
     BusyCursor busy(form_.platform());
     handEditorTextToDocument();
-    document_.activateWith(formatToDocument(decodeXmlText(document_.XMLText())));
-    document_.setEncoding(form_.windows().frmConfig->ComboBox2->currentText().toStdString());
+    FormattedLines formatted =
+        formatLines(document_.XML(), form_.windows().frmConfig->ComboBox2->currentText().toStdString(),
+                    document_.ParseOptions() & poPreserveWhiteSpace);
+    document_.activateWithText(std::move(formatted.lines), std::move(formatted.declaration), formatted.hasElement);
     putDocumentIntoEditor();
 }
 

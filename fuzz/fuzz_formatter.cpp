@@ -1,7 +1,9 @@
 // Fuzzes the Format command's core: the XML text decoded by its own encoding,
 // then formatted. A formatted text loads again as Unicode and, set as the XML
 // text, parses into the same document; formatting it again changes nothing
-// where no element mixes text with other children.
+// where no element mixes text with other children. The streaming formatter
+// gives what the tree formatter gives, byte for byte, or fails alike, both
+// on its own and as the Format command uses it.
 //
 // Input: the XML text's bytes.
 
@@ -9,6 +11,7 @@
 #include "fuzz/fuzz_input.h"
 #include "xmldoc/xml_declaration.h"
 #include "xmldoc/xml_document.h"
+#include "xmldoc/tree_formatter.h"
 #include "xmldoc/xml_formatter.h"
 #include "xmldoc/xml_text_decoder.h"
 
@@ -66,6 +69,71 @@ std::string declaredEncoding(const std::string& result)
     return encoding;
 }
 
+// How a run of one formatter ended: its text, or what it raised.
+struct Ending {
+    std::string text;
+    std::string failure;
+};
+
+template <typename Run>
+Ending endingOf(Run&& run)
+{
+    Ending ending;
+    try {
+        ending.text = run();
+    } catch (const EDOMParseError& error) {
+        const ParseErrorRecord& r = error.record();
+        ending.failure = "parse error " + std::to_string(r.errorCode) + " at " + std::to_string(r.line) + ":"
+            + std::to_string(r.linePos) + ": " + error.what();
+    } catch (const EXMLDocError& error) {
+        ending.failure = std::string("document error: ") + error.what();
+    }
+    return ending;
+}
+
+void expectSameEnding(const Ending& streamed, const Ending& tree, const std::string& what, std::string_view bytes)
+{
+    FUZZ_CHECK(streamed.failure == tree.failure && streamed.text == tree.text,
+               what + "\nstreamed: " + printable(streamed.failure) + printable(streamed.text, 600)
+                   + "\ntree:     " + printable(tree.failure) + printable(tree.text, 600)
+                   + "\nsource: " + printable(bytes, 600));
+}
+
+// The Format command as it was: the tree formatter's document taken by the
+// document object, given the encoding and read back as lines.
+std::string formatCommandByTree(std::string_view bytes, const std::string& encoding, bool indent)
+{
+    TXMLDocument doc;
+    doc.setParseOptions(indent ? unsigned(poPreserveWhiteSpace) : 0u);
+    doc.activateWith(formatToDocument(decodeXmlText(bytes)));
+    doc.setEncoding(encoding);
+    return doc.XML().joined();
+}
+
+const char* const kBoxEncodings[] = {"ISO-8859-1", "UTF-8", "", "UTF-16", "US-ASCII", "windows-1252", "x-none",
+                                     "EUC-JP"};
+
+void checkStreamingMatchesTree(std::string_view bytes)
+{
+    std::string utf8;
+    try {
+        utf8 = decodeXmlText(bytes);
+        expectSameEnding(endingOf([&] { return formatXml(utf8); }), endingOf([&] { return formatXmlByTree(utf8); }),
+                         "the streaming formatter writes what the tree formatter writes", bytes);
+    } catch (const EXMLDocError&) {
+    }
+    const LineList lines = LineList::fromText(std::string(bytes));
+    const std::string joined = lines.joined();
+    const std::size_t choice = bytes.size() + (bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]));
+    const std::string encoding = kBoxEncodings[choice % std::size(kBoxEncodings)];
+    const bool indent = (choice / std::size(kBoxEncodings)) % 2 == 0;
+    expectSameEnding(endingOf([&] { return formatLines(lines, encoding, indent).lines.joined(); }),
+                     endingOf([&] { return formatCommandByTree(joined, encoding, indent); }),
+                     "Format gives the lines it gave with the tree (encoding " + encoding
+                         + (indent ? ", indented)" : ", white space dropped)"),
+                     bytes);
+}
+
 bool isBlank(const std::string& text)
 {
     return text.find_first_not_of(" \t\r\n") == std::string::npos;
@@ -98,6 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzInput input(data, size);
     const std::string_view bytes = input.whole();
+    checkStreamingMatchesTree(bytes);
 
     std::string utf8;
     if (!decoded(bytes, utf8))

@@ -90,6 +90,18 @@ void TXMLDocument::activateWith(XmlDocPtr doc)
     textMark_ = kNoMatch;
 }
 
+void TXMLDocument::activateWithText(LineList lines, std::string declaration, bool hasElement)
+{
+    deactivate();
+    xml_ = std::move(lines);
+    adopt(nullptr);
+    parsedDeclaration_ = std::move(declaration);
+    parsedElement_ = hasElement;
+    parseError_ = {};
+    lastParseOptions_ = parseOptions_;
+    textMark_ = 0;
+}
+
 void TXMLDocument::adopt(XmlDocPtr doc)
 {
     doc_ = std::move(doc);

@@ -51,6 +51,11 @@ public:
     // The parse keeps no tree: the tree is built from the same text, with
     // the same options, when it is first read.
     void setActive(bool active);
+    // Sets the XML text to lines this program wrote from a parsed document
+    // (Format's result) and activates the object as a parse of them with the
+    // current ParseOptions would, without parsing them again; `declaration`
+    // is the attribute text of their declaration.
+    void activateWithText(LineList lines, std::string declaration, bool hasElement);
     // Activates with these parse options for this parse only; ParseOptions()
     // stays as it was (loadFromUnicode then uses them too).
     void activateWithParseOptions(unsigned parseOptions);

@@ -1,235 +1,161 @@
-// Format (Tidy): rebuilds a document node by node into a fresh one indented
-// by two spaces per level.
+// Format (Tidy), streamed from the parse of the source into the new text.
 
 #include "xmldoc/xml_formatter.h"
 
-#include "xmldoc/libxml_session.h"
-#include "xmldoc/tree_edit.h"
-#include "xmldoc/utf8_text.h"
+#include "xmldoc/format_source.h"
+#include "xmldoc/format_writer.h"
+#include "xmldoc/line_blocks.h"
+#include "xmldoc/output_encoder.h"
 #include "xmldoc/xml_declaration.h"
-#include "xmldoc/xml_errors.h"
+#include "xmldoc/xml_node_writer.h"
 #include "xmldoc/xml_parser.h"
-#include "xmldoc/xml_serializer.h"
+#include "xmldoc/xml_text_decoder.h"
 
-#include <libxml/dict.h>
-
-#include <new>
-#include <vector>
+#include <functional>
+#include <memory>
 
 namespace quillon {
 
 namespace {
 
-constexpr std::string_view kIndentUnit = "  ";
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr std::size_t kEncodingWindow = 50;  // characters from the start
+// Output is moved on in pieces of about this size.
+constexpr std::size_t kDrainSize = 64 * 1024;
 
-bool keepsDeclaredEncoding(std::string_view encoding)
+struct FormatRun {
+    StreamOutcome outcome;
+    std::exception_ptr writeFailure;
+};
+
+// Parses the source as the formatter does and writes each node through the
+// copy rules. What the source raised is raised first; then a parse error and
+// a document type declaration (which the copy refuses).
+FormatRun formatStream(TextSource& source, const SourceLine& sourceLine, NodeWriter& writer, bool indent,
+                       std::function<void()> written)
 {
-    return equalsIgnoringCase(encoding, "UTF-16") || equalsIgnoringCase(encoding, "UCS-2")
-        || equalsIgnoringCase(encoding, "UNICODE");
+    FormatWriter copy(writer, indent, std::move(written));
+    FormatRun run{streamXmlUnicode(source, sourceLine, 0, copy), copy.failure()};
+    if (!run.outcome.succeeded)
+        throw EDOMParseError(run.outcome.record, true);
+    if (run.outcome.hasDocumentType)
+        throw EXMLDocError("Invalid node type");
+    return run;
 }
 
-template <typename T>
-T* checked(T* created)
+std::string value(const std::optional<std::string>& declaration, std::string_view name)
 {
-    if (!created)
-        throw std::bad_alloc();
-    return created;
-}
-
-const xmlChar* xstr(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
-
-bool isCopyable(xmlElementType type)
-{
-    switch (type) {
-    case XML_ELEMENT_NODE:
-    case XML_TEXT_NODE:
-    case XML_CDATA_SECTION_NODE:
-    case XML_COMMENT_NODE:
-    case XML_ENTITY_REF_NODE:
-    case XML_PI_NODE:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The copy of a node is the node itself, moved out of the source document,
-// which is discarded afterwards: what the destination receives is the same
-// as a fresh copy, without allocating the whole tree a second time. Its
-// children are taken off and moved one by one by the caller.
-xmlNodePtr takeNodeAlone(xmlNodePtr node, xmlDocPtr dest)
-{
-    node->parent = nullptr;
-    node->prev = node->next = nullptr;
-    node->doc = dest;
-    if (node->type == XML_ENTITY_REF_NODE) {
-        // The entity's declaration stays with the source.
-        node->children = node->last = nullptr;
-        return node;
-    }
-    if (node->type != XML_ELEMENT_NODE)
-        return node;
-    node->children = node->last = nullptr;
-    for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
-        attr->doc = dest;
-        for (xmlNodePtr part = attr->children; part; part = part->next)
-            part->doc = dest;
-    }
-    return node;
-}
-
-// The xml: prefix is bound by a declaration that the source document owns;
-// names that use it are bound again in the destination.
-void rebindXmlNamespace(xmlNodePtr element, xmlDocPtr source)
-{
-    if (!source->oldNs)
-        return;
-    if (element->ns == source->oldNs)
-        element->ns = checked(xmlSearchNs(element->doc, element, xstr("xml")));
-    for (xmlAttrPtr attr = element->properties; attr; attr = attr->next) {
-        if (attr->ns == source->oldNs)
-            attr->ns = checked(xmlSearchNs(element->doc, element, xstr("xml")));
-    }
-}
-
-// Depth first in document order with an explicit stack, so no depth of
-// document can exhaust the call stack. Each level's remaining source nodes
-// form a chain that is freed if the copy stops part-way.
-void copyTree(xmlDocPtr source, xmlDocPtr dest)
-{
-    for (xmlNodePtr node = source->children; node; node = node->next) {
-        if (!isCopyable(node->type))
-            throw EXMLDocError("Invalid node type");
-    }
-    struct Frame {
-        xmlNodePtr next;        // next source node to copy at this level
-        xmlNodePtr destParent;  // where its copy goes
-    };
-    std::vector<Frame> stack;
-    stack.push_back({source->children, reinterpret_cast<xmlNodePtr>(dest)});
-    source->children = source->last = nullptr;
-    try {
-        while (!stack.empty()) {
-            Frame& frame = stack.back();
-            xmlNodePtr node = frame.next;
-            if (!node) {
-                stack.pop_back();
-                continue;
-            }
-            if (!isCopyable(node->type))
-                throw EXMLDocError("Invalid node type");
-            frame.next = node->next;
-            xmlNodePtr destParent = frame.destParent;
-            xmlNodePtr children = node->type == XML_ELEMENT_NODE ? node->children : nullptr;
-            xmlNodePtr copy = takeNodeAlone(node, dest);
-            appendChildIndented(destParent, copy, true, kIndentUnit);
-            if (copy->type == XML_ELEMENT_NODE) {
-                rebindXmlNamespace(copy, source);
-                if (children)
-                    stack.push_back({children, copy});
-            }
-        }
-    } catch (...) {
-        for (const Frame& frame : stack)
-            xmlFreeNodeList(frame.next);
-        throw;
-    }
-}
-
-// Where the encoding attribute of a leading declaration lies: from the
-// separating white space to the closing quote of its value. Empty when the
-// text keeps its encoding.
-std::pair<std::size_t, std::size_t> declaredEncodingSpan(std::string_view text)
-{
-    if (!opensWithDeclaration(text))
-        return {0, 0};
-    const std::size_t declarationEnd = text.find("?>");
-    const std::size_t window = leadingCodePoints(text.substr(0, 4 * kEncodingWindow), kEncodingWindow).size();
-    const std::size_t at = text.substr(0, window).find("encoding");
-    if (at == std::string_view::npos || declarationEnd == std::string_view::npos || at > declarationEnd)
-        return {0, 0};
-    const std::string value = declarationValue(text.substr(at, declarationEnd - at), "encoding");
-    if (keepsDeclaredEncoding(value))
-        return {0, 0};
-    std::size_t from = at;
-    while (from > 0 && isXmlWhiteSpace(text.substr(from - 1, 1)))
-        --from;
-    const std::size_t open = text.find_first_of("\"'", at);
-    const std::size_t close = open == std::string_view::npos ? open : text.find_first_of("\"'", open + 1);
-    if (close == std::string_view::npos || close > declarationEnd)
-        return {0, 0};
-    return {from, close + 1};
+    return declaration ? declarationValue(*declaration, name) : std::string();
 }
 
 }  // namespace
-
-std::string withoutDeclaredEncoding(std::string_view utf8Text)
-{
-    const auto [from, to] = declaredEncodingSpan(utf8Text);
-    std::string text(utf8Text);
-    text.erase(from, to - from);
-    return text;
-}
 
 std::string formatXml(std::string_view utf8Text)
 {
     if (utf8Text.empty())
         return {};
-    XmlDocPtr formatted = formatToDocument(utf8Text);
-    LibxmlSession session;
-    return serializeUtf8(formatted.get(), utf8Text.size() + utf8Text.size() / 4);
+    PiecesSource text(utf8Text);
+    FormatSource source(text);
+    std::string body;
+    Utf8Sink sink(body);
+    NodeWriter writer(sink);
+    const FormatRun run = formatStream(
+        source,
+        [utf8Text](int line) {
+            PiecesSource again(utf8Text);
+            FormatSource cut(again);
+            return lineOfSource(cut, line);
+        },
+        writer, true, [] {});
+    if (run.writeFailure)
+        std::rethrow_exception(run.writeFailure);
+    // Version, standalone and a kept encoding carried over; the version
+    // "1.0" when only the others are there.
+    const std::optional<std::string>& source_ = run.outcome.declaration;
+    const std::string version = value(source_, "version");
+    const std::string encoding = value(source_, "encoding");
+    const std::string standalone = value(source_, "standalone");
+    if (version.empty() && encoding.empty() && standalone.empty())
+        return body;
+    std::string result;
+    Utf8Sink head(result);
+    NodeWriter(head).declaration(buildDeclarationText(version.empty() ? "1.0" : version, encoding, standalone));
+    return result + body;
 }
 
-XmlDocPtr formatToDocument(std::string_view utf8Text)
+FormattedLines formatLines(const LineList& lines, const std::string& encoding, bool indent)
 {
-    if (utf8Text.empty())
-        return newEmptyDocument();
-    // The declaration with its encoding cut out, then the rest of the text as
-    // it is: the text is not copied.
-    const auto [cutFrom, cutTo] = declaredEncodingSpan(utf8Text);
-    std::string head(utf8Text.substr(0, cutFrom));
-    std::string_view rest = utf8Text.substr(cutTo);
-    if (cutTo == 0)
-        rest = utf8Text;
-    if (head.starts_with(kUtf8Bom))
-        head.erase(0, kUtf8Bom.size());
-    else if (head.empty() && rest.starts_with(kUtf8Bom))
-        rest.remove_prefix(kUtf8Bom.size());
-
-    LibxmlSession session;
-    ParseOutcome parsed = parseXmlUnicode(head, rest, 0);
-    if (!parsed.succeeded())
-        throw EDOMParseError(parsed.record, true);
-    xmlDocPtr source = parsed.doc.get();
-
-    XmlDocPtr destination = newEmptyDocument();
-    // The moved nodes' names (and short texts) live in the source's
-    // dictionary, so the destination must share it.
-    if (source->dict && !destination->dict) {
-        destination->dict = source->dict;
-        xmlDictReference(source->dict);
+    // The encoding as the declaration gives it back (a quote in the name
+    // ends it). An unknown one is raised after what the parse finds.
+    const std::string writtenIn = declarationValue(buildDeclarationText("1.0", encoding, ""), "encoding");
+    std::unique_ptr<OutputEncoder> encoder;
+    std::exception_ptr encodingFailure;
+    try {
+        encoder = std::make_unique<OutputEncoder>(writtenIn);
+    } catch (const EXMLDocError&) {
+        encodingFailure = std::current_exception();
     }
-    const std::string version = declarationValue(source, DeclarationField::version);
-    const std::string standalone = declarationValue(source, DeclarationField::standalone);
-    const std::string encoding = declarationValue(source, DeclarationField::encoding);
-    if (!version.empty())
-        setDeclarationValue(destination.get(), DeclarationField::version, version);
-    if (!standalone.empty())
-        setDeclarationValue(destination.get(), DeclarationField::standalone, standalone);
-    if (!encoding.empty())
-        setDeclarationValue(destination.get(), DeclarationField::encoding, encoding);
+    const bool encoded = encoder && !encoder->isUtf8() && encoder->writesAsciiAsIs();
+    const std::string declaredEncoding = encoder && !encoder->writesAsciiAsIs() ? std::string("UTF-8") : encoding;
 
-    // The source's own declaration is not copied; the destination has its own.
-    xmlNodePtr first = source->children;
-    if (first && first->next && first->name
-        && (xmlStrEqual(first->name, xstr("xml")) || xmlStrEqual(first->name, xstr("#xmldecl")))) {
-        xmlUnlinkNode(first);
-        xmlFreeNode(first);
+    LineBlocks blocks;
+    std::string out;
+    std::string start = encoded ? encoder->start() : std::string();
+    Utf8Sink utf8Sink(out);
+    std::unique_ptr<EncodingSink> encodingSink;
+    if (encoded)
+        encodingSink = std::make_unique<EncodingSink>(*encoder, out);
+    OutputSink& sink = encoded ? static_cast<OutputSink&>(*encodingSink) : utf8Sink;
+    NodeWriter writer(sink);
+    const auto drain = [&blocks, &out] {
+        if (out.size() >= kDrainSize) {
+            blocks.append(out);
+            out.clear();
+        }
+    };
+
+    FormatRun run;
+    if (!lines.empty()) {
+        LinesSource bytes(lines);
+        DecodedSource unicode(bytes);
+        FormatSource source(unicode);
+        run = formatStream(
+            source,
+            [&lines](int line) {
+                LinesSource again(lines);
+                DecodedSource decoded(again);
+                FormatSource cut(decoded);
+                return lineOfSource(cut, line);
+            },
+            writer, indent, drain);
     }
-    copyTree(source, destination.get());
-    return destination;
+    if (encodingFailure)
+        std::rethrow_exception(encodingFailure);
+    if (run.writeFailure)
+        std::rethrow_exception(run.writeFailure);
+    if (encodingSink)
+        encodingSink->flush();
+    blocks.append(out);
+
+    // The declaration, first in the text, is written last, once the
+    // source's is known; in the encoding of the rest, from its start.
+    const std::optional<std::string>& source_ = run.outcome.declaration;
+    const std::string version = value(source_, "version");
+    FormattedLines formatted;
+    formatted.declaration = buildDeclarationText(version.empty() ? "1.0" : version, declaredEncoding,
+                                                 value(source_, "standalone"));
+    formatted.hasElement = run.outcome.hasElement;
+    std::string declarationLine = std::move(start);
+    if (encoded) {
+        OutputEncoder fresh(writtenIn);
+        EncodingSink declarationSink(fresh, declarationLine);
+        NodeWriter(declarationSink).declaration(formatted.declaration);
+        declarationSink.flush();
+    } else {
+        Utf8Sink declarationSink(declarationLine);
+        NodeWriter(declarationSink).declaration(formatted.declaration);
+    }
+    blocks.prepend(std::move(declarationLine));
+    formatted.lines = blocks.takeLines();
+    return formatted;
 }
 
 }  // namespace quillon

@@ -1,9 +1,10 @@
 #pragma once
-// Format (Tidy): rebuilds a document node by node into a fresh one indented
-// by two spaces per level.
+// Format (Tidy): the document rebuilt with two spaces of indentation per
+// level, streamed from the parse of the source straight into the new text.
 
-#include "xmldoc/libxml_session.h"
+#include "editor/model/line_list.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,12 +21,24 @@ namespace quillon {
 // declaration).
 std::string formatXml(std::string_view utf8Text);
 
-// The same formatted document as a tree, before it is serialised; an empty
-// text gives an empty document.
-XmlDocPtr formatToDocument(std::string_view utf8Text);
+struct FormattedLines {
+    LineList lines;
+    std::string declaration;  // the attribute text of the result's declaration
+    bool hasElement = false;
+};
 
-// The text with the encoding attribute cut out of its declaration, unless
-// the declaration names UTF-16, UCS-2 or UNICODE; exposed for tests.
-std::string withoutDeclaredEncoding(std::string_view utf8Text);
+// What the Format command makes of the XML text's lines: they are read by the
+// document's own encoding (as decodeXmlText reads them) and formatted as
+// formatXml formats; the result declares `encoding` (left out when empty)
+// and is written in it, or in UTF-8, declared so, for an encoding that does
+// not write ASCII as ASCII (UTF-16 and the like). Without `indent` the result
+// has no indentation (a document object that drops white space drops it).
+// No lines give a document made only of the declaration.
+//
+// What goes wrong is raised in this order: the text cannot be decoded
+// (EXMLDocError), it does not parse (EDOMParseError), "Invalid node type",
+// the encoding is unknown, a character of the markup cannot be written in it
+// (EXMLDocError).
+FormattedLines formatLines(const LineList& lines, const std::string& encoding, bool indent);
 
 }  // namespace quillon

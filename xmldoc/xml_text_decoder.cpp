@@ -11,6 +11,7 @@
 #include <libxml/encoding.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace quillon {
@@ -18,78 +19,123 @@ namespace quillon {
 namespace {
 
 constexpr std::size_t kDeclarationWindow = 4096;
-
-class InputDecoder {
-public:
-    InputDecoder(xmlCharEncodingHandlerPtr handler, std::string name) : conversion_(handler), name_(std::move(name)) {}
-
-    std::string decode(std::string_view bytes)
-    {
-        std::string text;
-        text.reserve(bytes.size() + bytes.size() / 8);
-        while (!bytes.empty()) {
-            // Bytes a multi-byte character leaves over wait for the next slice.
-            const std::size_t n = std::min(bytes.size(), EncodingConversion::kSlice);
-            if (xmlBufferAdd(conversion_.in(), reinterpret_cast<const xmlChar*>(bytes.data()), static_cast<int>(n)) != 0)
-                throw std::bad_alloc();
-            bytes.remove_prefix(n);
-            convert(text);
-        }
-        if (xmlBufferLength(conversion_.in()) > 0)
-            throw EXMLDocError("The text ends inside a character of encoding \"" + name_ + "\"");
-        return text;
-    }
-
-private:
-    void convert(std::string& text)
-    {
-        xmlBufferPtr out = conversion_.out();
-        xmlBufferEmpty(out);
-        const int result = xmlCharEncInFunc(conversion_.handler(), out, conversion_.in());
-        if (result == -2)
-            throw EXMLDocError("The text holds bytes that are not valid in encoding \"" + name_ + "\"");
-        text.append(reinterpret_cast<const char*>(xmlBufferContent(out)), xmlBufferLength(out));
-    }
-
-    EncodingConversion conversion_;
-    std::string name_;
-};
-
-std::string decodeWith(xmlCharEncodingHandlerPtr handler, const std::string& name, std::string_view bytes)
-{
-    if (!handler)
-        throw EXMLDocError("Unknown encoding \"" + name + "\"");
-    InputDecoder decoder(handler, name);
-    return decoder.decode(bytes);
-}
+constexpr std::size_t kSlice = EncodingConversion::kSlice;
 
 }  // namespace
 
-std::string decodeXmlText(std::string_view bytes)
+DecodedSource::DecodedSource(TextSource& bytes) : bytes_(bytes) {}
+
+DecodedSource::~DecodedSource() = default;
+
+// The head is read first: its first four bytes may be a byte order mark (or
+// "<?" in a wide encoding), and its declaration may name the encoding.
+void DecodedSource::chooseEncoding()
 {
+    chosen_ = true;
+    pending_.resize(kDeclarationWindow);
+    std::size_t filled = 0;
+    while (filled < pending_.size()) {
+        const std::size_t n = bytes_.read(pending_.data() + filled, pending_.size() - filled);
+        if (n == 0)
+            break;
+        filled += n;
+    }
+    pending_.resize(filled);
+    const std::string_view head = pending_;
+
     LibxmlSession session;
-    if (bytes.size() >= 4) {
-        const xmlCharEncoding detected = xmlDetectCharEncoding(reinterpret_cast<const unsigned char*>(bytes.data()), 4);
+    auto useHandler = [this](xmlCharEncodingHandlerPtr handler, std::string name) {
+        if (!handler)
+            throw EXMLDocError("Unknown encoding \"" + name + "\"");
+        name_ = std::move(name);
+        conversion_ = std::make_unique<EncodingConversion>(handler);
+    };
+    if (head.size() >= 4) {
+        const xmlCharEncoding detected = xmlDetectCharEncoding(reinterpret_cast<const unsigned char*>(head.data()), 4);
         switch (detected) {
         case XML_CHAR_ENCODING_UTF16LE:
         case XML_CHAR_ENCODING_UTF16BE:
         case XML_CHAR_ENCODING_UCS4LE:
         case XML_CHAR_ENCODING_UCS4BE:
-            return decodeWith(xmlGetCharEncodingHandler(detected), xmlGetCharEncodingName(detected), bytes);
+            useHandler(xmlGetCharEncodingHandler(detected), xmlGetCharEncodingName(detected));
+            break;
         case XML_CHAR_ENCODING_EBCDIC:
-            return decodeWith(xmlFindCharEncodingHandler("IBM037"), "EBCDIC", bytes);
+            useHandler(xmlFindCharEncodingHandler("IBM037"), "EBCDIC");
+            break;
         default:
             break;
         }
     }
-    const auto declaration = leadingDeclarationText(bytes.substr(0, kDeclarationWindow));
-    const std::string encoding = declaration ? declarationValue(*declaration, "encoding") : std::string();
-    if (encoding.empty())
-        return std::string(bytes);
-    OutputEncoder probe(encoding);  // raises for an unknown name
-    if (probe.isUtf8() || !probe.writesAsciiAsIs())
-        return std::string(bytes);
-    return decodeWith(xmlFindCharEncodingHandler(encoding.c_str()), encoding, bytes);
+    if (!conversion_) {
+        const auto declaration = leadingDeclarationText(head);
+        const std::string encoding = declaration ? declarationValue(*declaration, "encoding") : std::string();
+        if (!encoding.empty()) {
+            OutputEncoder probe(encoding);  // raises for an unknown name
+            if (!probe.isUtf8() && probe.writesAsciiAsIs())
+                useHandler(xmlFindCharEncodingHandler(encoding.c_str()), encoding);
+        }
+    }
+    if (conversion_) {
+        // The head goes through the conversion like the rest.
+        std::string head(std::move(pending_));
+        pending_.clear();
+        if (xmlBufferAdd(conversion_->in(), reinterpret_cast<const xmlChar*>(head.data()),
+                         static_cast<int>(head.size())) != 0)
+            throw std::bad_alloc();
+    }
+}
+
+// Decodes the next slice into pending_; ended_ at the end of the bytes.
+void DecodedSource::convertMore()
+{
+    LibxmlSession session;
+    xmlBufferPtr in = conversion_->in();
+    char slice[kSlice];
+    const std::size_t room = kSlice - std::min<std::size_t>(kSlice, xmlBufferLength(in));
+    std::size_t got = 0;
+    while (got < room) {
+        const std::size_t n = bytes_.read(slice + got, room - got);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got > 0 && xmlBufferAdd(in, reinterpret_cast<const xmlChar*>(slice), static_cast<int>(got)) != 0)
+        throw std::bad_alloc();
+    xmlBufferPtr out = conversion_->out();
+    xmlBufferEmpty(out);
+    if (xmlBufferLength(in) > 0 && xmlCharEncInFunc(conversion_->handler(), out, in) == -2)
+        throw EXMLDocError("The text holds bytes that are not valid in encoding \"" + name_ + "\"");
+    pending_.assign(reinterpret_cast<const char*>(xmlBufferContent(out)), xmlBufferLength(out));
+    pendingAt_ = 0;
+    if (got == 0) {
+        ended_ = true;
+        if (xmlBufferLength(in) > 0)
+            throw EXMLDocError("The text ends inside a character of encoding \"" + name_ + "\"");
+    }
+}
+
+std::size_t DecodedSource::read(char* buffer, std::size_t length)
+{
+    if (!chosen_)
+        chooseEncoding();
+    if (!conversion_ && pendingAt_ == pending_.size())
+        return bytes_.read(buffer, length);  // past the head, straight from the bytes
+    while (pendingAt_ == pending_.size()) {
+        if (ended_)
+            return 0;
+        convertMore();
+    }
+    const std::size_t n = std::min(length, pending_.size() - pendingAt_);
+    std::memcpy(buffer, pending_.data() + pendingAt_, n);
+    pendingAt_ += n;
+    return n;
+}
+
+std::string decodeXmlText(std::string_view bytes)
+{
+    PiecesSource source(bytes);
+    DecodedSource decoded(source);
+    return readAll(decoded);
 }
 
 }  // namespace quillon

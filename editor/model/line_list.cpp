@@ -178,18 +178,15 @@ LineList::Data& LineList::mutableData()
     return *data_;
 }
 
-LineList LineList::fromText(std::string text)
-{
-    LineList list;
-    if (text.empty())
-        return list;
-    auto block = std::make_shared<const std::string>(std::move(text));
-    const char* begin = block->data();
-    const char* end = begin + block->size();
-    Data& data = *list.data_;
+namespace {
 
-    // Find LF with memchr and look for CR only where one can still occur, so a
-    // file without CR costs one fast scan.
+// Calls onLine(begin, end) for each line of a text, split at CR LF, a lone CR
+// and a lone LF; a break at the very end adds no empty line. LF is found with
+// memchr and CR looked for only where one can still occur, so a text without
+// CR costs one fast scan.
+template <typename OnLine>
+void forEachLine(const char* begin, const char* end, OnLine&& onLine)
+{
     const char* nextCr = static_cast<const char*>(std::memchr(begin, '\r', end - begin));
     const char* lineStart = begin;
     while (lineStart < end) {
@@ -204,11 +201,39 @@ LineList LineList::fromText(std::string text)
             if (next < end && *next == '\n')
                 ++next;
         }
-        data.lines.emplace_back(lineStart, checkedSize(lineEnd - lineStart));
+        onLine(lineStart, lineEnd);
         lineStart = next;
     }
-    data.borrowedBytes = block->size();
-    data.adoptBlock(std::move(block));
+}
+
+}  // namespace
+
+LineList LineList::fromText(std::string text)
+{
+    std::vector<std::string> blocks;
+    blocks.push_back(std::move(text));
+    return fromTextBlocks(std::move(blocks));
+}
+
+LineList LineList::fromTextBlocks(std::vector<std::string> blocks)
+{
+    LineList list;
+    Data& data = *list.data_;
+    // Counted first, so the line handles take exactly the room they need.
+    std::size_t count = 0;
+    for (const std::string& text : blocks)
+        forEachLine(text.data(), text.data() + text.size(), [&count](const char*, const char*) { ++count; });
+    data.lines.reserve(count);
+    for (std::string& text : blocks) {
+        if (text.empty())
+            continue;
+        auto block = std::make_shared<const std::string>(std::move(text));
+        forEachLine(block->data(), block->data() + block->size(), [&data](const char* begin, const char* end) {
+            data.lines.emplace_back(begin, checkedSize(end - begin));
+        });
+        data.borrowedBytes += block->size();
+        data.adoptBlock(std::move(block));
+    }
     return list;
 }
 

@@ -25,6 +25,10 @@ public:
     // Splits at CR LF, a lone CR and a lone LF; a break at the very end adds no
     // empty line, so an empty text gives no lines.
     static LineList fromText(std::string text);
+    // The same for a text given in blocks, each but the last ending with a
+    // line break (so no line spans two blocks); the blocks are kept as they
+    // are, so a large text assembled piece by piece is not copied again.
+    static LineList fromTextBlocks(std::vector<std::string> blocks);
     static LineList fromLines(const std::vector<std::string_view>& lines);
 
     int size() const { return static_cast<int>(data_->lines.size()); }

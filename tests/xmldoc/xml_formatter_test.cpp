@@ -2,7 +2,10 @@
 // the documents it refuses.
 
 #include "xmldoc/xml_document.h"
+#include "xmldoc/format_source.h"
+#include "xmldoc/tree_formatter.h"
 #include "xmldoc/xml_formatter.h"
+#include "xmldoc/xml_text_decoder.h"
 #include "xmldoc_test_support.h"
 
 #include <gmock/gmock.h>
@@ -12,6 +15,7 @@ namespace quillon {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST(XmlFormatterTest, RebuildsWithTwoSpacesPerLevel)
 {
@@ -123,6 +127,88 @@ TEST(XmlFormatterTest, ResultParsesIntoTheDocumentObject)
     doc->setEncoding("UTF-8");
     EXPECT_EQ(doc->XMLText(),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r>\r\n  <a>caf\xC3\xA9</a>\r\n</r>\r\n");
+}
+
+// What the Format command made of the lines when it formatted a tree: the
+// formatted document taken by the document object, the encoding set, the
+// text read back. The streamed result must be the same, byte for byte, or
+// the same failure.
+std::string formattedByTree(const LineList& lines, const std::string& encoding, bool indent)
+{
+    TXMLDocument doc;
+    doc.setParseOptions(indent ? unsigned(poPreserveWhiteSpace) : 0u);
+    doc.activateWith(formatToDocument(decodeXmlText(lines.joined())));
+    doc.setEncoding(encoding);
+    return doc.XML().joined();
+}
+
+template <typename Run>
+std::string outcomeOf(Run&& run)
+{
+    try {
+        return run();
+    } catch (const std::exception& error) {
+        return std::string("failed: ") + error.what();
+    }
+}
+
+TEST(XmlFormatterTest, CommandResultIsWhatTheTreeFormatterGave)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* encoding;
+        bool indent;
+        const char* failurePart;  // null: succeeds
+    };
+    const Case cases[] = {
+        {"the template in Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<xml>\r\n    <a/>\r\n</xml>",
+         "ISO-8859-1", true, nullptr},
+        {"accents read by the declared encoding, written in UTF-8",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xE9\">caf\xE9<!--\xE9--></r>", "UTF-8", true, nullptr},
+        {"characters Latin-1 cannot hold become references", "<r a=\"\xE2\x82\xAC\">\xE2\x82\xAC</r>", "ISO-8859-1",
+         true, nullptr},
+        {"a CDATA section split around a character", "<r><![CDATA[a\xE2\x82\xAC" "b]]></r>", "ISO-8859-1", true, nullptr},
+        {"a wide encoding gives UTF-8, declared so", "<?xml version='1.0' standalone='yes'?><r><a/></r>", "UTF-16", true,
+         nullptr},
+        {"no encoding", "<r><a/>t</r>", "", true, nullptr},
+        {"white space dropped", "<r>\r\n  <a>x</a>\r\n  <b/>text<c/>\r\n</r>", "UTF-8", false, nullptr},
+        {"mixed content", "<r>text<b/>more<c>x</c></r>", "windows-1252", true, nullptr},
+        {"no lines", "", "ISO-8859-1", true, nullptr},
+        {"bytes the declared encoding cannot hold", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><r>\xE9</r>", "UTF-8",
+         true, "encoding \"US-ASCII\""},
+        {"a declared encoding nobody knows", "<?xml version=\"1.0\" encoding=\"x-none\"?><r/>", "UTF-8", true,
+         "Unknown encoding \"x-none\""},
+        // The parse's own failures come before those of the output encoding.
+        {"not well-formed, in an encoding nobody knows", "<r>", "x-none", true, "Premature end of data"},
+        {"a document type, in an encoding nobody knows", "<!DOCTYPE r><r/>", "x-none", true, "Invalid node type"},
+        {"an encoding nobody knows", "<r/>", "x-none", true, "Unknown encoding \"x-none\""},
+        {"a name Latin-1 cannot hold", "<r><\xE2\x82\xAC/></r>", "ISO-8859-1", true, "U+20AC cannot be written"},
+    };
+    for (const Case& c : cases) {
+        const LineList lines = LineList::fromText(c.text);
+        const std::string streamed =
+            outcomeOf([&] { return formatLines(lines, c.encoding, c.indent).lines.joined(); });
+        EXPECT_EQ(streamed, outcomeOf([&] { return formattedByTree(lines, c.encoding, c.indent); })) << c.name;
+        if (c.failurePart)
+            EXPECT_THAT(streamed, HasSubstr(c.failurePart)) << c.name;
+        else
+            EXPECT_THAT(streamed, Not(HasSubstr("failed: "))) << c.name;
+    }
+}
+
+TEST(XmlFormatterTest, StreamedFormatterWritesWhatTheTreeFormatterWrote)
+{
+    const char* texts[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><r><a>x</a><!--c--><?p d?><![CDATA[]]>]]></r>",
+        "\xEF\xBB\xBF<?xml version='1.0' encoding = 'utf-16'?><r/>",
+        "<r xml:lang=\"en\"><a xmlns=\"urn:a\"><b/></a>&amp;&lt;&#13;&#9;\r\nx</r><!--after-->",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"",
+        "<r><![CDATA[a]]><![CDATA[b]]>c<![CDATA[d]]></r>",
+    };
+    for (const char* text : texts)
+        EXPECT_EQ(outcomeOf([&] { return formatXml(text); }), outcomeOf([&] { return formatXmlByTree(text); }))
+            << text;
 }
 
 }  // namespace
