@@ -1,5 +1,5 @@
-// The texts the platform layer derives: the error box's full stop and the
-// application title.
+// The texts the platform layer derives: the error box's full stop, a file
+// dialog's filter entry and the application title.
 #include "platform/platform.h"
 
 #include <QFileInfo>
@@ -11,6 +11,11 @@ QString errorBoxText(const QString& message)
     if (!message.isEmpty() && message.back().unicode() > u'.')
         return message + u'.';
     return message;
+}
+
+QString fileDialogFilter(const FileDialogSpec& spec)
+{
+    return spec.filterDescription + QStringLiteral(" (") + spec.filterPattern + QLatin1Char(')');
 }
 
 QString applicationTitleFromPath(const QString& programPath)
