@@ -36,9 +36,10 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Description | wc -l) -gt 1 ]] || fail "the description has no extended part"
 depends=$(field Depends)
 echo "Depends: $depends"
+# The package names, without versions.
+depended=$(tr ',' '\n' <<< "$depends" | awk '{ print $1 }')
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 libxml2; do
-  [[ $depends == *"$library "* || $depends == *"$library," || $depends == *"$library" ]] ||
-    fail "Depends lacks $library"
+  grep -qx -- "$library" <<< "$depended" || fail "Depends lacks $library"
 done
 
 # --- Files: exactly these, none missing and none more ---------------------------------
