@@ -20,7 +20,7 @@ namespace quillon {
 
 namespace {
 
-const FileDialogSpec kOpenDialog{QStringLiteral("XML Files"), QStringLiteral("*.XML")};
+const FileDialogSpec kOpenDialog{QStringLiteral("XML Files"), QStringLiteral("*.XML *.xml")};
 const FileDialogSpec kSaveDialog{QStringLiteral("XML File (*.XML)"), QStringLiteral("*.XML")};
 
 std::string localPath(const QString& path)
@@ -87,10 +87,15 @@ void DocumentCommands::open()
     const std::optional<QString> chosen = form_.platform().openFileName(&form_, kOpenDialog);
     if (!chosen)
         return;
+    openFile(*chosen);
+}
+
+void DocumentCommands::openFile(const QString& path)
+{
     // The file is read before CurrentFile changes, so a file that cannot be
     // opened leaves the document's name as it was.
-    std::string bytes = readWholeFile(localPath(*chosen));
-    form_.CurrentFile = *chosen;
+    std::string bytes = readWholeFile(localPath(path));
+    form_.CurrentFile = path;
     form_.AdvMemo1->model().loadFile(std::move(bytes));
     document_.setActive(false);
     handEditorTextToDocument();

@@ -15,7 +15,10 @@ public:
     DocumentCommands(TForm1& form, TXMLDocument& document);
 
     void newDocument();
+    // Shows the open dialog and opens the chosen file.
     void open();
+    // Open's steps after the dialog, for a file named on the command line.
+    void openFile(const QString& path);
     void save();
     void saveAs();
     // Shows the configuration dialog; its result is not used.

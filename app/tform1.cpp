@@ -5,6 +5,7 @@
 #include "app/command_table.h"
 #include "app/document_commands.h"
 #include "app/edit_commands.h"
+#include "app/product.h"
 #include "app/search_print_commands.h"
 #include "editor/view/tadv_memo.h"
 #include "platform/codepage.h"
@@ -15,20 +16,15 @@
 #include <QLabel>
 
 #include <exception>
+#include <utility>
 
 namespace quillon {
-
-namespace {
-
-const QString kProductCaption = QStringLiteral("Quillon");
-
-}  // namespace
 
 TForm1::TForm1(Platform& platform, ProgramWindows& windows)
     : platform_(platform), windows_(windows)
 {
     setObjectName(QStringLiteral("Form1"));
-    setCaption(kProductCaption);
+    setCaption(productName());
     buildLayout();
     documentCommands_ = std::make_unique<DocumentCommands>(*this, XMLDoc1);
     editCommands_ = std::make_unique<EditCommands>(*this);
@@ -109,7 +105,7 @@ void TForm1::setCaption(const QString& caption)
 
 void TForm1::showFileInCaption()
 {
-    setCaption(kProductCaption + QStringLiteral(" - ") + CurrentFile);
+    setCaption(productName() + QStringLiteral(" - ") + CurrentFile);
 }
 
 void TForm1::AdvMemo1Change()
@@ -140,6 +136,20 @@ void TForm1::FormActivate()
         return;
     activatedOnce_ = true;
     click(QStringLiteral("New1"));
+    if (startUpFile_)
+        openAfterStartUp(*std::exchange(startUpFile_, std::nullopt));
+}
+
+// Posted, so an error box does not open inside the activation event.
+void TForm1::openAfterStartUp(const QString& path)
+{
+    if (!activatedOnce_) {
+        startUpFile_ = path;
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, path] { runCommand([this, &path] { documentCommands_->openFile(path); }); },
+        Qt::QueuedConnection);
 }
 
 bool TForm1::event(QEvent* event)

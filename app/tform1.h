@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -67,6 +68,10 @@ public:
     ProgramWindows& windows() { return windows_; }
     // Connects the other windows' buttons once they all exist.
     void windowsCreated();
+    // A file named on the command line: opened with the Open command's steps
+    // just after the first activation has put the template in, so the file
+    // is what the user sees; at once when that activation has been.
+    void openAfterStartUp(const QString& path);
 
     // --- Handlers -----------------------------------------------------------------
     void FormCreate();
@@ -144,6 +149,7 @@ private:
     QHash<QString, QAction*> actions_;
     bool activatedOnce_ = false;
     QString caption_;
+    std::optional<QString> startUpFile_;
 };
 
 }  // namespace quillon

@@ -3,6 +3,7 @@
 #include "app/clickable_label.h"
 #include "app/command_table.h"
 #include "app/picture_panel.h"
+#include "app/product.h"
 #include "app/tform1.h"
 #include "app/web_page.h"
 #include "editor/syntax/style_sets.h"
@@ -141,7 +142,7 @@ QWidget* TForm1::buildBanner()
     auto* banner = new PicturePanel(QStringLiteral(":/pictures/band-gradient.svg"), PicturePanel::Fill::Stretch, this);
     banner->setObjectName(QStringLiteral("Panel1"));
     banner->setFixedHeight(30);
-    Label5 = new QLabel(QStringLiteral("Quillon"), banner);
+    Label5 = new QLabel(productName(), banner);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setFont(tahoma(12, true));
     QPalette grey = Label5->palette();

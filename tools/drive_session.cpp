@@ -1,5 +1,6 @@
 #include "tools/drive_session.h"
 
+#include "app/product.h"
 #include "app/program_windows.h"
 #include "app/tform1.h"
 #include "dialogs/tfrm_config.h"
@@ -27,9 +28,6 @@ void registerEditorCommands(DriveSession& session);
 void registerSearchPrintCommands(DriveSession& session);
 
 namespace {
-
-// The title of the boxes: that of Quillon's own program file.
-const QString kProgramFile = QStringLiteral(QUILLON_PROGRAM_FILE);
 
 QString boxKindWord(BoxKind kind)
 {
@@ -75,7 +73,7 @@ QString dialogPath(const QString& path)
 
 }  // namespace
 
-DriveSession::DriveSession() : platform_(applicationTitleFromPath(kProgramFile))
+DriveSession::DriveSession(const std::optional<QString>& startUpFile) : platform_(productName())
 {
     windows_ = std::make_unique<ProgramWindows>(platform_);
     addCommands();
@@ -83,6 +81,8 @@ DriveSession::DriveSession() : platform_(applicationTitleFromPath(kProgramFile))
     registerEditorCommands(*this);
     registerSearchPrintCommands(*this);
     TForm1& main = form();
+    if (startUpFile)
+        main.openAfterStartUp(*startUpFile);
     main.show();
     main.activateWindow();
     QApplication::setActiveWindow(&main);
@@ -194,6 +194,12 @@ void DriveSession::addCommands()
         for (const LoggedBox& box : platform_.takeBoxes()) {
             out << QStringLiteral("box %1 \"%2\" \"%3\"")
                        .arg(boxKindWord(box.kind), escapeBoxText(box.caption), escapeBoxText(box.text));
+        }
+    });
+    shows_.insert(QStringLiteral("dialogs"), [this](QStringList& out) {
+        for (const LoggedDialog& dialog : platform_.takeDialogs()) {
+            out << QStringLiteral("dialog %1 \"%2\"")
+                       .arg(dialog.save ? QStringLiteral("save") : QStringLiteral("open"), escapeBoxText(dialog.filter));
         }
     });
     shows_.insert(QStringLiteral("running"), [this](QStringList& out) {

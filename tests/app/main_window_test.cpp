@@ -189,12 +189,5 @@ TEST(ErrorBoxText, AddsAFullStopAfterLettersAndDigitsOnly)
         EXPECT_EQ(errorBoxText(QString::fromLatin1(c.message)).toStdString(), c.shown) << c.message;
 }
 
-TEST(ApplicationTitle, KeepsTheFirstCharacterAndLowersTheRest)
-{
-    EXPECT_EQ(applicationTitleFromPath("/usr/bin/Quillon").toStdString(), "Quillon");
-    EXPECT_EQ(applicationTitleFromPath("/opt/QUILLON.EXE").toStdString(), "Quillon");
-    EXPECT_EQ(applicationTitleFromPath("quillon").toStdString(), "quillon");
-}
-
 }  // namespace
 }  // namespace quillon
