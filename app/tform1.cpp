@@ -46,13 +46,6 @@ void TForm1::click(const QString& name)
         target->trigger();
 }
 
-void TForm1::bind(const QString& name, void (TForm1::*handler)())
-{
-    QAction* target = action(name);
-    Q_ASSERT(target);
-    connect(target, &QAction::triggered, this, [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
-}
-
 void TForm1::runCommand(const std::function<void()>& command)
 {
     try {

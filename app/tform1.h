@@ -25,6 +25,7 @@ namespace quillon {
 
 class AddNodeCommands;
 class ClickableLabel;
+struct CommandRow;
 struct ColourScheme;
 class DocumentCommands;
 class EditCommands;
@@ -73,17 +74,14 @@ public:
     // is what the user sees; at once when that activation has been.
     void openAfterStartUp(const QString& path);
 
-    // --- Handlers -----------------------------------------------------------------
+    // --- Handlers: the command table (command_table.cpp) binds them -------------
     void FormCreate();
     void FormActivate();
     bool FormCloseQuery();
     void AdvMemo1Change();
 
     void New1Click();
-    void Open1Click();
-    void Save1Click();
     void Saveas1Click();
-    void Print1Click();
     void Exit1Click();
     void Undo1Click();
     void Redo1Click();
@@ -94,15 +92,11 @@ public:
     void SelectAll1Click();
     void DeleteLine1Click();
     void WordWrap1Click();
-    void ViewinIE1Click();
     void ColourschemeTwilight1Click();
     void ColourschemeClassic1Click();
-    void FormatTidy1Click();
-    void Validate1Click();
     void DocConfiguration1Click();
     void About1Click();
 
-    void ToolButton15Click();
     void ToolButton1Click();
     void ToolButton14Click();
     void ToolButton6Click();
@@ -132,8 +126,8 @@ private:
     QWidget* buildToolStrip();
     QWidget* buildBanner();
     QWidget* buildStatusLine();
+    void addCommand(QAction* entry, const CommandRow& row);
     void wireCommands();
-    void bind(const QString& name, void (TForm1::*handler)());
     // Runs a command; a failure ends it and is shown in the error box.
     void runCommand(const std::function<void()>& command);
     void reportFailure(const QString& message);

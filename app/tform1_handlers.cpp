@@ -1,5 +1,6 @@
-// The main window's named handlers. Each is short: it forwards to another
-// control, as the command table says, or calls the command that does the work.
+// The main window's named handlers. Each is short: it calls the command that
+// does the work. Those that only click another control are rows of the
+// command table that forward.
 #include "app/add_node_commands.h"
 #include "app/browser_commands.h"
 #include "app/document_commands.h"
@@ -37,24 +38,9 @@ void TForm1::New1Click()
     documentCommands_->newDocument();
 }
 
-void TForm1::ToolButton15Click()
-{
-    click(QStringLiteral("New1"));
-}
-
-void TForm1::Open1Click()
-{
-    click(QStringLiteral("ToolButton1"));
-}
-
 void TForm1::ToolButton1Click()
 {
     documentCommands_->open();
-}
-
-void TForm1::Save1Click()
-{
-    click(QStringLiteral("ToolButton6"));
 }
 
 void TForm1::ToolButton6Click()
@@ -69,11 +55,6 @@ void TForm1::Saveas1Click()
 
 // The hidden Close button runs no command.
 void TForm1::ToolButton14Click() {}
-
-void TForm1::Print1Click()
-{
-    click(QStringLiteral("ToolButton8"));
-}
 
 void TForm1::Exit1Click()
 {
@@ -140,11 +121,6 @@ void TForm1::ToolButton16Click()
 
 // --- View -----------------------------------------------------------------------
 
-void TForm1::ViewinIE1Click()
-{
-    click(QStringLiteral("ToolButton12"));
-}
-
 void TForm1::ToolButton12Click()
 {
     viewInBrowser(platform_, CurrentFile);
@@ -170,19 +146,9 @@ void TForm1::applyScheme(const ColourScheme& scheme)
 
 // --- XML ------------------------------------------------------------------------
 
-void TForm1::FormatTidy1Click()
-{
-    click(QStringLiteral("ToolButton2"));
-}
-
 void TForm1::ToolButton2Click()
 {
     documentCommands_->format();
-}
-
-void TForm1::Validate1Click()
-{
-    click(QStringLiteral("ToolButton9"));
 }
 
 void TForm1::ToolButton9Click()

@@ -20,6 +20,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+#include <string>
+
 namespace quillon {
 
 namespace {
@@ -76,21 +79,15 @@ QWidget* TForm1::buildMenuStrip()
     ToolBar2->setNativeMenuBar(false);
     ToolBar2->setAttribute(Qt::WA_TranslucentBackground);
     ToolBar2->setStyleSheet(QStringLiteral("QMenuBar { background: transparent; }"));
-    for (const MenuSpec& spec : mainMenuSpec()) {
+    for (const MenuRows& spec : mainMenuRows()) {
         QMenu* menu = ToolBar2->addMenu(QString::fromLatin1(spec.caption));
         menu->setObjectName(QString::fromLatin1(spec.name));
-        for (const MenuItemSpec& item : spec.items) {
-            QAction* entry = nullptr;
-            if (QLatin1String(item.caption) == QLatin1String("-"))
-                entry = menu->addSeparator();
-            else
-                entry = menu->addAction(QString::fromLatin1(item.caption));
-            entry->setObjectName(QString::fromLatin1(item.name));
+        for (const CommandRow& item : spec.items) {
+            QAction* entry = item.isSeparator() ? menu->addSeparator() : menu->addAction(QString::fromLatin1(item.caption));
             entry->setShortcut(item.shortcut);
-            entry->setVisible(item.visible);
             entry->setCheckable(item.checkable);
             entry->setChecked(item.checked);
-            actions_.insert(entry->objectName(), entry);
+            addCommand(entry, item);
         }
     }
     row->addWidget(ToolBar2);
@@ -118,19 +115,16 @@ QWidget* TForm1::buildToolStrip()
         " padding: 0px; border: 1px solid transparent; border-radius: 2px; }"
         "QToolButton:hover { border: 1px solid #9DB3CA; background: rgba(255,255,255,120); }"
         "QToolButton:pressed { background: rgba(157,179,202,120); }"));
-    for (const ToolButtonSpec& spec : toolBarSpec()) {
+    for (const CommandRow& spec : toolBarRows()) {
         QAction* entry = nullptr;
-        if (spec.picture < 0) {
+        if (spec.isSeparator()) {
             entry = ToolBar1->addSeparator();
         } else {
             entry = ToolBar1->addAction(QIcon(toolBarPicturePath(spec.picture)), QString::fromLatin1(spec.caption));
             if (auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(entry)))
                 button->setObjectName(QString::fromLatin1(spec.name));
         }
-        entry->setObjectName(QString::fromLatin1(spec.name));
-        // A hidden button takes no room and cannot be reached.
-        entry->setVisible(spec.visible);
-        actions_.insert(entry->objectName(), entry);
+        addCommand(entry, spec);
     }
     row->addWidget(ToolBar1);
     row->addStretch(1);
@@ -186,45 +180,38 @@ QWidget* TForm1::buildStatusLine()
     return status;
 }
 
+// Names the action after its row and keeps it; a hidden one takes no room
+// and cannot be reached.
+void TForm1::addCommand(QAction* entry, const CommandRow& row)
+{
+    entry->setObjectName(QString::fromLatin1(row.name));
+    entry->setVisible(row.visible);
+    actions_.insert(entry->objectName(), entry);
+}
+
+// Every row's action runs its handler, or clicks the control it forwards to.
+// A row that forwards to a name no control has stops the program at start-up.
 void TForm1::wireCommands()
 {
-    bind(QStringLiteral("New1"), &TForm1::New1Click);
-    bind(QStringLiteral("Open1"), &TForm1::Open1Click);
-    bind(QStringLiteral("Save1"), &TForm1::Save1Click);
-    bind(QStringLiteral("Saveas1"), &TForm1::Saveas1Click);
-    bind(QStringLiteral("Print1"), &TForm1::Print1Click);
-    bind(QStringLiteral("Exit1"), &TForm1::Exit1Click);
-    bind(QStringLiteral("Undo1"), &TForm1::Undo1Click);
-    bind(QStringLiteral("Redo1"), &TForm1::Redo1Click);
-    bind(QStringLiteral("Cut1"), &TForm1::Cut1Click);
-    bind(QStringLiteral("Copy1"), &TForm1::Copy1Click);
-    bind(QStringLiteral("Paste1"), &TForm1::Paste1Click);
-    bind(QStringLiteral("Delete1"), &TForm1::Delete1Click);
-    bind(QStringLiteral("SelectAll1"), &TForm1::SelectAll1Click);
-    bind(QStringLiteral("DeleteLine1"), &TForm1::DeleteLine1Click);
-    bind(QStringLiteral("WordWrap1"), &TForm1::WordWrap1Click);
-    bind(QStringLiteral("ViewinIE1"), &TForm1::ViewinIE1Click);
-    bind(QStringLiteral("ColourschemeTwilight1"), &TForm1::ColourschemeTwilight1Click);
-    bind(QStringLiteral("ColourschemeClassic1"), &TForm1::ColourschemeClassic1Click);
-    bind(QStringLiteral("FormatTidy1"), &TForm1::FormatTidy1Click);
-    bind(QStringLiteral("Validate1"), &TForm1::Validate1Click);
-    bind(QStringLiteral("DocConfiguration1"), &TForm1::DocConfiguration1Click);
-    bind(QStringLiteral("About1"), &TForm1::About1Click);
-
-    bind(QStringLiteral("ToolButton15"), &TForm1::ToolButton15Click);
-    bind(QStringLiteral("ToolButton1"), &TForm1::ToolButton1Click);
-    bind(QStringLiteral("ToolButton14"), &TForm1::ToolButton14Click);
-    bind(QStringLiteral("ToolButton6"), &TForm1::ToolButton6Click);
-    bind(QStringLiteral("ToolButton13"), &TForm1::ToolButton13Click);
-    bind(QStringLiteral("ToolButton2"), &TForm1::ToolButton2Click);
-    bind(QStringLiteral("ToolButton9"), &TForm1::ToolButton9Click);
-    bind(QStringLiteral("ToolButton18"), &TForm1::ToolButton18Click);
-    bind(QStringLiteral("ToolButton16"), &TForm1::ToolButton16Click);
-    bind(QStringLiteral("ToolButton11"), &TForm1::ToolButton11Click);
-    bind(QStringLiteral("ToolButton12"), &TForm1::ToolButton12Click);
-    bind(QStringLiteral("ToolButton8"), &TForm1::ToolButton8Click);
-    bind(QStringLiteral("ToolButton3"), &TForm1::ToolButton3Click);
-    bind(QStringLiteral("ToolButton5"), &TForm1::ToolButton5Click);
+    const auto wire = [this](const CommandRow& row) {
+        QAction* source = action(QString::fromLatin1(row.name));
+        if (row.forwardsTo) {
+            QAction* target = action(QString::fromLatin1(row.forwardsTo));
+            if (!target)
+                throw std::logic_error(std::string("The command ") + row.name + " forwards to " + row.forwardsTo +
+                                       ", which is no menu item or tool button");
+            connect(source, &QAction::triggered, target, [target] { target->trigger(); });
+        } else if (row.handler) {
+            connect(source, &QAction::triggered, this,
+                    [this, handler = row.handler] { runCommand([this, handler] { (this->*handler)(); }); });
+        }
+    };
+    for (const MenuRows& menu : mainMenuRows()) {
+        for (const CommandRow& item : menu.items)
+            wire(item);
+    }
+    for (const CommandRow& button : toolBarRows())
+        wire(button);
 
     connect(AdvMemo1, &TAdvMemo::changed, this, &TForm1::AdvMemo1Change);
 }

@@ -146,21 +146,40 @@ TEST_F(MainWindowTest, HiddenButtonsAndMenuItemTakeNoRoom)
         EXPECT_TRUE(button == nullptr || !button->isVisible()) << name;
     }
     EXPECT_FALSE(form.action("Close1")->isVisible());
-    for (const ToolButtonSpec& spec : toolBarSpec()) {
+    for (const CommandRow& spec : toolBarRows()) {
         if (spec.picture >= 0) {
             EXPECT_FALSE(toolBarPicturePath(spec.picture).isEmpty()) << spec.name;
         }
     }
 }
 
-TEST_F(MainWindowTest, EveryCommandOfTheTableExists)
+// Every row of the command table is a control of the window that runs a
+// handler or forwards to a control that exists; only the hidden Close item
+// and the separators run nothing.
+TEST_F(MainWindowTest, EveryCommandOfTheTableExistsAndEveryForwardResolves)
 {
-    for (const MenuSpec& menu : mainMenuSpec()) {
-        for (const MenuItemSpec& item : menu.items)
-            EXPECT_NE(session.form().action(QString::fromLatin1(item.name)), nullptr) << item.name;
+    std::vector<CommandRow> rows = toolBarRows();
+    for (const MenuRows& menu : mainMenuRows())
+        rows.insert(rows.end(), menu.items.begin(), menu.items.end());
+    for (const CommandRow& row : rows) {
+        EXPECT_NE(session.form().action(QString::fromLatin1(row.name)), nullptr) << row.name;
+        if (row.forwardsTo) {
+            EXPECT_NE(session.form().action(QString::fromLatin1(row.forwardsTo)), nullptr) << row.name;
+            EXPECT_EQ(row.handler, nullptr) << row.name;
+        } else if (!row.isSeparator() && std::string(row.name) != "Close1") {
+            EXPECT_NE(row.handler, nullptr) << row.name;
+        }
     }
-    for (const ToolButtonSpec& button : toolBarSpec())
-        EXPECT_NE(session.form().action(QString::fromLatin1(button.name)), nullptr) << button.name;
+}
+
+// A forwarding row runs exactly what its target runs.
+TEST_F(MainWindowTest, ForwardingItemsRunTheirButtonsCommands)
+{
+    const QString path = writeFile("doc.xml", "<a/>");
+    run("answer open " + path + "\nclick Open1");
+    EXPECT_EQ(one("show caption"), "caption: Quillon - " + path.toStdString());
+    run("click ToolButton15");
+    EXPECT_EQ(run("show lines").value(1).toStdString(), "line 1: <xml>");
 }
 
 TEST_F(MainWindowTest, UnknownCommandsAreReportedAndTheRunnerGoesOn)
