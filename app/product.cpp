@@ -4,7 +4,7 @@ namespace quillon {
 
 QString productName()
 {
-    return QStringLiteral("Quillon");
+    return QString::fromUtf8(kProductName.data(), static_cast<qsizetype>(kProductName.size()));
 }
 
 QString productVersion()

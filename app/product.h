@@ -2,11 +2,13 @@
 // The product's name and version: the one home of what the window
 // captions, the boxes' title, the About box and --version show.
 
+#include "app/product_name.h"
+
 #include <QString>
 
 namespace quillon {
 
-// "Quillon"
+// kProductName as a QString.
 QString productName();
 // "1.03": the project's version in the top CMakeLists.txt.
 QString productVersion();

@@ -24,11 +24,11 @@ TForm1::TForm1(Platform& platform, ProgramWindows& windows)
     : platform_(platform), windows_(windows)
 {
     setObjectName(QStringLiteral("Form1"));
-    setCaption(productName());
     buildLayout();
-    documentCommands_ = std::make_unique<DocumentCommands>(*this, XMLDoc1);
-    editCommands_ = std::make_unique<EditCommands>(*this);
-    searchPrintCommands_ = std::make_unique<SearchPrintCommands>(*this);
+    state_.setListener([this] { showDocumentState(); });
+    showDocumentState();
+    editCommands_ = std::make_unique<EditCommands>(commandContext());
+    searchPrintCommands_ = std::make_unique<SearchPrintCommands>(commandContext());
     wireCommands();
     FormCreate();
 }
@@ -75,43 +75,40 @@ void TForm1::reportFailure(const QString& message)
 
 // --- Document state ---------------------------------------------------------------
 
+CommandContext TForm1::commandContext()
+{
+    return {state_, *advMemo1_, platform_, *this};
+}
+
 QString TForm1::statusText() const
 {
-    return Label4->text();
+    return label4_->text();
 }
 
-void TForm1::setStatusText(const QString& text)
+QString TForm1::caption() const
 {
-    Label4->setText(text);
-    Label4->adjustSize();
+    return QString::fromStdString(state_.caption());
 }
 
-void TForm1::setCaption(const QString& caption)
+void TForm1::showDocumentState()
 {
-    caption_ = caption;
     // In a Qt window title "[*]" marks where the modified mark goes; doubled,
     // it shows as itself, so a file name holding it is shown exactly.
-    QString title = caption;
+    QString title = caption();
     title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(title);
-}
-
-void TForm1::showFileInCaption()
-{
-    setCaption(productName() + QStringLiteral(" - ") + CurrentFile);
+    label4_->setText(QString::fromStdString(state_.statusText()));
+    label4_->adjustSize();
 }
 
 void TForm1::AdvMemo1Change()
 {
-    Modified = true;
-    setStatusText(QStringLiteral("Status: changed"));
-    if (!caption_.startsWith(QLatin1Char('*')))
-        setCaption(QStringLiteral("* ") + caption_);
+    state_.changed();
 }
 
 bool TForm1::FormCloseQuery()
 {
-    if (!Modified)
+    if (!state_.modified())
         return true;
     return platform_.askYesNo(this, QStringLiteral("Unsaved chances"),
                               QStringLiteral("Are you sure you wish to exit"));

@@ -1,9 +1,11 @@
 #pragma once
-// TForm1: the main window. It owns the editor, the XML document object and
-// the command table; its named handlers are short and hand the work to the
-// command classes. It also keeps the document state: CurrentFile, Modified,
-// the caption and the status line.
+// TForm1: the main window. It owns the editor, the XML document object, the
+// document state and the command table; its named handlers are short and
+// hand the work to the command classes. It shows the document state in its
+// caption and status line.
 
+#include "app/command_context.h"
+#include "app/document_state.h"
 #include "xmldoc/xml_document.h"
 
 #include <QHash>
@@ -42,23 +44,19 @@ public:
     ~TForm1() override;
 
     // --- Document state ---------------------------------------------------------
-    QString CurrentFile;
-    bool Modified = false;
-    QString statusText() const;
-    void setStatusText(const QString& text);
-    // Sets the caption to "Quillon - " followed by CurrentFile.
-    void showFileInCaption();
+    // The current file, unsaved changes, caption and status text; the
+    // window shows them whenever they change.
+    const DocumentState& documentState() const { return state_; }
+    DocumentState& documentState() { return state_; }
     // The caption as the user reads it in the title bar.
-    const QString& caption() const { return caption_; }
+    QString caption() const;
+    QString statusText() const;
 
     // --- Components ---------------------------------------------------------------
-    TAdvMemo* AdvMemo1 = nullptr;
-    TXMLDocument XMLDoc1;
-    QLabel* Label4 = nullptr;         // status text
-    ClickableLabel* Label2 = nullptr; // web link in the status line
-    QLabel* Label5 = nullptr;         // banner
-    QMenuBar* ToolBar2 = nullptr;     // the menu strip
-    QToolBar* ToolBar1 = nullptr;     // the command tool bar
+    TAdvMemo* AdvMemo1() const { return advMemo1_; }
+    TXMLDocument& XMLDoc1() { return xmlDoc1_; }
+    QMenuBar* ToolBar2() const { return toolBar2_; }  // the menu strip
+    QToolBar* ToolBar1() const { return toolBar1_; }  // the command tool bar
 
     // A menu item or tool button by its name ("Open1", "ToolButton6").
     QAction* action(const QString& name) const;
@@ -120,7 +118,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void setCaption(const QString& caption);
+    void showDocumentState();
+    CommandContext commandContext();
     void buildLayout();
     QWidget* buildMenuStrip();
     QWidget* buildToolStrip();
@@ -136,13 +135,20 @@ private:
 
     Platform& platform_;
     ProgramWindows& windows_;
+    DocumentState state_;
+    TAdvMemo* advMemo1_ = nullptr;
+    TXMLDocument xmlDoc1_;
+    QLabel* label4_ = nullptr;          // status text
+    ClickableLabel* label2_ = nullptr;  // web link in the status line
+    QLabel* label5_ = nullptr;          // banner
+    QMenuBar* toolBar2_ = nullptr;
+    QToolBar* toolBar1_ = nullptr;
     std::unique_ptr<DocumentCommands> documentCommands_;
     std::unique_ptr<EditCommands> editCommands_;
     std::unique_ptr<SearchPrintCommands> searchPrintCommands_;
     std::unique_ptr<AddNodeCommands> addNodeCommands_;
     QHash<QString, QAction*> actions_;
     bool activatedOnce_ = false;
-    QString caption_;
     std::optional<QString> startUpFile_;
 };
 

@@ -20,7 +20,8 @@ namespace quillon {
 
 void TForm1::windowsCreated()
 {
-    addNodeCommands_ = std::make_unique<AddNodeCommands>(*this, XMLDoc1, *windows_.frmAddNode);
+    documentCommands_ = std::make_unique<DocumentCommands>(commandContext(), xmlDoc1_, *windows_.frmConfig);
+    addNodeCommands_ = std::make_unique<AddNodeCommands>(commandContext(), xmlDoc1_, *windows_.frmAddNode);
     connect(windows_.frmAddNode, &TfrmAddNode::Button2Click, this,
             [this] { runCommand([this] { addNodeCommands_->addElement(); }); });
     connect(windows_.frmAddNode, &TfrmAddNode::Button1Click, this,
@@ -28,7 +29,7 @@ void TForm1::windowsCreated()
     connect(windows_.AboutBox, &TAboutBox::Label1Click, this, [this] { platform_.shellOpen(webPageAddress()); });
     connect(windows_.FrmGoto, &TFrmGoto::okClicked, this,
             [this](const QString& text) { runCommand([this, text] { editCommands_->goToLine(text); }); });
-    AdvMemo1->setContextMenuHandler([this](const QPoint& at) { editCommands_->showContextMenu(at); });
+    advMemo1_->setContextMenuHandler([this](const QPoint& at) { editCommands_->showContextMenu(at); });
 }
 
 // --- File -----------------------------------------------------------------------
@@ -111,7 +112,7 @@ void TForm1::DeleteLine1Click()
 // The item's check mark has already flipped; the editor follows it.
 void TForm1::WordWrap1Click()
 {
-    AdvMemo1->setWordWrap(action(QStringLiteral("WordWrap1"))->isChecked());
+    advMemo1_->setWordWrap(action(QStringLiteral("WordWrap1"))->isChecked());
 }
 
 void TForm1::ToolButton16Click()
@@ -123,7 +124,7 @@ void TForm1::ToolButton16Click()
 
 void TForm1::ToolButton12Click()
 {
-    viewInBrowser(platform_, CurrentFile);
+    viewInBrowser(platform_, QString::fromStdString(state_.currentFile()));
 }
 
 void TForm1::ColourschemeTwilight1Click()
@@ -141,7 +142,7 @@ void TForm1::applyScheme(const ColourScheme& scheme)
 {
     action(QString::fromLatin1(scheme.checkedItem))->setChecked(true);
     action(QString::fromLatin1(scheme.uncheckedItem))->setChecked(false);
-    applyColourScheme(*AdvMemo1, scheme);
+    applyColourScheme(*advMemo1_, scheme);
 }
 
 // --- XML ------------------------------------------------------------------------

@@ -55,16 +55,16 @@ void TForm1::buildLayout()
     column->addWidget(buildMenuStrip());
     column->addWidget(buildToolStrip());
     column->addWidget(buildBanner());
-    AdvMemo1 = new TAdvMemo(platform_, this);
-    AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
-    AdvMemo1->setSyntaxStyles(&AdvXMLMemoStyler1());
-    column->addWidget(AdvMemo1, 1);
+    advMemo1_ = new TAdvMemo(platform_, this);
+    advMemo1_->setObjectName(QStringLiteral("AdvMemo1"));
+    advMemo1_->setSyntaxStyles(&AdvXMLMemoStyler1());
+    column->addWidget(advMemo1_, 1);
     column->addWidget(buildStatusLine());
 
     resize(kClientWidth, kClientHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    AdvMemo1->setFocus(Qt::OtherFocusReason);
+    advMemo1_->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* TForm1::buildMenuStrip()
@@ -74,13 +74,13 @@ QWidget* TForm1::buildMenuStrip()
     strip->setFixedHeight(20);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
-    ToolBar2 = new QMenuBar(strip);
-    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-    ToolBar2->setNativeMenuBar(false);
-    ToolBar2->setAttribute(Qt::WA_TranslucentBackground);
-    ToolBar2->setStyleSheet(QStringLiteral("QMenuBar { background: transparent; }"));
+    toolBar2_ = new QMenuBar(strip);
+    toolBar2_->setObjectName(QStringLiteral("ToolBar2"));
+    toolBar2_->setNativeMenuBar(false);
+    toolBar2_->setAttribute(Qt::WA_TranslucentBackground);
+    toolBar2_->setStyleSheet(QStringLiteral("QMenuBar { background: transparent; }"));
     for (const MenuRows& spec : mainMenuRows()) {
-        QMenu* menu = ToolBar2->addMenu(QString::fromLatin1(spec.caption));
+        QMenu* menu = toolBar2_->addMenu(QString::fromLatin1(spec.caption));
         menu->setObjectName(QString::fromLatin1(spec.name));
         for (const CommandRow& item : spec.items) {
             QAction* entry = item.isSeparator() ? menu->addSeparator() : menu->addAction(QString::fromLatin1(item.caption));
@@ -90,7 +90,7 @@ QWidget* TForm1::buildMenuStrip()
             addCommand(entry, item);
         }
     }
-    row->addWidget(ToolBar2);
+    row->addWidget(toolBar2_);
     row->addStretch(1);
     return strip;
 }
@@ -103,13 +103,13 @@ QWidget* TForm1::buildToolStrip()
     strip->setBottomEdge(true);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 1);
-    ToolBar1 = new QToolBar(strip);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setIconSize(QSize(32, 32));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setStyleSheet(QStringLiteral(
+    toolBar1_ = new QToolBar(strip);
+    toolBar1_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar1_->setIconSize(QSize(32, 32));
+    toolBar1_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar1_->setMovable(false);
+    toolBar1_->setFloatable(false);
+    toolBar1_->setStyleSheet(QStringLiteral(
         "QToolBar { background: transparent; border: none; spacing: 0px; }"
         "QToolButton { min-width: 60px; max-width: 60px; min-height: 50px; max-height: 50px;"
         " padding: 0px; border: 1px solid transparent; border-radius: 2px; }"
@@ -118,15 +118,15 @@ QWidget* TForm1::buildToolStrip()
     for (const CommandRow& spec : toolBarRows()) {
         QAction* entry = nullptr;
         if (spec.isSeparator()) {
-            entry = ToolBar1->addSeparator();
+            entry = toolBar1_->addSeparator();
         } else {
-            entry = ToolBar1->addAction(QIcon(toolBarPicturePath(spec.picture)), QString::fromLatin1(spec.caption));
-            if (auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(entry)))
+            entry = toolBar1_->addAction(QIcon(toolBarPicturePath(spec.picture)), QString::fromLatin1(spec.caption));
+            if (auto* button = qobject_cast<QToolButton*>(toolBar1_->widgetForAction(entry)))
                 button->setObjectName(QString::fromLatin1(spec.name));
         }
         addCommand(entry, spec);
     }
-    row->addWidget(ToolBar1);
+    row->addWidget(toolBar1_);
     row->addStretch(1);
     return strip;
 }
@@ -136,15 +136,15 @@ QWidget* TForm1::buildBanner()
     auto* banner = new PicturePanel(QStringLiteral(":/pictures/band-gradient.svg"), PicturePanel::Fill::Stretch, this);
     banner->setObjectName(QStringLiteral("Panel1"));
     banner->setFixedHeight(30);
-    Label5 = new QLabel(productName(), banner);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setFont(tahoma(12, true));
-    QPalette grey = Label5->palette();
+    label5_ = new QLabel(productName(), banner);
+    label5_->setObjectName(QStringLiteral("Label5"));
+    label5_->setFont(tahoma(12, true));
+    QPalette grey = label5_->palette();
     grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    Label5->setPalette(grey);
-    Label5->setEnabled(false);  // drawn in the greyed, disabled style
-    Label5->adjustSize();
-    Label5->move(12, 5);
+    label5_->setPalette(grey);
+    label5_->setEnabled(false);  // drawn in the greyed, disabled style
+    label5_->adjustSize();
+    label5_->move(12, 5);
     return banner;
 }
 
@@ -153,30 +153,30 @@ QWidget* TForm1::buildStatusLine()
     auto* status = new PicturePanel(QStringLiteral(":/pictures/band-gradient.svg"), PicturePanel::Fill::Stretch, this);
     status->setObjectName(QStringLiteral("Panel2"));
     status->setFixedHeight(27);
-    Label4 = new QLabel(QStringLiteral("Status:"), status);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setFont(tahoma(8, true));
-    Label4->adjustSize();
-    Label4->move(10, 7);
+    label4_ = new QLabel(QStringLiteral("Status:"), status);
+    label4_->setObjectName(QStringLiteral("Label4"));
+    label4_->setFont(tahoma(8, true));
+    label4_->adjustSize();
+    label4_->move(10, 7);
 
-    Label2 = new ClickableLabel(webPageAddress(), status);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    label2_ = new ClickableLabel(webPageAddress(), status);
+    label2_->setObjectName(QStringLiteral("Label2"));
     QFont link(QStringLiteral("Verdana"));
     link.setPointSize(10);
     link.setBold(true);
     link.setUnderline(true);
-    Label2->setFont(link);
-    QPalette grey = Label2->palette();
+    label2_->setFont(link);
+    QPalette grey = label2_->palette();
     grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    Label2->setPalette(grey);
-    Label2->setCursor(Qt::PointingHandCursor);
-    Label2->adjustSize();
+    label2_->setPalette(grey);
+    label2_->setCursor(Qt::PointingHandCursor);
+    label2_->adjustSize();
     // The link keeps its distance from the right edge when the window is resized.
     auto* anchor = new QHBoxLayout(status);
     anchor->setContentsMargins(0, 6, 121, 0);
     anchor->addStretch(1);
-    anchor->addWidget(Label2, 0, Qt::AlignTop);
-    connect(Label2, &ClickableLabel::clicked, this, [this] { runCommand([this] { Label2Click(); }); });
+    anchor->addWidget(label2_, 0, Qt::AlignTop);
+    connect(label2_, &ClickableLabel::clicked, this, [this] { runCommand([this] { Label2Click(); }); });
     return status;
 }
 
@@ -213,7 +213,7 @@ void TForm1::wireCommands()
     for (const CommandRow& button : toolBarRows())
         wire(button);
 
-    connect(AdvMemo1, &TAdvMemo::changed, this, &TForm1::AdvMemo1Change);
+    connect(advMemo1_, &TAdvMemo::changed, this, &TForm1::AdvMemo1Change);
 }
 
 }  // namespace quillon

@@ -106,12 +106,12 @@ TEST_F(MainWindowTest, MenuShortcutsReachTheMainWindowFirst)
 TEST_F(MainWindowTest, AltAloneEntersTheMenuStrip)
 {
     TForm1& form = session.form();
-    EXPECT_EQ(form.ToolBar2->activeAction(), nullptr);
+    EXPECT_EQ(form.ToolBar2()->activeAction(), nullptr);
     run("key Alt");
-    ASSERT_NE(form.ToolBar2->activeAction(), nullptr);
-    EXPECT_EQ(form.ToolBar2->activeAction()->text().toStdString(), "File");
+    ASSERT_NE(form.ToolBar2()->activeAction(), nullptr);
+    EXPECT_EQ(form.ToolBar2()->activeAction()->text().toStdString(), "File");
     // The captions carry no access keys.
-    for (QAction* menu : form.ToolBar2->actions())
+    for (QAction* menu : form.ToolBar2()->actions())
         EXPECT_FALSE(menu->text().contains(QLatin1Char('&'))) << menu->text().toStdString();
 }
 
@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, HiddenButtonsAndMenuItemTakeNoRoom)
         QAction* action = form.action(QString::fromLatin1(name));
         ASSERT_NE(action, nullptr) << name;
         EXPECT_FALSE(action->isVisible()) << name;
-        QWidget* button = form.ToolBar1->widgetForAction(action);
+        QWidget* button = form.ToolBar1()->widgetForAction(action);
         EXPECT_TRUE(button == nullptr || !button->isVisible()) << name;
     }
     EXPECT_FALSE(form.action("Close1")->isVisible());

@@ -141,19 +141,19 @@ TEST_F(StartUpTest, TheFileWaitsForTheFirstActivation)
     TForm1& main = *windows.Form1;
     main.openAfterStartUp(path);
     QApplication::processEvents();
-    EXPECT_EQ(main.AdvMemo1->model().line(0), "");
+    EXPECT_EQ(main.AdvMemo1()->model().line(0), "");
     EXPECT_EQ(main.windowTitle().toStdString(), "Quillon");
 
     main.FormActivate();
     QApplication::processEvents();
-    ASSERT_EQ(main.AdvMemo1->model().lineCount(), 1);
-    EXPECT_EQ(main.AdvMemo1->model().line(0), "<waited/>");
+    ASSERT_EQ(main.AdvMemo1()->model().lineCount(), 1);
+    EXPECT_EQ(main.AdvMemo1()->model().line(0), "<waited/>");
     EXPECT_EQ(main.windowTitle().toStdString(), "Quillon - " + path.toStdString());
     // Later activations neither bring the template back nor open it again.
-    main.AdvMemo1->model().loadText("<edited/>");
+    main.AdvMemo1()->model().loadText("<edited/>");
     main.FormActivate();
     QApplication::processEvents();
-    EXPECT_EQ(main.AdvMemo1->model().line(0), "<edited/>");
+    EXPECT_EQ(main.AdvMemo1()->model().line(0), "<edited/>");
 }
 
 TEST_F(StartUpTest, OnlyTheFirstOfSeveralFilesIsOpened)
