@@ -1,5 +1,6 @@
 #include "tools/drive_session.h"
 
+#include "app/product.h"
 #include "app/program_windows.h"
 #include "app/tform1.h"
 #include "dialogs/tfrm_config.h"
@@ -27,9 +28,6 @@ void registerEditorCommands(DriveSession& session);
 void registerSearchPrintCommands(DriveSession& session);
 
 namespace {
-
-// The title of the boxes: that of Quillon's own program file.
-const QString kProgramFile = QStringLiteral(QUILLON_PROGRAM_FILE);
 
 QString boxKindWord(BoxKind kind)
 {
@@ -75,7 +73,7 @@ QString dialogPath(const QString& path)
 
 }  // namespace
 
-DriveSession::DriveSession() : platform_(applicationTitleFromPath(kProgramFile))
+DriveSession::DriveSession(const std::optional<QString>& startUpFile) : platform_(productName())
 {
     windows_ = std::make_unique<ProgramWindows>(platform_);
     addCommands();
@@ -83,6 +81,8 @@ DriveSession::DriveSession() : platform_(applicationTitleFromPath(kProgramFile))
     registerEditorCommands(*this);
     registerSearchPrintCommands(*this);
     TForm1& main = form();
+    if (startUpFile)
+        main.openAfterStartUp(*startUpFile);
     main.show();
     main.activateWindow();
     QApplication::setActiveWindow(&main);
@@ -90,7 +90,7 @@ DriveSession::DriveSession() : platform_(applicationTitleFromPath(kProgramFile))
     // Start-up gives the main window the focus, and with it the activation.
     if (!main.isActiveWindow())
         main.FormActivate();
-    main.AdvMemo1->setFocus(Qt::OtherFocusReason);
+    main.AdvMemo1()->setFocus(Qt::OtherFocusReason);
     settle();
 }
 
@@ -159,7 +159,7 @@ void DriveSession::addCommands()
     add(QStringLiteral("menu"), &DriveSession::chooseMenuItem);
 
     TForm1& main = form();
-    TAdvMemo& memo = *main.AdvMemo1;
+    TAdvMemo& memo = *main.AdvMemo1();
     // The title the desktop shows, after Qt's own processing of it.
     shows_.insert(QStringLiteral("caption"), [&main](QStringList& out) {
         out << QStringLiteral("caption: ") + (main.windowHandle() ? main.windowHandle()->title() : main.caption());
@@ -168,7 +168,7 @@ void DriveSession::addCommands()
         out << QStringLiteral("status: ") + main.statusText();
     });
     shows_.insert(QStringLiteral("modified"), [&main](QStringList& out) {
-        out << QStringLiteral("modified: ") + yesNo(main.Modified);
+        out << QStringLiteral("modified: ") + yesNo(main.documentState().modified());
     });
     shows_.insert(QStringLiteral("caret"), [&memo](QStringList& out) {
         const TextPos caret = memo.model().caret();
@@ -185,8 +185,8 @@ void DriveSession::addCommands()
             out << QStringLiteral("line %1: ").arg(i) + escapeBytes(model.line(i));
     });
     shows_.insert(QStringLiteral("xml"), [&main](QStringList& out) {
-        out << QStringLiteral("active: ") + yesNo(main.XMLDoc1.Active());
-        const LineList& xml = main.XMLDoc1.XML();
+        out << QStringLiteral("active: ") + yesNo(main.XMLDoc1().Active());
+        const LineList& xml = main.XMLDoc1().XML();
         for (int i = 0; i < xml.size(); ++i)
             out << QStringLiteral("xml %1: ").arg(i) + escapeBytes(xml[i]);
     });
@@ -194,6 +194,12 @@ void DriveSession::addCommands()
         for (const LoggedBox& box : platform_.takeBoxes()) {
             out << QStringLiteral("box %1 \"%2\" \"%3\"")
                        .arg(boxKindWord(box.kind), escapeBoxText(box.caption), escapeBoxText(box.text));
+        }
+    });
+    shows_.insert(QStringLiteral("dialogs"), [this](QStringList& out) {
+        for (const LoggedDialog& dialog : platform_.takeDialogs()) {
+            out << QStringLiteral("dialog %1 \"%2\"")
+                       .arg(dialog.save ? QStringLiteral("save") : QStringLiteral("open"), escapeBoxText(dialog.filter));
         }
     });
     shows_.insert(QStringLiteral("running"), [this](QStringList& out) {
@@ -280,7 +286,7 @@ void DriveSession::key(const QString& arguments, QStringList& out)
     for (int i = 0; i < sequence.count(); ++i) {
         QWidget* target = QApplication::focusWidget();
         if (!target)
-            target = form().AdvMemo1;
+            target = form().AdvMemo1();
         QTest::keyClick(target, sequence[i].key(), sequence[i].keyboardModifiers());
         settle();
     }
@@ -291,7 +297,7 @@ void DriveSession::type(const QString& arguments, QStringList&)
     for (QChar c : textArgument(arguments)) {
         QWidget* target = QApplication::focusWidget();
         if (!target)
-            target = form().AdvMemo1;
+            target = form().AdvMemo1();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(target, &press);
@@ -306,7 +312,7 @@ void DriveSession::caret(const QString& arguments, QStringList& out)
         out << QStringLiteral("error: caret takes a line and a column");
         return;
     }
-    form().AdvMemo1->model().placeCaret({values[0], values[1]});
+    form().AdvMemo1()->model().placeCaret({values[0], values[1]});
 }
 
 void DriveSession::select(const QString& arguments, QStringList& out)
@@ -316,7 +322,7 @@ void DriveSession::select(const QString& arguments, QStringList& out)
         out << QStringLiteral("error: select takes two positions: L1 C1 L2 C2");
         return;
     }
-    form().AdvMemo1->model().setSelection({values[0], values[1]}, {values[2], values[3]});
+    form().AdvMemo1()->model().setSelection({values[0], values[1]}, {values[2], values[3]});
 }
 
 void DriveSession::drop(const QString& arguments, QStringList& out)
@@ -329,7 +335,7 @@ void DriveSession::drop(const QString& arguments, QStringList& out)
     QStringList absolute;
     for (const QString& path : paths)
         absolute << dialogPath(path);
-    form().AdvMemo1->dropFiles(absolute);
+    form().AdvMemo1()->dropFiles(absolute);
 }
 
 void DriveSession::answer(const QString& arguments, QStringList& out)
@@ -417,7 +423,7 @@ void DriveSession::showColours(const QString& lineText, QStringList& out)
 {
     bool ok = false;
     const int line = lineText.toInt(&ok);
-    TAdvMemo& memo = *form().AdvMemo1;
+    TAdvMemo& memo = *form().AdvMemo1();
     if (!ok || line < 0 || line >= memo.model().lineCount()) {
         out << QStringLiteral("error: show colours takes the number of an existing line");
         return;
@@ -462,7 +468,7 @@ void DriveSession::rightClick(const QString& arguments, QStringList& out)
         out << QStringLiteral("error: rightclick takes a line and a column");
         return;
     }
-    TAdvMemo& memo = *form().AdvMemo1;
+    TAdvMemo& memo = *form().AdvMemo1();
     memo.ensureVisible({values[0], values[1]});
     lastRightClick_ = memo.pointOf({values[0], values[1]}) + QPoint(1, memo.lineHeight() / 2);
     openContextMenu();
@@ -470,7 +476,7 @@ void DriveSession::rightClick(const QString& arguments, QStringList& out)
 
 void DriveSession::openContextMenu()
 {
-    TAdvMemo& memo = *form().AdvMemo1;
+    TAdvMemo& memo = *form().AdvMemo1();
     const QPoint at = *lastRightClick_;
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, memo.viewport()->mapToGlobal(at));
     QApplication::sendEvent(memo.viewport(), &event);
