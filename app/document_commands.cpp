@@ -13,6 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 namespace quillon {
 
 namespace {
@@ -24,6 +28,35 @@ std::string localPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
 }
+
+// The editor's lines, each followed by CR LF, as Unicode: every byte one
+// character of the editor's code page. Read piece by piece, so the text is
+// never joined.
+class EditorTextAsUnicode final : public TextSource {
+public:
+    explicit EditorTextAsUnicode(const LineList& lines) : bytes_(lines) {}
+
+    std::size_t read(char* buffer, std::size_t length) override
+    {
+        while (at_ == converted_.size()) {
+            char raw[16 * 1024];
+            const std::size_t n = bytes_.read(raw, sizeof raw);
+            if (n == 0)
+                return 0;
+            converted_ = codepage::toUtf8(std::string_view(raw, n));
+            at_ = 0;
+        }
+        const std::size_t n = std::min(length, converted_.size() - at_);
+        std::memcpy(buffer, converted_.data() + at_, n);
+        at_ += n;
+        return n;
+    }
+
+private:
+    LinesSource bytes_;
+    std::string converted_;
+    std::size_t at_ = 0;
+};
 
 }  // namespace
 
@@ -171,7 +204,9 @@ void DocumentCommands::validate()
 {
     BusyCursor busy(context_.platform);
     TextModel& model = context_.editor.model();
-    const ValidationOutcome outcome = validateXml(document_, model.lines(), codepage::toUtf8(model.text()));
+    const LineList& lines = model.lines();
+    const ValidationOutcome outcome =
+        validateXml(document_, lines, [&lines] { return std::make_unique<EditorTextAsUnicode>(lines); });
     busy.restore();
     if (outcome.valid) {
         context_.platform.infoMessage(&context_.window, QStringLiteral("XML document is valid."));

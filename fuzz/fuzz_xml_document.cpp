@@ -104,6 +104,27 @@ void checkStreamedParseMatchesTree(const LineList& lines, unsigned options)
     FUZZ_CHECK(streamed.hasDocumentType == documentType, "both see the document type" + context);
 }
 
+// The same for the text parsed as Unicode (Validate's second parse).
+void checkStreamedUnicodeParseMatchesTree(std::string_view text, unsigned options)
+{
+    const ParseOutcome tree = parseXmlUnicode(text, options);
+    PiecesSource source(text);
+    const StreamOutcome streamed = checkXmlUnicode(
+        source,
+        [text](int line) {
+            PiecesSource again(text);
+            return lineOfSource(again, line);
+        },
+        options);
+    const std::string context = " (Unicode, options " + std::to_string(options) + ")\ntext: " + printable(text, 600);
+    FUZZ_CHECK(streamed.succeeded == tree.succeeded(), "streamed and tree parses agree on the outcome" + context);
+    FUZZ_CHECK(streamed.record.errorCode == tree.record.errorCode && streamed.record.line == tree.record.line
+                   && streamed.record.linePos == tree.record.linePos && streamed.record.reason == tree.record.reason
+                   && streamed.record.srcText == tree.record.srcText,
+               "streamed and tree parses report the same first error: " + describe(streamed.record) + " against "
+                   + describe(tree.record) + context);
+}
+
 // Parsing: success leaves an active document and a clean record, failure an
 // inactive one and a record that says why.
 bool parses(TXMLDocument& doc, const LineList& lines, unsigned options)
@@ -229,6 +250,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every option set parses or refuses cleanly; the chosen one goes on.
     for (unsigned other : kParseOptionSets) {
         checkStreamedParseMatchesTree(lines, other);
+        checkStreamedUnicodeParseMatchesTree(text, other);
         if (other != options)
             parses(doc, lines, other);
     }

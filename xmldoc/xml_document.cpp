@@ -265,6 +265,19 @@ bool TXMLDocument::loadFromUnicode(std::string_view utf8Text)
     return succeeded;
 }
 
+bool TXMLDocument::checkUnicode(TextSource& utf8Text, const SourceLine& sourceLine)
+{
+    requireActive();
+    const StreamOutcome outcome = checkXmlUnicode(utf8Text, sourceLine, lastParseOptions_);
+    parseError_ = outcome.record;
+    if (!outcome.succeeded) {
+        LibxmlSession session;
+        adopt(newEmptyDocument());
+        textMark_ = kNoMatch;
+    }
+    return outcome.succeeded;
+}
+
 std::string TXMLDocument::serializedUnicode()
 {
     if (!active_ || !activeDoc()->children)

@@ -8,6 +8,7 @@
 #include "xmldoc/xml_declaration.h"
 #include "xmldoc/xml_errors.h"
 #include "xmldoc/xml_node.h"
+#include "xmldoc/xml_parser.h"
 #include "xmldoc/xml_types.h"
 
 #include <optional>
@@ -99,6 +100,12 @@ public:
     // ignored. False on failure (the document is then empty); parseError()
     // tells the outcome either way.
     bool loadFromUnicode(std::string_view utf8Text);
+    // The same parse of a Unicode text read from a source, without building
+    // its tree; `sourceLine` gives a line of it for the record. On success
+    // the document keeps its tree, built from its XML text when read; on
+    // failure it is empty, as after loadFromUnicode. What the source raises
+    // is raised, with the document unchanged.
+    bool checkUnicode(TextSource& utf8Text, const SourceLine& sourceLine);
     const ParseErrorRecord& parseError() const { return parseError_; }
 
     std::string DOMVendorDesc() const { return "libxml2"; }

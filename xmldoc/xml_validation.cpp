@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 
 namespace quillon {
 
@@ -24,22 +25,31 @@ bool readsAsciiAsAscii(std::string encoding)
 }
 
 // Whether the Unicode text is the lines' own bytes, each line followed by
-// CR LF, and all of it ASCII.
-bool isSameAsciiText(const LineList& lines, std::string_view utf8)
+// CR LF, and all of it ASCII; both are read a piece at a time.
+bool isSameAsciiText(const LineList& lines, TextSource& unicode)
 {
-    std::size_t at = 0;
-    for (int i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        if (utf8.substr(at, line.size()) != line || utf8.substr(at + line.size(), 2) != "\r\n")
+    LinesSource bytes(lines);
+    char expected[16 * 1024];
+    char actual[16 * 1024];
+    for (;;) {
+        const std::size_t n = bytes.read(expected, sizeof expected);
+        std::size_t got = 0;
+        while (got < n) {
+            const std::size_t more = unicode.read(actual + got, n - got);
+            if (more == 0)
+                return false;
+            got += more;
+        }
+        if (n == 0)
+            return unicode.read(actual, 1) == 0;
+        if (std::memcmp(expected, actual, n) != 0 || !isAscii(std::string_view(actual, n)))
             return false;
-        at += line.size() + 2;
     }
-    return at == utf8.size() && isAscii(utf8);
 }
 
 }  // namespace
 
-ValidationOutcome validateXml(TXMLDocument& doc, const LineList& editorLines, std::string_view editorTextUtf8)
+ValidationOutcome validateXml(TXMLDocument& doc, const LineList& editorLines, const UnicodeText& editorText)
 {
     doc.setXML(editorLines);
     doc.activateWithParseOptions(poValidateOnParse);
@@ -48,15 +58,23 @@ ValidationOutcome validateXml(TXMLDocument& doc, const LineList& editorLines, st
     // Unicode into the same document with the same outcome, so the second
     // parse is skipped: on a large document it is half the work. An empty
     // text is not parsed on activation, so it takes the second parse.
-    if (doc.hasDocumentElement() && readsAsciiAsAscii(doc.encoding()) &&
-        isSameAsciiText(editorLines, editorTextUtf8)) {
+    if (doc.hasDocumentElement() && readsAsciiAsAscii(doc.encoding()) && isSameAsciiText(editorLines, *editorText())) {
         outcome.valid = true;
         outcome.record = doc.parseError();
         return outcome;
     }
-    outcome.valid = doc.loadFromUnicode(editorTextUtf8);
+    const std::unique_ptr<TextSource> text = editorText();
+    outcome.valid = doc.checkUnicode(*text, [&editorText](int line) {
+        const std::unique_ptr<TextSource> again = editorText();
+        return lineOfSource(*again, line);
+    });
     outcome.record = doc.parseError();
     return outcome;
+}
+
+ValidationOutcome validateXml(TXMLDocument& doc, const LineList& editorLines, std::string_view editorTextUtf8)
+{
+    return validateXml(doc, editorLines, [editorTextUtf8] { return std::make_unique<PiecesSource>(editorTextUtf8); });
 }
 
 }  // namespace quillon
