@@ -73,6 +73,16 @@ std::string describe(const ParseErrorRecord& record)
         + "\"";
 }
 
+void checkSameEnding(const StreamOutcome& streamed, const ParseOutcome& tree, const std::string& context)
+{
+    FUZZ_CHECK(streamed.succeeded == tree.succeeded(), "streamed and tree parses agree on the outcome" + context);
+    FUZZ_CHECK(streamed.record.errorCode == tree.record.errorCode && streamed.record.line == tree.record.line
+                   && streamed.record.linePos == tree.record.linePos && streamed.record.reason == tree.record.reason
+                   && streamed.record.srcText == tree.record.srcText,
+               "streamed and tree parses report the same first error: " + describe(streamed.record) + " against "
+                   + describe(tree.record) + context);
+}
+
 // The parse that frees its tree as it goes ends as the parse that keeps it:
 // the same outcome and the same first error, the declaration as the tree
 // holds it, an element and a document type where the tree has them.
@@ -81,12 +91,7 @@ void checkStreamedParseMatchesTree(const LineList& lines, unsigned options)
     const ParseOutcome tree = parseXmlLines(lines, options);
     const StreamOutcome streamed = checkXmlLines(lines, options);
     const std::string context = " (options " + std::to_string(options) + ")\ntext: " + printable(lines.joined(), 600);
-    FUZZ_CHECK(streamed.succeeded == tree.succeeded(), "streamed and tree parses agree on the outcome" + context);
-    FUZZ_CHECK(streamed.record.errorCode == tree.record.errorCode && streamed.record.line == tree.record.line
-                   && streamed.record.linePos == tree.record.linePos && streamed.record.reason == tree.record.reason
-                   && streamed.record.srcText == tree.record.srcText,
-               "streamed and tree parses report the same first error: " + describe(streamed.record) + " against "
-                   + describe(tree.record) + context);
+    checkSameEnding(streamed, tree, context);
     if (!tree.succeeded())
         return;
     xmlDocPtr doc = tree.doc.get();
@@ -117,12 +122,7 @@ void checkStreamedUnicodeParseMatchesTree(std::string_view text, unsigned option
         },
         options);
     const std::string context = " (Unicode, options " + std::to_string(options) + ")\ntext: " + printable(text, 600);
-    FUZZ_CHECK(streamed.succeeded == tree.succeeded(), "streamed and tree parses agree on the outcome" + context);
-    FUZZ_CHECK(streamed.record.errorCode == tree.record.errorCode && streamed.record.line == tree.record.line
-                   && streamed.record.linePos == tree.record.linePos && streamed.record.reason == tree.record.reason
-                   && streamed.record.srcText == tree.record.srcText,
-               "streamed and tree parses report the same first error: " + describe(streamed.record) + " against "
-                   + describe(tree.record) + context);
+    checkSameEnding(streamed, tree, context);
 }
 
 // Parsing: success leaves an active document and a clean record, failure an
