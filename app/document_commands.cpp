@@ -6,7 +6,6 @@
 #include "editor/model/file_reader.h"
 #include "editor/view/tadv_memo.h"
 #include "platform/platform.h"
-#include "platform/codepage.h"
 #include "xmldoc/xml_document.h"
 #include "xmldoc/xml_formatter.h"
 #include "xmldoc/xml_text_decoder.h"
@@ -167,12 +166,15 @@ void DocumentCommands::format()
 }
 
 // Validation is done on a parse of its own; the document's parse options
-// stay as they were for the commands that follow.
+// stay as they were for the commands that follow. The Unicode parse reads the
+// editor's bytes by the document's own encoding, as Format does, so a
+// document the first parse finds valid reads the same the second time.
 void DocumentCommands::validate()
 {
     BusyCursor busy(form_.platform());
     TextModel& model = form_.AdvMemo1->model();
-    const ValidationOutcome outcome = validateXml(document_, model.lines(), codepage::toUtf8(model.text()));
+    const ValidationOutcome outcome =
+        validateXml(document_, model.lines(), [&model] { return decodeXmlText(model.text()); });
     busy.restore();
     if (outcome.valid) {
         form_.platform().infoMessage(&form_, QStringLiteral("XML document is valid."));

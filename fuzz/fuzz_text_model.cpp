@@ -6,7 +6,7 @@
 // the operations; without the marker the text's own bytes choose them too.
 
 #include "editor/model/file_reader.h"
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 #include "editor/model/text_model.h"
 #include "editor/model/wrap_layout.h"
 #include "fuzz/fuzz_check.h"

@@ -6,7 +6,7 @@
 // Input: the XML text, then optionally "@@OPS@@" and the bytes that choose
 // options, encodings and names; without the marker the text's bytes choose.
 
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/scratch_folder.h"

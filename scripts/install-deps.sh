@@ -8,8 +8,9 @@ set -euo pipefail
 
 build_packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libxml2-dev
+  qt6-base-dev qt6-svg-dev libxml2-dev libfontconfig-dev
   fonts-liberation fonts-dejavu-core
+  fonts-droid-fallback fonts-symbola
 )
 test_packages=(
   libgtest-dev libgmock-dev libxml2-utils

@@ -158,14 +158,18 @@ void DriveSession::addCommands()
     shows_.insert(QStringLiteral("modified"), [&main](QStringList& out) {
         out << QStringLiteral("modified: ") + yesNo(main.Modified);
     });
+    // Columns count characters, as the user sees them.
     shows_.insert(QStringLiteral("caret"), [&memo](QStringList& out) {
-        const TextPos caret = memo.model().caret();
-        out << QStringLiteral("caret: %1 %2").arg(caret.line).arg(caret.column);
+        const TextModel& model = memo.model();
+        const TextPos caret = model.caret();
+        out << QStringLiteral("caret: %1 %2").arg(caret.line).arg(model.characterColumn(caret));
     });
     shows_.insert(QStringLiteral("selection"), [&memo](QStringList& out) {
-        const TextRange range = memo.model().selection();
+        const TextModel& model = memo.model();
+        const TextRange range = model.selection();
         out << QStringLiteral("selection: %1 %2 %3 %4")
-                   .arg(range.start.line).arg(range.start.column).arg(range.end.line).arg(range.end.column);
+                   .arg(range.start.line).arg(model.characterColumn(range.start))
+                   .arg(range.end.line).arg(model.characterColumn(range.end));
     });
     shows_.insert(QStringLiteral("lines"), [&memo](QStringList& out) {
         const TextModel& model = memo.model();
@@ -294,7 +298,8 @@ void DriveSession::caret(const QString& arguments, QStringList& out)
         out << QStringLiteral("error: caret takes a line and a column");
         return;
     }
-    form().AdvMemo1->model().placeCaret({values[0], values[1]});
+    TextModel& model = form().AdvMemo1->model();
+    model.placeCaret(model.positionOfCharacterColumn(values[0], values[1]));
 }
 
 void DriveSession::select(const QString& arguments, QStringList& out)
@@ -304,7 +309,9 @@ void DriveSession::select(const QString& arguments, QStringList& out)
         out << QStringLiteral("error: select takes two positions: L1 C1 L2 C2");
         return;
     }
-    form().AdvMemo1->model().setSelection({values[0], values[1]}, {values[2], values[3]});
+    TextModel& model = form().AdvMemo1->model();
+    model.setSelection(model.positionOfCharacterColumn(values[0], values[1]),
+                       model.positionOfCharacterColumn(values[2], values[3]));
 }
 
 void DriveSession::drop(const QString& arguments, QStringList& out)
@@ -391,12 +398,31 @@ void DriveSession::show(const QString& arguments, QStringList& out)
         showColours(words.value(1), out);
         return;
     }
+    if (words.value(0) == QLatin1String("text")) {
+        showText(words.value(1), out);
+        return;
+    }
     const auto found = shows_.constFind(words.value(0));
     if (found == shows_.constEnd()) {
         out << QStringLiteral("error: unknown show: ") + arguments.trimmed();
         return;
     }
     found.value()(out);
+}
+
+// Line N's characters as UTF-8, escaped as every printed text is.
+void DriveSession::showText(const QString& lineText, QStringList& out)
+{
+    bool ok = false;
+    const int line = lineText.toInt(&ok);
+    TAdvMemo& memo = *form().AdvMemo1;
+    if (!ok || line < 0 || line >= memo.model().lineCount()) {
+        out << QStringLiteral("error: show text takes the number of an existing line");
+        return;
+    }
+    const QByteArray utf8 = memo.textOfBytes(memo.model().line(line)).toUtf8();
+    out << QStringLiteral("text %1: \"").arg(line) + escapeBytes(std::string_view(utf8.constData(), utf8.size())) +
+               QLatin1Char('"');
 }
 
 // The pieces of one line, neighbours of the same look merged.

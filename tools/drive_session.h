@@ -50,6 +50,7 @@ private:
     void screenshot(const QString& arguments, QStringList& out);
     void show(const QString& arguments, QStringList& out);
     void showColours(const QString& lineText, QStringList& out);
+    void showText(const QString& lineText, QStringList& out);
     void set(const QString& arguments, QStringList& out);
     void rightClick(const QString& arguments, QStringList& out);
 

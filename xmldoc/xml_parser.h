@@ -1,7 +1,7 @@
 #pragma once
 // Parses XML text into a libxml2 document shaped for our document model.
 
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 #include "xmldoc/libxml_session.h"
 #include "xmldoc/xml_errors.h"
 

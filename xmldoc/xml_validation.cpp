@@ -2,7 +2,7 @@
 
 #include "xmldoc/xml_validation.h"
 
-#include "xmldoc/utf8_text.h"
+#include "text/utf8_text.h"
 
 #include <algorithm>
 #include <array>
@@ -37,7 +37,32 @@ bool isSameAsciiText(const LineList& lines, std::string_view utf8)
     return at == utf8.size() && isAscii(utf8);
 }
 
+bool allLinesAscii(const LineList& lines)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!isAscii(lines[i]))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+ValidationOutcome validateXml(TXMLDocument& doc, const LineList& editorLines,
+                              const std::function<std::string()>& editorTextUtf8)
+{
+    doc.setXML(editorLines);
+    doc.activateWithParseOptions(poValidateOnParse);
+    ValidationOutcome outcome;
+    if (!doc.documentElement().isNull() && readsAsciiAsAscii(doc.encoding()) && allLinesAscii(editorLines)) {
+        outcome.valid = true;
+        outcome.record = doc.parseError();
+        return outcome;
+    }
+    outcome.valid = doc.loadFromUnicode(editorTextUtf8());
+    outcome.record = doc.parseError();
+    return outcome;
+}
 
 ValidationOutcome validateXml(TXMLDocument& doc, const LineList& editorLines, std::string_view editorTextUtf8)
 {

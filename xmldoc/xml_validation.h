@@ -2,9 +2,11 @@
 // The core of the Validate command: a validating parse of its own, then the
 // editor text parsed again as Unicode, and the record of that parse.
 
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 #include "xmldoc/xml_document.h"
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace quillon {
@@ -23,5 +25,11 @@ struct ValidationOutcome {
 // is parsed into the document with the same options, and the outcome of
 // that parse is returned; the document stays active.
 ValidationOutcome validateXml(TXMLDocument& doc, const LineList& editorLines, std::string_view editorTextUtf8);
+
+// The same, with the Unicode text made only when the second parse needs it:
+// after a first parse that succeeded, and unless the lines are ASCII in an
+// encoding that reads them as ASCII (the Unicode text is then the lines).
+ValidationOutcome validateXml(TXMLDocument& doc, const LineList& editorLines,
+                              const std::function<std::string()>& editorTextUtf8);
 
 }  // namespace quillon

@@ -1,6 +1,8 @@
 #include "editor/model/text_model.h"
 
 #include "editor/model/word_chars.h"
+#include "text/char_set_conversion.h"
+#include "text/characters.h"
 
 #include <algorithm>
 
@@ -56,12 +58,16 @@ void TextModel::removeObserver(TextModelObserver* observer)
 
 void TextModel::notifyLines(int first, int removed, int inserted)
 {
+    // Observers paint and measure by the set of the text as it is now.
+    if (first == 0)
+        refreshCharSet();
     for (TextModelObserver* observer : observers_)
         observer->linesDidChange(first, removed, inserted);
 }
 
 void TextModel::notifyTextChanged()
 {
+    keepOnBoundaries();
     for (TextModelObserver* observer : observers_)
         observer->textDidChange();
 }
@@ -91,6 +97,50 @@ TextPos TextModel::endOfText() const
     if (lines_.empty())
         return {};
     return {lineCount() - 1, lineLength(lineCount() - 1)};
+}
+
+void TextModel::refreshCharSet()
+{
+    charSet_ = lines_.empty() ? CharSet::Utf8 : documentCharSet(lines_[0]);
+}
+
+TextPos TextModel::onBoundary(TextPos pos) const
+{
+    if (pos.line < 0 || pos.line >= lineCount() || pos.column <= 0 || pos.column >= lineLength(pos.line))
+        return pos;
+    pos.column = static_cast<int>(charStartAt(charSet_, lines_[pos.line], static_cast<std::size_t>(pos.column)));
+    return pos;
+}
+
+// After an edit the caret and the selection stand on boundaries again.
+void TextModel::keepOnBoundaries()
+{
+    setSelectionInternal({onBoundary(selection_.start), onBoundary(selection_.end)});
+    setCaretInternal(onBoundary(caret_));
+}
+
+std::size_t TextModel::nextBoundary(TextPos pos) const
+{
+    return nextCharBoundary(charSet_, lines_[pos.line], static_cast<std::size_t>(pos.column));
+}
+
+std::size_t TextModel::previousBoundary(TextPos pos) const
+{
+    return previousCharBoundary(charSet_, lines_[pos.line], static_cast<std::size_t>(pos.column));
+}
+
+int TextModel::characterColumn(TextPos pos) const
+{
+    if (pos.line < 0 || pos.line >= lineCount())
+        return pos.column;
+    return columnOfByte(charSet_, lines_[pos.line], static_cast<std::size_t>(std::max(pos.column, 0)));
+}
+
+TextPos TextModel::positionOfCharacterColumn(int line, int column) const
+{
+    if (line < 0 || line >= lineCount())
+        return {line, column};
+    return {line, static_cast<int>(byteOfColumn(charSet_, lines_[line], column))};
 }
 
 TextPos TextModel::clamp(TextPos pos) const
@@ -285,24 +335,43 @@ void TextModel::typeChar(unsigned char c)
 {
     if (c < 32 || c == 127)
         return;
+    const char ch = static_cast<char>(c);
+    typeCharacterBytes(std::string_view(&ch, 1));
+}
+
+void TextModel::typeCharacter(char32_t c)
+{
+    if (c < 32 || c == 127)
+        return;
+    typeCharacterBytes(encodeCharacter(charSet_, c));
+}
+
+void TextModel::typeCharacterBytes(std::string_view bytes)
+{
     preferredColumn_ = -1;
     removeSelectionRecorded();
     ensureFirstLine();
+    setCaretInternal(onBoundary(caret_));
     fillLineTo(caret_);
-    const char ch = static_cast<char>(c);
     if (overwrite_ && caret_.column < lineLength(caret_.line)) {
         // The overwritten character is recorded as deleted, so that Undo
         // brings it back rather than leaving the line shorter.
-        deleteChars(false, caret_, {caret_.line, caret_.column + 1});
+        deleteChars(false, caret_, {caret_.line, static_cast<int>(nextBoundary(caret_))});
     }
-    insertTyped(std::string_view(&ch, 1));
+    insertTyped(bytes);
     notifyTextChanged();
 }
 
 void TextModel::typeText(std::string_view text)
 {
-    for (char c : text)
-        typeChar(static_cast<unsigned char>(c));
+    for (std::size_t at = 0; at < text.size();) {
+        const auto length = static_cast<std::size_t>(charLengthAt(charSet_, text, at));
+        if (length == 1)
+            typeChar(static_cast<unsigned char>(text[at]));
+        else
+            typeCharacterBytes(text.substr(at, length));
+        at += length;
+    }
 }
 
 void TextModel::splitLineForEnter()
@@ -332,6 +401,7 @@ void TextModel::pressEnter()
     preferredColumn_ = -1;
     removeSelectionRecorded();
     ensureFirstLine();
+    setCaretInternal(onBoundary(caret_));
     fillLineTo(caret_);
     if (autoIndent_)
         splitLineForEnter();
@@ -344,10 +414,13 @@ void TextModel::pressTab()
 {
     preferredColumn_ = -1;
     ensureFirstLine();
+    setCaretInternal(onBoundary(caret_));
     if (overwrite_) {
-        // Overwrite mode moves over the text and extends the line with spaces
-        // only where the move passes its end.
-        const TextPos target{caret_.line, caret_.column + static_cast<int>(kTabSpaces.size())};
+        // Overwrite mode moves over the text, four characters, and extends the
+        // line with spaces only where the move passes its end.
+        TextPos target = caret_;
+        for (std::size_t i = 0; i < kTabSpaces.size(); ++i)
+            target.column = static_cast<int>(nextBoundary(target));
         const int length = lineLength(caret_.line);
         if (target.column <= length) {
             moveCaret(target, false);
@@ -366,7 +439,12 @@ void TextModel::pressTab()
 
 void TextModel::pressShiftTab()
 {
-    moveCaret({caret_.line, std::max(0, caret_.column - static_cast<int>(kTabSpaces.size()))}, false);
+    if (lines_.empty())
+        return;
+    TextPos target = clamp(onBoundary(caret_));
+    for (std::size_t i = 0; i < kTabSpaces.size(); ++i)
+        target.column = static_cast<int>(previousBoundary(target));
+    moveCaret(target, false);
 }
 
 void TextModel::deleteChars(bool backspace, TextPos from, TextPos to)
@@ -410,9 +488,10 @@ void TextModel::pressBackspace()
         moveCaret({caret_.line, caret_.column - 1}, false);
         return;
     }
+    setCaretInternal(onBoundary(caret_));
     TextPos from = caret_;
     if (from.column > 0)
-        --from.column;
+        from.column = static_cast<int>(previousBoundary(from));
     else if (from.line > 0)
         from = {from.line - 1, lineLength(from.line - 1)};
     else
@@ -426,9 +505,10 @@ void TextModel::pressDelete()
     preferredColumn_ = -1;
     if (deleteSelectionInstead() || lines_.empty())
         return;
+    setCaretInternal(onBoundary(caret_));
     TextPos to = caret_;
     if (caret_.column < lineLength(caret_.line)) {
-        ++to.column;
+        to.column = static_cast<int>(nextBoundary(caret_));
     } else if (caret_.line + 1 < lineCount()) {
         fillLineTo(caret_);
         to = {caret_.line + 1, 0};
@@ -444,7 +524,7 @@ void TextModel::pressCtrlBackspace()
     preferredColumn_ = -1;
     if (deleteSelectionInstead() || lines_.empty())
         return;
-    const TextPos end = clamp(caret_);
+    const TextPos end = clamp(onBoundary(caret_));
     if (end.column == 0) {
         pressBackspace();
         return;
@@ -480,6 +560,7 @@ void TextModel::paste(const std::optional<std::string>& clipboardText)
     if (!clipboardText)
         return;
     removeSelectionRecorded();
+    setCaretInternal(onBoundary(caret_));
     const std::string text = editorTextFromBytes(*clipboardText);
     const TextPos before = caret_;
     TextPos after = before;

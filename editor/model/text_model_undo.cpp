@@ -2,6 +2,8 @@
 // records it, run with auto-indentation off and recording suspended.
 #include "editor/model/text_model.h"
 
+#include "text/characters.h"
+
 #include <algorithm>
 
 namespace quillon {
@@ -32,20 +34,25 @@ void TextModel::undoTypedText(const UndoStep& step)
 {
     // Going back from the caret, each recorded character is taken away only
     // where the text still holds it; a character that is not there is skipped.
-    for (auto it = step.text.rbegin(); it != step.text.rend(); ++it) {
+    const std::string_view typed = step.text;
+    for (std::size_t end = typed.size(); end > 0;) {
+        const std::size_t start = previousCharBoundary(charSet_, typed, end);
+        const std::string_view character = typed.substr(start, end - start);
+        end = start;
         const TextPos at = clamp(caret_);
-        if (*it == '\r') {
+        const auto size = static_cast<int>(character.size());
+        if (character == "\r") {
             if (at.column == 0 && at.line > 0)
                 deleteChars(true, {at.line - 1, lineLength(at.line - 1)}, at);
-        } else if (at.column > 0 && lines_[at.line][at.column - 1] == *it) {
-            deleteChars(true, {at.line, at.column - 1}, at);
+        } else if (at.column >= size && lines_[at.line].substr(at.column - size, character.size()) == character) {
+            deleteChars(true, {at.line, at.column - size}, at);
         }
     }
 }
 
 void TextModel::runUndo(const UndoStep& step)
 {
-    placeCaret(step.after);
+    placeCaretExactly(step.after);
     switch (step.kind) {
     case UndoKind::TypedText:
         undoTypedText(step);
@@ -81,7 +88,7 @@ void TextModel::runUndo(const UndoStep& step)
     // The caret returns to where it stood before the edit; a restored block
     // stays selected.
     const TextRange keep = selection_;
-    placeCaret(step.before);
+    placeCaretExactly(step.before);
     if (step.kind == UndoKind::DeletedBlock)
         setSelectionInternal(keep);
     notifyTextChanged();
@@ -89,18 +96,18 @@ void TextModel::runUndo(const UndoStep& step)
 
 void TextModel::runRedo(const UndoStep& step)
 {
-    placeCaret(step.before);
+    placeCaretExactly(step.before);
     switch (step.kind) {
     case UndoKind::TypedText:
-        for (char c : step.text) {
-            if (c == '\r')
-                insertTyped("\r");
-            else
-                insertTyped(std::string_view(&c, 1));
+        for (std::size_t at = 0; at < step.text.size();) {
+            const auto length = static_cast<std::size_t>(charLengthAt(charSet_, step.text, at));
+            insertTyped(std::string_view(step.text).substr(at, length));
+            at += length;
         }
         break;
     case UndoKind::DeletedChars:
-        for (std::size_t i = 0; i < step.text.size(); ++i) {
+        // One key for each character removed, a line break being one.
+        for (int i = charCount(charSet_, step.text); i > 0; --i) {
             if (step.byBackspace)
                 pressBackspace();
             else
@@ -130,7 +137,7 @@ void TextModel::runRedo(const UndoStep& step)
         assignLines(*step.newLines);
         break;
     }
-    placeCaret(step.after);
+    placeCaretExactly(step.after);
     notifyTextChanged();
 }
 

@@ -3,8 +3,8 @@
 #include "editor/view/tadv_memo.h"
 
 #include "editor/model/word_chars.h"
-#include "platform/codepage.h"
 #include "platform/platform.h"
+#include "text/characters.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -180,10 +180,17 @@ void TAdvMemo::moveCaretByRows(int delta, bool extend)
         return;
     const TextPos caret = model_.caret();
     const int index = wrap_.rowIndexOf(caret);
+    // The column kept counts characters from the row's start.
+    const CharSet set = model_.charSet();
+    auto characterColumn = [&](int line, int byte) {
+        return columnOfByte(set, model_.line(line), static_cast<std::size_t>(byte));
+    };
     if (caret != rowMoveCaret_)
-        rowMoveColumn_ = caret.column - wrap_.row(index).start;
+        rowMoveColumn_ = characterColumn(caret.line, caret.column) - characterColumn(caret.line, wrap_.row(index).start);
     const WrapLayout::Row to = wrap_.row(index + delta);
-    model_.moveCaret({to.line, std::min(to.start + rowMoveColumn_, to.lastCaretColumn())}, extend);
+    const auto column = static_cast<int>(
+        byteOfColumn(set, model_.line(to.line), characterColumn(to.line, to.start) + rowMoveColumn_));
+    model_.moveCaret({to.line, std::min(column, to.lastCaretColumn())}, extend);
     rowMoveCaret_ = model_.caret();
 }
 
@@ -195,7 +202,7 @@ void TAdvMemo::typeText(const QString& text)
         else if (c == '\t')
             model_.pressTab();
         else
-            model_.typeChar(static_cast<unsigned char>(codepage::fromUnicode(c)));
+            model_.typeCharacter(c);
     }
 }
 

@@ -34,13 +34,13 @@ const BreakCase kBreaks[] = {
 TEST(WrapRowStarts, CutsAfterBlanksOrAtTheWidth)
 {
     for (const BreakCase& c : kBreaks)
-        EXPECT_EQ(wrapRowStarts(c.line, c.width), c.starts) << c.name;
+        EXPECT_EQ(wrapRowStarts(c.line, c.width, CharSet::Utf8), c.starts) << c.name;
 }
 
 TEST(WrapRowStarts, AHugeLineIsCutAtTheWidthAlone)
 {
     const std::string line(WrapLayout::kWordBreakLimit + 10, ' ');
-    const std::vector<int> starts = wrapRowStarts(line, 1000);
+    const std::vector<int> starts = wrapRowStarts(line, 1000, CharSet::Utf8);
     ASSERT_EQ(starts.size(), static_cast<std::size_t>(WrapLayout::kWordBreakLimit / 1000 + 1));
     for (std::size_t k = 0; k < starts.size(); ++k)
         EXPECT_EQ(starts[k], static_cast<int>(k) * 1000);

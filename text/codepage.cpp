@@ -1,6 +1,6 @@
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
 #include <array>
 
