@@ -10,7 +10,7 @@ build_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libxml2-dev libfontconfig-dev
   fonts-liberation fonts-dejavu-core
-  fonts-droid-fallback fonts-symbola
+  fonts-wqy-microhei fonts-symbola
 )
 test_packages=(
   libgtest-dev libgmock-dev libxml2-utils
