@@ -6,6 +6,7 @@
 #include "editor/model/file_reader.h"
 #include "editor/view/tadv_memo.h"
 #include "platform/platform.h"
+#include "text/char_set.h"
 #include "xmldoc/xml_document.h"
 #include "xmldoc/xml_formatter.h"
 #include "xmldoc/xml_text_decoder.h"
@@ -173,8 +174,14 @@ void DocumentCommands::validate()
 {
     BusyCursor busy(form_.platform());
     TextModel& model = form_.AdvMemo1->model();
-    const ValidationOutcome outcome =
-        validateXml(document_, model.lines(), [&model] { return decodeXmlText(model.text()); });
+    const ValidationOutcome outcome = validateXml(document_, model.lines(), [&model] {
+        // Text handed over as Unicode carries no byte order mark: it is a
+        // signature of the bytes, and the parser would take it for content.
+        std::string text = decodeXmlText(model.text());
+        if (text.starts_with(kUtf8ByteOrderMark))
+            text.erase(0, kUtf8ByteOrderMark.size());
+        return text;
+    });
     busy.restore();
     if (outcome.valid) {
         form_.platform().infoMessage(&form_, QStringLiteral("XML document is valid."));

@@ -278,14 +278,17 @@ void DriveSession::key(const QString& arguments, QStringList& out)
     }
 }
 
+// One key event for each character, as a keyboard or an input method sends
+// them: a character beyond U+FFFF arrives whole, not as two halves.
 void DriveSession::type(const QString& arguments, QStringList&)
 {
-    for (QChar c : arguments) {
+    for (char32_t c : arguments.toStdU32String()) {
         QWidget* target = QApplication::focusWidget();
         if (!target)
             target = form().AdvMemo1;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        const QString text = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
         QApplication::sendEvent(target, &press);
         QApplication::sendEvent(target, &release);
     }

@@ -18,7 +18,10 @@ namespace {
 
 QString TAdvMemo::textOfBytes(std::string_view bytes) const
 {
-    return QString::fromStdU16String(decodeToUtf16(model_.charSet(), bytes));
+    // Copied unit by unit: QString::fromUtf16 would take a leading byte order
+    // mark for a signature and drop it.
+    const std::u16string units = decodeToUtf16(model_.charSet(), bytes);
+    return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
 }
 
 std::string TAdvMemo::bytesOfText(const QString& text) const
