@@ -23,10 +23,9 @@ void mouseClick(DriveSession& session, const QString& arguments, QStringList& ou
         return;
     }
     TAdvMemo& memo = *session.form().AdvMemo1;
-    memo.model().moveCaret({line, 0}, false);
-    memo.ensureCaretVisible();
-    const QPoint at = memo.pointOf(memo.model().positionOfCharacterColumn(line, column)) +
-                      QPoint(1, memo.lineHeight() / 2);
+    const TextPos position = memo.model().positionOfCharacterColumn(line, column);
+    memo.ensureVisible(position);
+    const QPoint at = memo.pointOf(position) + QPoint(1, memo.lineHeight() / 2);
     QTest::mouseClick(memo.viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 

@@ -100,6 +100,11 @@ TForm1& DriveSession::form()
     return *windows_->Form1;
 }
 
+bool DriveSession::running() const
+{
+    return windows_->Form1->isVisible();
+}
+
 void DriveSession::settle()
 {
     QApplication::processEvents();
@@ -121,11 +126,15 @@ QStringList DriveSession::run(const QString& line)
         out << QStringLiteral("error: unknown command: ") + word;
         return out;
     }
-    if (!running_ && word != QLatin1String("show")) {
+    if (!running() && word != QLatin1String("show")) {
         out << QStringLiteral("error: the program has ended");
         return out;
     }
-    found.value()(*this, arguments, out);
+    try {
+        found.value()(*this, arguments, out);
+    } catch (const std::exception& failure) {
+        out << QStringLiteral("error: ") + QString::fromUtf8(failure.what());
+    }
     settle();
     for (const QString& problem : platform_.takeProblems())
         out << QStringLiteral("error: ") + problem;
@@ -146,6 +155,7 @@ void DriveSession::addCommands()
     add(QStringLiteral("show"), &DriveSession::show);
     add(QStringLiteral("set"), &DriveSession::set);
     add(QStringLiteral("rightclick"), &DriveSession::rightClick);
+    add(QStringLiteral("menu"), &DriveSession::chooseMenuItem);
 
     TForm1& main = form();
     TAdvMemo& memo = *main.AdvMemo1;
@@ -189,7 +199,7 @@ void DriveSession::addCommands()
         }
     });
     shows_.insert(QStringLiteral("running"), [this](QStringList& out) {
-        out << QStringLiteral("running: ") + yesNo(running_);
+        out << QStringLiteral("running: ") + yesNo(running());
     });
     shows_.insert(QStringLiteral("clipboard"), [this](QStringList& out) {
         const std::optional<QString> text = platform_.clipboard();
@@ -282,7 +292,7 @@ void DriveSession::key(const QString& arguments, QStringList& out)
 // them: a character beyond U+FFFF arrives whole, not as two halves.
 void DriveSession::type(const QString& arguments, QStringList&)
 {
-    for (char32_t c : arguments.toStdU32String()) {
+    for (char32_t c : textArgument(arguments).toStdU32String()) {
         QWidget* target = QApplication::focusWidget();
         if (!target)
             target = form().AdvMemo1;
@@ -336,6 +346,10 @@ void DriveSession::answer(const QString& arguments, QStringList& out)
     const QString kind = words.value(0);
     const QString value = words.value(1);
     if ((kind == QLatin1String("open") || kind == QLatin1String("save")) && words.size() == 2) {
+        if (value.isEmpty()) {
+            out << QStringLiteral("error: a file dialog cannot return an empty name; answer a path or cancel");
+            return;
+        }
         const QString path = value == QLatin1String("cancel") ? QString() : dialogPath(value);
         if (kind == QLatin1String("open"))
             platform_.queueOpenAnswer(path);
@@ -381,10 +395,7 @@ void DriveSession::answer(const QString& arguments, QStringList& out)
 
 void DriveSession::close(const QString&, QStringList&)
 {
-    TForm1& main = form();
-    main.close();
-    settle();
-    running_ = main.isVisible();
+    form().close();
 }
 
 void DriveSession::screenshot(const QString& arguments, QStringList& out)
@@ -461,7 +472,7 @@ void DriveSession::set(const QString& arguments, QStringList& out)
         if (value.trimmed() == QLatin1String("none"))
             platform_.setClipboard(std::nullopt);
         else
-            platform_.setClipboard(unescape(value));
+            platform_.setClipboard(textArgument(value));
         return;
     }
     if (what == QLatin1String("clipboard-fails")) {
@@ -479,10 +490,35 @@ void DriveSession::rightClick(const QString& arguments, QStringList& out)
         return;
     }
     TAdvMemo& memo = *form().AdvMemo1;
-    memo.ensureCaretVisible();
-    const QPoint at = memo.pointOf({values[0], values[1]}) + QPoint(1, memo.lineHeight() / 2);
+    const TextPos position = memo.model().positionOfCharacterColumn(values[0], values[1]);
+    memo.ensureVisible(position);
+    lastRightClick_ = memo.pointOf(position) + QPoint(1, memo.lineHeight() / 2);
+    openContextMenu();
+}
+
+void DriveSession::openContextMenu()
+{
+    TAdvMemo& memo = *form().AdvMemo1;
+    const QPoint at = *lastRightClick_;
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, memo.viewport()->mapToGlobal(at));
     QApplication::sendEvent(memo.viewport(), &event);
+}
+
+// The menu closed when it was shown; choosing from it opens it again where
+// the last right click was and picks the item, as a person would.
+void DriveSession::chooseMenuItem(const QString& arguments, QStringList& out)
+{
+    const QStringList words = splitWords(arguments);
+    if (words.size() != 1) {
+        out << QStringLiteral("error: menu takes the caption of one item");
+        return;
+    }
+    if (!lastRightClick_) {
+        out << QStringLiteral("error: no context menu has been shown");
+        return;
+    }
+    platform_.queueMenuChoice(words.front());
+    openContextMenu();
 }
 
 }  // namespace quillon

@@ -6,11 +6,13 @@
 #include "platform/scripted_platform.h"
 
 #include <QHash>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quillon {
 
@@ -28,7 +30,8 @@ public:
     ScriptedPlatform& platform() { return platform_; }
     TForm1& form();
     ProgramWindows& windows() { return *windows_; }
-    bool running() const { return running_; }
+    // The program runs until its main window has closed, by whatever route.
+    bool running() const;
 
     // A command word, and what `show WHAT` prints; features register theirs.
     using Command = std::function<void(DriveSession&, const QString& arguments, QStringList& out)>;
@@ -53,12 +56,14 @@ private:
     void showText(const QString& lineText, QStringList& out);
     void set(const QString& arguments, QStringList& out);
     void rightClick(const QString& arguments, QStringList& out);
+    void chooseMenuItem(const QString& arguments, QStringList& out);
+    void openContextMenu();
 
     ScriptedPlatform platform_;
     std::unique_ptr<ProgramWindows> windows_;
     QHash<QString, Command> commands_;
     QHash<QString, std::function<void(QStringList&)>> shows_;
-    bool running_ = true;
+    std::optional<QPoint> lastRightClick_;  // in the editor's viewport
 };
 
 }  // namespace quillon

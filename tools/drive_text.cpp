@@ -116,4 +116,14 @@ QStringList splitWords(const QString& text)
     return words;
 }
 
+QString textArgument(const QString& rest)
+{
+    if (rest.trimmed().startsWith(QLatin1Char('"'))) {
+        const QStringList words = splitWords(rest);
+        if (words.size() == 1)
+            return words.front();
+    }
+    return unescape(rest);
+}
+
 }  // namespace quillon

@@ -21,5 +21,9 @@ QString escapeControls(const QString& text);
 QString unescape(const QString& text);
 // Splits a command's arguments at spaces; "..." keeps spaces in one word.
 QStringList splitWords(const QString& text);
+// The text of a command that takes the rest of its line: a single word in
+// double quotes gives that word, anything else the rest as it stands; the
+// escapes apply either way.
+QString textArgument(const QString& rest);
 
 }  // namespace quillon

@@ -45,7 +45,7 @@ void addNode(DriveSession& session, const QString& arguments, QStringList& out)
     if (what == QLatin1String("open"))
         session.form().click(QStringLiteral("ToolButton13"));
     else if (what == QLatin1String("name"))
-        window.Edit1->setText(space < 0 ? QString() : unescape(arguments.mid(space + 1)));
+        window.Edit1->setText(space < 0 ? QString() : textArgument(arguments.mid(space + 1)));
     else if (what == QLatin1String("add"))
         window.Button2->click();
     else if (what == QLatin1String("list"))

@@ -1,5 +1,6 @@
 #include "editor/model/text_model.h"
 
+#include "editor/model/blanks.h"
 #include "editor/model/word_chars.h"
 #include "text/char_set_conversion.h"
 #include "text/characters.h"
@@ -18,23 +19,6 @@ LineList insertionPieces(std::string_view text)
     if (text.empty() || text.back() == '\r' || text.back() == '\n')
         pieces.appendLine("");
     return pieces;
-}
-
-int leadingSpaces(std::string_view line)
-{
-    int count = 0;
-    while (count < static_cast<int>(line.size()) && line[count] == ' ')
-        ++count;
-    return count;
-}
-
-std::string_view trimSpaces(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -58,6 +42,7 @@ void TextModel::removeObserver(TextModelObserver* observer)
 
 void TextModel::notifyLines(int first, int removed, int inserted)
 {
+    ++lineChanges_;
     // Observers paint and measure by the set of the text as it is now.
     if (first == 0)
         refreshCharSet();
@@ -172,6 +157,8 @@ void TextModel::fillLineTo(TextPos pos)
 TextPos TextModel::insertRaw(TextPos at, std::string_view text)
 {
     ensureFirstLine();
+    if (text.empty())
+        return at;
     LineList pieces = insertionPieces(text);
     if (pieces.size() == 1) {
         lines_.insertInLine(at.line, at.column, pieces[0]);
@@ -331,6 +318,28 @@ void TextModel::insertTyped(std::string_view text)
     history_.record(std::move(step));
 }
 
+// One typed character takes the place of the character at the caret.
+void TextModel::overwriteTyped(std::string_view text)
+{
+    const TextPos before = caret_;
+    const int over =
+        before.column < lineLength(before.line) ? static_cast<int>(nextBoundary(before)) - before.column : 0;
+    std::string replaced(lines_[before.line].substr(before.column, over));
+    lines_.eraseInLine(before.line, before.column, over);
+    lines_.insertInLine(before.line, before.column, text);
+    notifyLines(before.line, 1, 1);
+    const TextPos after{before.line, before.column + static_cast<int>(text.size())};
+    setSelectionInternal({after, after});
+    setCaretInternal(after);
+    UndoStep step;
+    step.kind = UndoKind::Overwritten;
+    step.before = before;
+    step.after = after;
+    step.text = std::string(text);
+    step.replaced = std::move(replaced);
+    history_.record(std::move(step));
+}
+
 void TextModel::typeChar(unsigned char c)
 {
     if (c < 32 || c == 127)
@@ -349,16 +358,17 @@ void TextModel::typeCharacter(char32_t c)
 void TextModel::typeCharacterBytes(std::string_view bytes)
 {
     preferredColumn_ = -1;
+    // Typing over a selection replaces it, in overwrite mode too; only
+    // without one does overwrite mode type over the next character.
+    const bool replacesSelection = hasSelection();
     removeSelectionRecorded();
     ensureFirstLine();
     setCaretInternal(onBoundary(caret_));
     fillLineTo(caret_);
-    if (overwrite_ && caret_.column < lineLength(caret_.line)) {
-        // The overwritten character is recorded as deleted, so that Undo
-        // brings it back rather than leaving the line shorter.
-        deleteChars(false, caret_, {caret_.line, static_cast<int>(nextBoundary(caret_))});
-    }
-    insertTyped(bytes);
+    if (overwrite_ && !replacesSelection)
+        overwriteTyped(bytes);
+    else
+        insertTyped(bytes);
     notifyTextChanged();
 }
 
@@ -378,14 +388,18 @@ void TextModel::splitLineForEnter()
 {
     const TextPos before = caret_;
     const std::string_view current = lines_[before.line];
-    const std::string moved(trimSpaces(current.substr(before.column)));
-    const int indent = std::min(leadingSpaces(current), before.column);
-    const std::string indentText(indent, ' ');
-    const int removed = lineLength(before.line) - before.column;
-    lines_.eraseInLine(before.line, before.column, removed);
+    // The new line takes the indentation of the line as it was, so Enter
+    // anywhere inside the indentation moves the line down whole.
+    const std::string indentText(leadingSpaces(current), ' ');
+    const std::string_view movedPart = current.substr(before.column);
+    const std::string moved(trimSpaces(movedPart));
+    EnterTrim trim;
+    trim.leading = moved.empty() ? static_cast<int>(movedPart.size()) : leadingSpaces(movedPart);
+    trim.trailing = static_cast<int>(movedPart.size()) - trim.leading - static_cast<int>(moved.size());
+    lines_.eraseInLine(before.line, before.column, static_cast<int>(movedPart.size()));
     lines_.insertLine(before.line + 1, indentText + moved);
     notifyLines(before.line, 1, 2);
-    const TextPos after{before.line + 1, indent};
+    const TextPos after{before.line + 1, static_cast<int>(indentText.size())};
     setSelectionInternal({after, after});
     setCaretInternal(after);
     UndoStep step;
@@ -393,6 +407,7 @@ void TextModel::splitLineForEnter()
     step.before = before;
     step.after = after;
     step.text = "\r" + indentText;
+    step.enterTrims = {trim};
     history_.record(std::move(step));
 }
 

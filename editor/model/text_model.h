@@ -125,6 +125,7 @@ private:
     std::size_t previousBoundary(TextPos pos) const;
     void typeCharacterBytes(std::string_view bytes);
     void placeCaretExactly(TextPos pos);
+    bool endsWithAt(TextPos at, std::string_view character) const;
     void ensureFirstLine();
     void fillLineTo(TextPos pos);
     TextPos insertRaw(TextPos at, std::string_view text);
@@ -134,8 +135,13 @@ private:
     bool deleteSelectionInstead();
     void deleteChars(bool backspace, TextPos from, TextPos to);
     void insertTyped(std::string_view text);
+    void overwriteTyped(std::string_view text);
     void splitLineForEnter();
     void undoTypedText(const UndoStep& step);
+    void undoOverwritten(const UndoStep& step);
+    void redoTypedText(const UndoStep& step);
+    void restoreEnterTrim(const EnterTrim& trim);
+    void repeatEnterTrim(const EnterTrim& trim);
     void runUndo(const UndoStep& step);
     void runRedo(const UndoStep& step);
     void recordWholeText(LineList&& before, TextPos caretBefore);
@@ -153,6 +159,9 @@ private:
     bool overwrite_ = false;
     bool autoIndent_ = true;
     UndoHistory history_;
+    // Counts every change of the lines, so Undo and Redo can tell whether
+    // they changed the text.
+    unsigned long lineChanges_ = 0;
     std::vector<TextModelObserver*> observers_;
 };
 

@@ -2,21 +2,44 @@
 // records it, run with auto-indentation off and recording suspended.
 #include "editor/model/text_model.h"
 
+#include "editor/model/blanks.h"
 #include "text/characters.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace quillon {
 
+namespace {
+
+// Where a text recorded with CR for each line break ends when it starts at
+// `from`.
+TextPos positionAfter(TextPos from, std::string_view text)
+{
+    const std::size_t lastBreak = text.rfind('\r');
+    if (lastBreak == std::string_view::npos)
+        return {from.line, from.column + static_cast<int>(text.size())};
+    const auto breaks = static_cast<int>(std::count(text.begin(), text.end(), '\r'));
+    return {from.line + breaks, static_cast<int>(text.size() - lastBreak - 1)};
+}
+
+}  // namespace
+
+// Only an Undo or Redo that changed the text raises the change event.
 void TextModel::undo()
 {
     const UndoStep* step = history_.takeUndo();
     if (!step)
         return;
-    UndoHistory::PerformingGuard guard(history_);
-    autoIndent_ = false;
-    runUndo(*step);
-    autoIndent_ = true;
+    const unsigned long changesBefore = lineChanges_;
+    {
+        UndoHistory::PerformingGuard guard(history_);
+        autoIndent_ = false;
+        runUndo(*step);
+        autoIndent_ = true;
+    }
+    if (lineChanges_ != changesBefore)
+        notifyTextChanged();
 }
 
 void TextModel::redo()
@@ -24,29 +47,119 @@ void TextModel::redo()
     const UndoStep* step = history_.takeRedo();
     if (!step)
         return;
-    UndoHistory::PerformingGuard guard(history_);
-    autoIndent_ = false;
-    runRedo(*step);
-    autoIndent_ = true;
+    const unsigned long changesBefore = lineChanges_;
+    {
+        UndoHistory::PerformingGuard guard(history_);
+        autoIndent_ = false;
+        runRedo(*step);
+        autoIndent_ = true;
+    }
+    if (lineChanges_ != changesBefore)
+        notifyTextChanged();
 }
 
 void TextModel::undoTypedText(const UndoStep& step)
 {
     // Going back from the caret, each recorded character is taken away only
     // where the text still holds it; a character that is not there is skipped.
+    auto trim = step.enterTrims.rbegin();
     const std::string_view typed = step.text;
     for (std::size_t end = typed.size(); end > 0;) {
         const std::size_t start = previousCharBoundary(charSet_, typed, end);
         const std::string_view character = typed.substr(start, end - start);
         end = start;
         const TextPos at = clamp(caret_);
-        const auto size = static_cast<int>(character.size());
         if (character == "\r") {
-            if (at.column == 0 && at.line > 0)
+            const bool joins = at.column == 0 && at.line > 0;
+            if (joins)
                 deleteChars(true, {at.line - 1, lineLength(at.line - 1)}, at);
-        } else if (at.column >= size && lines_[at.line].substr(at.column - size, character.size()) == character) {
-            deleteChars(true, {at.line, at.column - size}, at);
+            if (trim != step.enterTrims.rend()) {
+                if (joins)
+                    restoreEnterTrim(*trim);
+                ++trim;
+            }
+        } else if (endsWithAt(at, character)) {
+            deleteChars(true, {at.line, at.column - static_cast<int>(character.size())}, at);
         }
+    }
+}
+
+// Whether the bytes just before a position are these.
+bool TextModel::endsWithAt(TextPos at, std::string_view character) const
+{
+    const auto size = static_cast<int>(character.size());
+    return at.column >= size && at.column <= lineLength(at.line) &&
+           lines_[at.line].substr(static_cast<std::size_t>(at.column - size), character.size()) == character;
+}
+
+// The blanks Enter removed from the moved part go back: the leading ones at
+// the caret, where the lines were joined, the trailing ones at the line's end.
+void TextModel::restoreEnterTrim(const EnterTrim& trim)
+{
+    const TextPos at = clamp(caret_);
+    if (trim.trailing > 0)
+        insertRaw({at.line, lineLength(at.line)}, std::string(trim.trailing, ' '));
+    if (trim.leading > 0)
+        insertRaw(at, std::string(trim.leading, ' '));
+}
+
+// Enter again: the moved part, now at the start of the caret's line, loses
+// the blanks it lost the first time.
+void TextModel::repeatEnterTrim(const EnterTrim& trim)
+{
+    const TextPos at = clamp(caret_);
+    const int trailing = std::min(trim.trailing, trailingSpaces(lines_[at.line]));
+    if (trailing > 0)
+        eraseRaw({{at.line, lineLength(at.line) - trailing}, {at.line, lineLength(at.line)}});
+    const int leading = std::min(trim.leading, leadingSpaces(lines_[at.line]));
+    if (leading > 0)
+        eraseRaw({at, {at.line, at.column + leading}});
+}
+
+void TextModel::undoOverwritten(const UndoStep& step)
+{
+    // As for typed text, going back from the caret; each typed character
+    // that is still there gives way to the one it was typed over, the k-th
+    // typed character to the k-th replaced one.
+    std::vector<std::string_view> replaced;
+    for (std::size_t at = 0; at < step.replaced.size();) {
+        const auto length = static_cast<std::size_t>(charLengthAt(charSet_, step.replaced, at));
+        replaced.push_back(std::string_view(step.replaced).substr(at, length));
+        at += length;
+    }
+    std::vector<std::string_view> typed;
+    for (std::size_t at = 0; at < step.text.size();) {
+        const auto length = static_cast<std::size_t>(charLengthAt(charSet_, step.text, at));
+        typed.push_back(std::string_view(step.text).substr(at, length));
+        at += length;
+    }
+    for (std::size_t k = typed.size(); k-- > 0;) {
+        const TextPos at = clamp(caret_);
+        if (!endsWithAt(at, typed[k]))
+            continue;
+        const TextPos from{at.line, at.column - static_cast<int>(typed[k].size())};
+        eraseRaw({from, at});
+        if (k < replaced.size())
+            insertRaw(from, replaced[k]);
+        setSelectionInternal({from, from});
+        setCaretInternal(from);
+    }
+}
+
+void TextModel::redoTypedText(const UndoStep& step)
+{
+    auto trim = step.enterTrims.begin();
+    for (std::size_t at = 0; at < step.text.size();) {
+        const auto length = static_cast<std::size_t>(charLengthAt(charSet_, step.text, at));
+        const std::string_view character = std::string_view(step.text).substr(at, length);
+        at += length;
+        if (character != "\r") {
+            insertTyped(character);
+            continue;
+        }
+        insertTyped("\r");
+        if (trim != step.enterTrims.end())
+            repeatEnterTrim(*trim++);
     }
 }
 
@@ -56,6 +169,9 @@ void TextModel::runUndo(const UndoStep& step)
     switch (step.kind) {
     case UndoKind::TypedText:
         undoTypedText(step);
+        break;
+    case UndoKind::Overwritten:
+        undoOverwritten(step);
         break;
     case UndoKind::DeletedChars:
         insertRaw(clamp(step.after), step.text);
@@ -91,7 +207,6 @@ void TextModel::runUndo(const UndoStep& step)
     placeCaretExactly(step.before);
     if (step.kind == UndoKind::DeletedBlock)
         setSelectionInternal(keep);
-    notifyTextChanged();
 }
 
 void TextModel::runRedo(const UndoStep& step)
@@ -99,21 +214,22 @@ void TextModel::runRedo(const UndoStep& step)
     placeCaretExactly(step.before);
     switch (step.kind) {
     case UndoKind::TypedText:
-        for (std::size_t at = 0; at < step.text.size();) {
-            const auto length = static_cast<std::size_t>(charLengthAt(charSet_, step.text, at));
-            insertTyped(std::string_view(step.text).substr(at, length));
-            at += length;
-        }
+        redoTypedText(step);
         break;
-    case UndoKind::DeletedChars:
-        // One key for each character removed, a line break being one.
-        for (int i = charCount(charSet_, step.text); i > 0; --i) {
-            if (step.byBackspace)
-                pressBackspace();
-            else
-                pressDelete();
-        }
+    case UndoKind::Overwritten: {
+        const TextPos at = clamp(caret_);
+        const int over = std::min(static_cast<int>(step.replaced.size()), lineLength(at.line) - at.column);
+        eraseRaw({at, {at.line, at.column + over}});
+        insertRaw(at, step.text);
         break;
+    }
+    case UndoKind::DeletedChars: {
+        // The whole run goes in one edit, Backspace's and Del's alike: it
+        // starts at the caret the keys left behind.
+        const TextPos from = clamp(step.after);
+        eraseRaw({from, clamp(positionAfter(from, step.text))});
+        break;
+    }
     case UndoKind::DeletedLine:
         // A text without lines has no line to delete again.
         if (lines_.empty())
@@ -138,7 +254,6 @@ void TextModel::runRedo(const UndoStep& step)
         break;
     }
     placeCaretExactly(step.after);
-    notifyTextChanged();
 }
 
 }  // namespace quillon

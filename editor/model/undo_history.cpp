@@ -24,8 +24,10 @@ bool UndoHistory::tryMerge(const UndoStep& step)
     UndoStep& newest = steps_.back();
     if (newest.kind != step.kind || step.before != newest.after)
         return false;
-    if (step.kind == UndoKind::TypedText) {
+    if (step.kind == UndoKind::TypedText || step.kind == UndoKind::Overwritten) {
         newest.text += step.text;
+        newest.enterTrims.insert(newest.enterTrims.end(), step.enterTrims.begin(), step.enterTrims.end());
+        newest.replaced += step.replaced;
         newest.after = step.after;
         return true;
     }

@@ -8,11 +8,13 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quillon {
 
 enum class UndoKind {
     TypedText,     // characters typed; a typed line break is one CR
+    Overwritten,   // characters typed over others in overwrite mode
     DeletedChars,  // Backspace or Del without a selection
     DeletedLine,   // Delete Line
     DeletedBlock,  // a non-empty selection removed; text joined by CR LF
@@ -20,11 +22,21 @@ enum class UndoKind {
     WholeText,     // the whole text replaced at once (Delete, Format, Config, Add)
 };
 
+// The blanks that Enter removed from the part of the line it moved down.
+struct EnterTrim {
+    int leading = 0;
+    int trailing = 0;
+};
+
 struct UndoStep {
     UndoKind kind = UndoKind::TypedText;
     TextPos before;  // caret before the edit
     TextPos after;   // caret after the edit
     std::string text;
+
+    std::vector<EnterTrim> enterTrims;  // TypedText: one for each CR of `text`, in order
+    std::string replaced;       // Overwritten: the characters typed over, in order; the
+                                // typed characters past the line's end replaced none
 
     bool byBackspace = false;  // DeletedChars: Backspace (true) or Del
     TextRange block;           // DeletedBlock: the removed selection

@@ -261,8 +261,12 @@ void TAdvMemo::updateScrollBars()
 
 void TAdvMemo::ensureCaretVisible()
 {
+    ensureVisible(model_.caret());
+}
+
+void TAdvMemo::ensureVisible(TextPos caret)
+{
     updateScrollBars();
-    const TextPos caret = model_.caret();
     const int row = wordWrap_ ? wrap_.rowIndexOf(caret) : caret.line;
     QScrollBar* vertical = verticalScrollBar();
     if (row < vertical->value())

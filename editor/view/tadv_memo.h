@@ -81,6 +81,8 @@ public:
     int visibleLineCount() const;
     int visibleColumnCount() const;
     void ensureCaretVisible();
+    // Scrolls as little as needed to show the position.
+    void ensureVisible(TextPos pos);
     void scrollToTop();
     int charWidth() const { return painter_->charWidth(); }
     int lineHeight() const { return painter_->lineHeight(); }

@@ -98,7 +98,10 @@ bool TAdvMemo::handleEditorKey(QKeyEvent* event)
         model_.pressEnter();
         return true;
     case Qt::Key_Tab:
-        if (!ctrl && !alt)
+        // Some keyboards and input methods send Shift+Tab as Tab with Shift.
+        if (!ctrl && !alt && shift)
+            model_.pressShiftTab();
+        else if (!ctrl && !alt)
             model_.pressTab();
         return true;  // Ctrl+Tab does nothing
     case Qt::Key_Backtab:

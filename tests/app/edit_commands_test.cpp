@@ -82,6 +82,47 @@ TEST_F(EditCommandsTest, TypingMergesIntoOneStep)
     EXPECT_EQ(joined("show lines"), "line 0: ");
 }
 
+TEST_F(EditCommandsTest, OverwriteTypingReplacesASelectionAndUndoesInOneStep)
+{
+    load("line one");
+    run("key Ins\nselect 0 0 0 4\ntype X");
+    EXPECT_EQ(joined("show lines"), "line 0: X one");
+    run("click Undo1\nclick Undo1\ncaret 0 0\ntype abc");
+    EXPECT_EQ(joined("show lines"), "line 0: abce one");
+    run("click Undo1");
+    EXPECT_EQ(joined("show lines"), "line 0: line one");
+}
+
+TEST_F(EditCommandsTest, EnterAtTheStartOfAnIndentedLineMovesItDownWhole)
+{
+    load("<a>\n    <b/>\n</a>");
+    run("caret 1 0\nkey Return");
+    EXPECT_EQ(joined("show lines"), "line 0: <a>\nline 1: \nline 2:     <b/>\nline 3: </a>");
+    run("click Undo1");
+    EXPECT_EQ(joined("show lines"), "line 0: <a>\nline 1:     <b/>\nline 2: </a>");
+}
+
+TEST_F(EditCommandsTest, UndoThatChangesNothingLeavesTheDocumentUnmodified)
+{
+    load("<a/>");
+    run("set clipboard \"\"\nclick Paste1\nclick Save1");
+    EXPECT_EQ(one("show modified"), "modified: no");
+    const QString caption = session.form().windowTitle();
+    run("click Undo1");
+    EXPECT_EQ(one("show modified"), "modified: no");
+    EXPECT_EQ(session.form().windowTitle(), caption);
+}
+
+TEST_F(EditCommandsTest, ShiftTabMovesLeftHoweverTheKeyboardSendsIt)
+{
+    load("<a>          x</a>");
+    run("caret 0 10\nkey Shift+Tab");
+    EXPECT_EQ(one("show caret"), "caret: 0 6");
+    run("key Backtab");
+    EXPECT_EQ(one("show caret"), "caret: 0 2");
+    EXPECT_EQ(joined("show lines"), "line 0: <a>          x</a>");
+}
+
 TEST_F(EditCommandsTest, DeleteEmptiesTheEditorAndUndoBringsItBack)
 {
     load("<a>\n  <b/>\n</a>");

@@ -63,6 +63,18 @@ TEST_F(MainWindowTest, EveryCloseRouteAsksTheQuestion)
     EXPECT_FALSE(session.form().sessionMayEnd());
 }
 
+TEST_F(MainWindowTest, EveryCloseRouteAnsweredYesEndsTheProgram)
+{
+    for (const char* route : {"close", "click Exit1", "click ToolButton5", "key F10"}) {
+        DriveSession fresh;
+        fresh.run("type x");
+        fresh.run("answer question yes");
+        fresh.run(QString::fromLatin1(route));
+        EXPECT_EQ(fresh.run("show running"), QStringList{"running: no"}) << route;
+        EXPECT_EQ(fresh.run("type y"), QStringList{"error: the program has ended"}) << route;
+    }
+}
+
 TEST_F(MainWindowTest, NoQuestionAfterOpeningAFile)
 {
     const QString path = writeFile("doc.xml", "<a/>");

@@ -78,8 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "caret 0 3\ntype \xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\nshow lines\nshow caret",
                    "line 0: <r>\\xC3\\xA9\\xE4\\xB8\\xAD\\xF0\\x9F\\x98\\x80</r>\ncaret: 0 6"},
         ScriptCase{"OverwriteReplacesAWholeCharacter", kMixed,
-                   "caret 0 4\nkey Insert\ntype y\nshow lines\nshow caret",
-                   "line 0: <r>\\xC3\\xA9y\\xF0\\x9F\\x98\\x80x</r>\ncaret: 0 5"},
+                   "caret 0 4\nkey Insert\ntype y\xE6\x96\x87\nshow lines\nshow caret\nclick Undo1\nshow lines\n"
+                   "click Redo1\nshow lines",
+                   "line 0: <r>\\xC3\\xA9y\\xE6\\x96\\x87x</r>\ncaret: 0 6\n"
+                   "line 0: <r>\\xC3\\xA9\\xE4\\xB8\\xAD\\xF0\\x9F\\x98\\x80x</r>\n"
+                   "line 0: <r>\\xC3\\xA9y\\xE6\\x96\\x87x</r>"},
         ScriptCase{"FindSelectsAccentsAndChineseWordsByCharacters",
                    "<r>cafe caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87 \xE6\x96\x87</r>",
                    "find caf\xC3\xA9\nshow selection\nfind \xE6\x96\x87\nshow selection\nfind \xE6\x96\x87\nshow selection",

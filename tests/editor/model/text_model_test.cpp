@@ -121,13 +121,57 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Typing --------------------------------------------------------------------
 
-TEST_F(TextModelTest, EnterSplitsTrimsTheMovedPartAndIndentsLikeTheLineAbove)
+struct EnterCase {
+    const char* name;
+    std::string text;
+    int column;
+    Lines result;
+    TextPos caret;
+};
+
+class EnterTest : public TextModelTest, public testing::WithParamInterface<EnterCase> {};
+
+// Enter splits the line, trims the moved part and indents it like the line
+// was; Undo gives back every blank byte for byte and Redo the same split.
+TEST_P(EnterTest, SplitsIndentsAndUndoesByteForByte)
 {
-    load("    <a>   <b/>  ");
-    model.placeCaret({0, 7});
+    const EnterCase& c = GetParam();
+    load(c.text);
+    model.placeCaret({0, c.column});
     model.pressEnter();
-    EXPECT_EQ(lines(), (Lines{"    <a>", "    <b/>"}));
-    EXPECT_EQ(model.caret(), (TextPos{1, 4}));
+    EXPECT_EQ(lines(), c.result);
+    EXPECT_EQ(model.caret(), c.caret);
+    model.undo();
+    EXPECT_EQ(lines(), (Lines{c.text}));
+    EXPECT_EQ(model.caret(), (TextPos{0, c.column}));
+    model.redo();
+    EXPECT_EQ(lines(), c.result);
+    EXPECT_EQ(model.caret(), c.caret);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnterTest,
+    testing::Values(
+        EnterCase{"TrimsTheMovedPart", "    <a>   <b/>  ", 7, {"    <a>", "    <b/>"}, {1, 4}},
+        EnterCase{"AtTheStartOfAnIndentedLine", "    second line", 0, {"", "    second line"}, {1, 4}},
+        EnterCase{"InsideTheIndentation", "    second line", 2, {"  ", "    second line"}, {1, 4}},
+        EnterCase{"BeforeTrailingBlanksOnly", "ab   ", 2, {"ab", ""}, {1, 0}},
+        EnterCase{"BlanksOnBothSides", "  x  y  ", 3, {"  x", "  y"}, {1, 2}}),
+    [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TextModelTest, TypingAroundAnEnterIsOneStepThatUndoesEveryBlank)
+{
+    load("  a  b  ");
+    model.placeCaret({0, 3});
+    model.typeText("X");
+    model.pressEnter();
+    model.typeText("Y");
+    EXPECT_EQ(lines(), (Lines{"  aX", "  Yb"}));
+    EXPECT_EQ(model.history().undoableCount(), 1);
+    model.undo();
+    EXPECT_EQ(lines(), (Lines{"  a  b  "}));
+    model.redo();
+    EXPECT_EQ(lines(), (Lines{"  aX", "  Yb"}));
 }
 
 TEST_F(TextModelTest, TabInsertsFourSpacesWhereverTheCaretIs)
@@ -178,16 +222,51 @@ TEST_F(TextModelTest, ClickPastTheEndFillsSpacesWithoutAChange)
     EXPECT_GT(counter.lineChanges, 0);
 }
 
-TEST_F(TextModelTest, OverwriteReplacesAndUndoBringsTheOldCharacterBack)
+// --- Overwrite mode ----------------------------------------------------------------
+
+struct OverwriteCase {
+    const char* name;
+    std::string text;
+    TextRange selection;  // the caret goes to its end
+    std::string typed;
+    Lines typedResult;
+};
+
+class OverwriteTest : public TextModelTest, public testing::WithParamInterface<OverwriteCase> {};
+
+// A run of overwriting keys is one step: one Undo restores the text and the
+// caret, Redo types it over again.
+TEST_P(OverwriteTest, TypesOverTheTextAsOneUndoableStep)
 {
-    load("abc");
+    const OverwriteCase& c = GetParam();
+    load(c.text);
+    model.setSelection(c.selection.start, c.selection.end);
+    const TextPos caretBefore = model.caret();
     model.setOverwrite(true);
-    model.typeChar('X');
-    EXPECT_EQ(lines(), (Lines{"Xbc"}));
+    model.typeText(c.typed);
+    EXPECT_EQ(lines(), c.typedResult);
+    EXPECT_EQ(model.history().undoableCount(), c.selection.empty() ? 1 : 2);
     model.undo();
-    model.undo();
-    EXPECT_EQ(lines(), (Lines{"abc"}));
+    if (!c.selection.empty())
+        model.undo();
+    EXPECT_EQ(lines(), (Lines{c.text}));
+    EXPECT_EQ(model.caret(), caretBefore);
+    model.redo();
+    if (!c.selection.empty())
+        model.redo();
+    EXPECT_EQ(lines(), c.typedResult);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverwriteTest,
+    testing::Values(
+        OverwriteCase{"OverTheNextCharacters", "line one", {{0, 0}, {0, 0}}, "abc", {"abce one"}},
+        OverwriteCase{"PastTheEndOfTheLine", "ab", {{0, 1}, {0, 1}}, "xyz", {"axyz"}},
+        OverwriteCase{"SixtyCharactersInOneStep", std::string(70, '.'), {{0, 5}, {0, 5}},
+                      std::string(60, 'x'), {"....." + std::string(60, 'x') + "....."}},
+        // Typing replaces the selection and nothing after it.
+        OverwriteCase{"ASelectionIsReplaced", "line one", {{0, 0}, {0, 4}}, "X", {"X one"}}),
+    [](const testing::TestParamInfo<OverwriteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TextModelTest, BackspaceAndDeleteJoinLines)
 {
@@ -458,16 +537,31 @@ TEST_F(TextModelTest, UndoAndRedoOfDeleteLineOnATextWithoutLines)
     EXPECT_EQ(lines(), (Lines{"x"}));
 }
 
-TEST_F(TextModelTest, UndoAndRedoRaiseTheChangeEvent)
+TEST_F(TextModelTest, UndoAndRedoRaiseTheChangeEventOnceWhenTheTextChanges)
 {
-    load("");
-    model.typeChar('a');
+    load("abcdef");
+    model.placeCaret({0, 6});
+    model.pressBackspace();
+    model.pressBackspace();
+    model.pressBackspace();
     counter.changes = 0;
     model.undo();
-    EXPECT_GT(counter.changes, 0);
+    EXPECT_EQ(counter.changes, 1);
     counter.changes = 0;
     model.redo();
-    EXPECT_GT(counter.changes, 0);
+    EXPECT_EQ(counter.changes, 1);
+    EXPECT_EQ(lines(), (Lines{"abc"}));
+}
+
+TEST_F(TextModelTest, UndoAndRedoThatChangeNothingRaiseNoChangeEvent)
+{
+    load("ab");
+    model.paste(std::string());
+    counter.changes = 0;
+    model.undo();
+    model.redo();
+    EXPECT_EQ(counter.changes, 0);
+    EXPECT_EQ(lines(), (Lines{"ab"}));
 }
 
 }  // namespace
