@@ -38,6 +38,7 @@ void TextModel::undo()
         runUndo(*step);
         autoIndent_ = true;
     }
+    keepOnBoundaries();
     if (lineChanges_ != changesBefore)
         notifyTextChanged();
 }
@@ -54,6 +55,7 @@ void TextModel::redo()
         runRedo(*step);
         autoIndent_ = true;
     }
+    keepOnBoundaries();
     if (lineChanges_ != changesBefore)
         notifyTextChanged();
 }
@@ -217,6 +219,8 @@ void TextModel::runRedo(const UndoStep& step)
         redoTypedText(step);
         break;
     case UndoKind::Overwritten: {
+        // A text replaced by one without lines meanwhile gets its line back.
+        ensureFirstLine();
         const TextPos at = clamp(caret_);
         const int over = std::min(static_cast<int>(step.replaced.size()), lineLength(at.line) - at.column);
         eraseRaw({at, {at.line, at.column + over}});

@@ -32,6 +32,13 @@ const QRawFont* FallbackFonts::fontFor(char32_t c)
 
 int FallbackFonts::findFont(char32_t c)
 {
+    // A font already loaded for another character is asked first: Chinese
+    // text then comes from one face, and fontconfig sorts its list only for
+    // a script no loaded font covers.
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        if (fonts_[i]->supportsCharacter(c))
+            return static_cast<int>(i);
+    }
     FcPointer<FcPattern, FcPatternDestroy> pattern(FcNameParse(reinterpret_cast<const FcChar8*>("monospace")));
     FcPointer<FcCharSet, FcCharSetDestroy> wanted(FcCharSetCreate());
     if (!pattern.p || !wanted.p || !FcCharSetAddChar(wanted.p, c) ||

@@ -1,8 +1,9 @@
 #pragma once
 // Fonts for the characters the editor font lacks (Chinese, Japanese, emoji,
-// ...), found through fontconfig: for each such character the first font of
-// fontconfig's ordered list for a monospaced face that holds it, loaded at the
-// editor font's pixel size. Each character is looked up once.
+// ...), found through fontconfig: a fallback font already loaded that holds
+// the character, else the first font of fontconfig's ordered list for a
+// monospaced face that holds it, loaded at the editor font's pixel size. Each
+// character is looked up once.
 
 #include <QRawFont>
 

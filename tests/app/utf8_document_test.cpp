@@ -99,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"AStrayLatin1ByteIsOneCharacterShownAsWindows1252", "<r>caf\xE9!</r>",
                    "show text 0\ncaret 0 6\nkey Right\nshow caret\nkey Backspace\nshow lines",
                    "text 0: \"<r>caf\\xC3\\xA9!</r>\"\ncaret: 0 7\nline 0: <r>caf!</r>"},
+        ScriptCase{"ShowTextNamesOnlyLinesThatExist", "<r/>", "show text 1\nshow text x",
+                   "error: show text takes the number of an existing line\n"
+                   "error: show text takes the number of an existing line"},
         ScriptCase{"ALatin1DocumentKeepsOneBytePerCharacter", kLatin1,
                    "caret 1 3\nkey Right\nshow caret\nshow text 1\ntype \xC3\xA9\nset clipboard \xE4\xB8\xAD\nclick Paste1\n"
                    "show lines\nselect 1 3 1 5\nclick Copy1\nshow clipboard",
