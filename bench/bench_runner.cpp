@@ -17,6 +17,8 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 namespace quillon::bench {
 
@@ -235,6 +237,19 @@ void BenchRunner::measurePeakMemory(SizeResults& results)
     results.xmllintPeakKilobytes = xmllintParsePeakKilobytes(results.file);
 }
 
+namespace {
+
+// The median keystroke and the slowest one's wall time.
+std::pair<Timing, double> medianAndSlowest(const std::vector<Timing>& keys)
+{
+    double slowest = 0;
+    for (const Timing& key : keys)
+        slowest = std::max(slowest, key.wall);
+    return {median(keys), slowest};
+}
+
+}  // namespace
+
 EditingResults BenchRunner::measureEditing()
 {
     EditingResults results;
@@ -243,23 +258,16 @@ EditingResults BenchRunner::measureEditing()
     lines.documentType = false;
     std::fprintf(stderr, "[typing] generating a document of %ld lines\n", options_.keystrokeLines);
     results.keystrokeFile = writeGeneratedDocument(workPath("lines.xml"), lines);
-    const std::vector<Timing> keys = timeKeystrokesAtTop(results.keystrokeFile, options_.keystrokes);
     results.keystrokes = options_.keystrokes;
-    results.keystrokeMedian = median(keys);
-    results.keystrokeMax = 0;
-    for (const Timing& key : keys)
-        results.keystrokeMax = std::max(results.keystrokeMax, key.wall);
+    std::tie(results.keystrokeMedian, results.keystrokeMax) =
+        medianAndSlowest(timeKeystrokesAtTop(results.keystrokeFile, options_.keystrokes));
     progress("typing", "one key at line 1", results.keystrokeMedian);
     std::remove(results.keystrokeFile.path.c_str());
 
     lines.unicodeText = true;
     results.unicodeKeystrokeFile = writeGeneratedDocument(workPath("lines-utf8.xml"), lines);
-    const std::vector<Timing> unicodeKeys =
-        timeKeystrokesAtTop(results.unicodeKeystrokeFile, options_.keystrokes, U'\u00e9');
-    results.unicodeKeystrokeMedian = median(unicodeKeys);
-    results.unicodeKeystrokeMax = 0;
-    for (const Timing& key : unicodeKeys)
-        results.unicodeKeystrokeMax = std::max(results.unicodeKeystrokeMax, key.wall);
+    std::tie(results.unicodeKeystrokeMedian, results.unicodeKeystrokeMax) =
+        medianAndSlowest(timeKeystrokesAtTop(results.unicodeKeystrokeFile, options_.keystrokes, U'\u00e9'));
     progress("typing", "one key at line 1, UTF-8", results.unicodeKeystrokeMedian);
     std::remove(results.unicodeKeystrokeFile.path.c_str());
 

@@ -424,16 +424,25 @@ void DriveSession::show(const QString& arguments, QStringList& out)
     found.value()(out);
 }
 
-// Line N's characters as UTF-8, escaped as every printed text is.
-void DriveSession::showText(const QString& lineText, QStringList& out)
+// The editor line a `show` names, or -1 after printing the error.
+int DriveSession::existingLine(const QString& lineText, const char* what, QStringList& out)
 {
     bool ok = false;
     const int line = lineText.toInt(&ok);
-    TAdvMemo& memo = *form().AdvMemo1;
-    if (!ok || line < 0 || line >= memo.model().lineCount()) {
-        out << QStringLiteral("error: show text takes the number of an existing line");
-        return;
+    if (!ok || line < 0 || line >= form().AdvMemo1->model().lineCount()) {
+        out << QStringLiteral("error: show %1 takes the number of an existing line").arg(QLatin1String(what));
+        return -1;
     }
+    return line;
+}
+
+// Line N's characters as UTF-8, escaped as every printed text is.
+void DriveSession::showText(const QString& lineText, QStringList& out)
+{
+    const int line = existingLine(lineText, "text", out);
+    if (line < 0)
+        return;
+    TAdvMemo& memo = *form().AdvMemo1;
     const QByteArray utf8 = memo.textOfBytes(memo.model().line(line)).toUtf8();
     out << QStringLiteral("text %1: \"").arg(line) + escapeBytes(std::string_view(utf8.constData(), utf8.size())) +
                QLatin1Char('"');
@@ -442,13 +451,10 @@ void DriveSession::showText(const QString& lineText, QStringList& out)
 // The pieces of one line, neighbours of the same look merged.
 void DriveSession::showColours(const QString& lineText, QStringList& out)
 {
-    bool ok = false;
-    const int line = lineText.toInt(&ok);
-    TAdvMemo& memo = *form().AdvMemo1;
-    if (!ok || line < 0 || line >= memo.model().lineCount()) {
-        out << QStringLiteral("error: show colours takes the number of an existing line");
+    const int line = existingLine(lineText, "colours", out);
+    if (line < 0)
         return;
-    }
+    TAdvMemo& memo = *form().AdvMemo1;
     const std::string_view text = memo.model().line(line);
     for (const StyledSpan& span : memo.spansForLine(line)) {
         QString style;
