@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -56,6 +57,15 @@ void TAdvMemo::keyPressEvent(QKeyEvent* event)
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+// Text an input method composed (Chinese, Japanese, Korean, ...) is typed
+// when it is committed; what is still being composed is not shown.
+void TAdvMemo::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty())
+        typeText(event->commitString());
+    event->accept();
 }
 
 // The editor's own editing keys, including its clipboard and undo keys.

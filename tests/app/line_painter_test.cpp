@@ -94,26 +94,36 @@ class LinePainterCells : public testing::TestWithParam<CellCase> {};
 // order mark shows as a faint mark in its one cell.
 TEST_P(LinePainterCells, EachCharacterStaysInsideItsCells)
 {
-    QFont font(QStringLiteral("Courier New"));
-    font.setPixelSize(11);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    QImage device(1, 1, QImage::Format_RGB32);
-    const LinePainter painter(font, &device);
-    const int cell = painter.charWidth();
-    const std::string& line = GetParam().line;
-    QImage page(cell * 8, painter.lineHeight(), QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter on(&page);
-    const StyledSpan run{0, static_cast<int>(line.size()), TCharStyle{0x000000, 0xFFFFFF, 0}};
-    painter.paint(on, LineGeometry{0, 0, 0, 8}, line, {run}, SelectionColours{}, CharSet::Utf8);
-    on.end();
-    const QRgb white = QColor(Qt::white).rgb();
-    const int cells = GetParam().cells;
-    EXPECT_GT(inkColumns(page, 0, cell, white), 0) << "a";
-    EXPECT_GT(inkColumns(page, cell, cell * (1 + cells), white), 0) << "nothing drawn for the character";
-    EXPECT_GT(inkColumns(page, cell * (1 + cells), cell * (2 + cells), white), 0) << "b is not in the next cell";
-    EXPECT_EQ(inkColumns(page, cell * (2 + cells), page.width(), white), 0) << "ink past b";
+    // On the screen and at a printer's resolution alike.
+    for (const int dotsPerInch : {96, 600}) {
+        QFont font(QStringLiteral("Courier New"));
+        font.setPointSize(8);
+        font.setStyleHint(QFont::TypeWriter);
+        font.setFixedPitch(true);
+        const int dotsPerMeter = static_cast<int>(dotsPerInch / 0.0254 + 0.5);
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(dotsPerMeter);
+        device.setDotsPerMeterY(dotsPerMeter);
+        const LinePainter painter(font, &device);
+        const int cell = painter.charWidth();
+        const std::string& line = GetParam().line;
+        QImage page(cell * 8, painter.lineHeight(), QImage::Format_RGB32);
+        page.setDotsPerMeterX(dotsPerMeter);
+        page.setDotsPerMeterY(dotsPerMeter);
+        page.fill(Qt::white);
+        QPainter on(&page);
+        const StyledSpan run{0, static_cast<int>(line.size()), TCharStyle{0x000000, 0xFFFFFF, 0}};
+        painter.paint(on, LineGeometry{0, 0, 0, 8}, line, {run}, SelectionColours{}, CharSet::Utf8);
+        on.end();
+        const QRgb white = QColor(Qt::white).rgb();
+        const int cells = GetParam().cells;
+        EXPECT_GT(inkColumns(page, 0, cell, white), 0) << dotsPerInch << " dpi: a";
+        EXPECT_GT(inkColumns(page, cell, cell * (1 + cells), white), 0)
+            << dotsPerInch << " dpi: nothing drawn for the character";
+        EXPECT_GT(inkColumns(page, cell * (1 + cells), cell * (2 + cells), white), 0)
+            << dotsPerInch << " dpi: b is not in the next cell";
+        EXPECT_EQ(inkColumns(page, cell * (2 + cells), page.width(), white), 0) << dotsPerInch << " dpi: ink past b";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, LinePainterCells,

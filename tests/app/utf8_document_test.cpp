@@ -6,6 +6,8 @@
 #include "editor/view/tadv_memo.h"
 #include "tests/app/drive_fixture.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QRegularExpression>
 
 #include <ostream>
@@ -125,6 +127,20 @@ TEST_F(Utf8DocumentCommands, TypedAndPastedCharactersAreSavedAsUtf8)
     EXPECT_NE(bytes.find("<r>\xC3\xA9\xE4\xB8\xAD\xE6\x96\x87</r>"), std::string::npos) << bytes;
     run("answer open " + saved + "\nclick ToolButton1");
     EXPECT_EQ(joined("show boxes"), "") << "the saved file does not open cleanly";
+}
+
+TEST_F(Utf8DocumentCommands, TextCommittedByAnInputMethodIsTyped)
+{
+    open("<r></r>");
+    run("caret 0 3");
+    TAdvMemo& memo = *session.form().AdvMemo1;
+    QInputMethodEvent composing(QStringLiteral("zhong"), {});
+    QApplication::sendEvent(&memo, &composing);
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("\u4E2D\u6587"));
+    QApplication::sendEvent(&memo, &committed);
+    EXPECT_EQ(one("show lines"), "line 0: <r>\\xE4\\xB8\\xAD\\xE6\\x96\\x87</r>");
+    EXPECT_EQ(one("show caret"), "caret: 0 5");
 }
 
 TEST_F(Utf8DocumentCommands, ValidateAcceptsAByteOrderMarkAndNonAsciiNames)
