@@ -1,19 +1,23 @@
 #include "app/browser_commands.h"
 
+#include "app/web_page.h"
 #include "platform/platform.h"
 
 #include <QFileInfo>
+#include <QUrl>
+
+#include <stdexcept>
 
 namespace quillon {
 
 namespace {
 
-struct KnownBrowser {
+struct PrivateBrowser {
     const char* program;
     const char* privateOption;
 };
 
-constexpr KnownBrowser kBrowsers[] = {
+constexpr PrivateBrowser kPrivateBrowsers[] = {
     {"firefox", "--private-window"},
     {"firefox-esr", "--private-window"},
     {"chromium", "--incognito"},
@@ -22,33 +26,43 @@ constexpr KnownBrowser kBrowsers[] = {
     {"google-chrome-stable", "--incognito"},
 };
 
+// The desktop's own choices of browser, then its default handler.
+constexpr const char* kFallbacks[] = {"x-www-browser", "sensible-browser", "xdg-open"};
+
 }  // namespace
 
-BrowserStart browserStartFor(Platform& platform, const QString& currentFile)
+std::vector<BrowserStart> browserStartsFor(Platform& platform, const QString& currentFile)
 {
-    // An absolute path can never be taken for an option, whatever its name.
+    // An absolute path or a URL can never be taken for an option, whatever
+    // the file's name.
     const QString document = currentFile.isEmpty() ? QString() : QFileInfo(currentFile).absoluteFilePath();
-    for (const KnownBrowser& browser : kBrowsers) {
+    std::vector<BrowserStart> starts;
+    for (const PrivateBrowser& browser : kPrivateBrowsers) {
         const QString program = QString::fromLatin1(browser.program);
         if (!platform.programExists(program))
             continue;
         QStringList arguments{QString::fromLatin1(browser.privateOption)};
         if (!document.isEmpty())
             arguments << document;
-        return {program, arguments};
+        starts.push_back({program, arguments});
     }
-    if (document.isEmpty())
-        return {};
-    return {QString(), {document}};
+    const QString page = document.isEmpty() ? webPageAddress() : QUrl::fromLocalFile(document).toString(QUrl::FullyEncoded);
+    for (const char* fallback : kFallbacks) {
+        const QString program = QString::fromLatin1(fallback);
+        if (platform.programExists(program))
+            starts.push_back({program, {page}});
+    }
+    return starts;
 }
 
 void viewInBrowser(Platform& platform, const QString& currentFile)
 {
-    const BrowserStart start = browserStartFor(platform, currentFile);
-    if (!start.program.isEmpty())
-        platform.startProgram(start.program, start.arguments);
-    else if (!start.arguments.isEmpty())
-        platform.shellOpen(start.arguments.constFirst());
+    for (const BrowserStart& start : browserStartsFor(platform, currentFile)) {
+        if (platform.startProgram(start.program, start.arguments))
+            return;
+    }
+    throw std::runtime_error("No web browser could be started: none of Firefox, Chromium, Chrome, "
+                             "x-www-browser, sensible-browser or xdg-open is installed or would start");
 }
 
 }  // namespace quillon

@@ -5,21 +5,28 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace quillon {
 
 class Platform;
 
-// The program to start and its arguments, each passed as one argument.
+// A program to start and its arguments, each passed as one argument.
 struct BrowserStart {
-    QString program;     // empty: open `arguments[0]` with the default handler
+    QString program;
     QStringList arguments;
 };
 
-// Firefox gets --private-window, Chromium and Chrome --incognito; without
-// them the desktop's default handler opens the file, without private mode.
-// An empty file name asks for the private window alone.
-BrowserStart browserStartFor(Platform& platform, const QString& currentFile);
+// The starts to try, in order: Firefox with --private-window, Chromium and
+// Chrome with --incognito (the document as an absolute path, or nothing for
+// the private window alone); then, without private mode, x-www-browser,
+// sensible-browser and xdg-open with the page: the document's file:// URL,
+// or the web page address when there is no document. Only programs found on
+// the search path are listed.
+std::vector<BrowserStart> browserStartsFor(Platform& platform, const QString& currentFile);
 
+// Starts the first of those that can be started; when none can, fails with
+// a message that says so.
 void viewInBrowser(Platform& platform, const QString& currentFile);
 
 }  // namespace quillon

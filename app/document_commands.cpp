@@ -91,7 +91,7 @@ void DocumentCommands::open()
     // opened leaves the document's name as it was.
     std::string bytes = readWholeFile(localPath(*chosen));
     form_.CurrentFile = *chosen;
-    form_.AdvMemo1->model().loadText(std::move(bytes));
+    form_.AdvMemo1->model().loadFile(std::move(bytes));
     document_.setActive(false);
     handEditorTextToDocument();
     form_.Modified = false;
@@ -100,11 +100,13 @@ void DocumentCommands::open()
     form_.setStatusText(QStringLiteral("Status: openned"));
 }
 
+// The text is parsed first, and only a text that parses is written: as it
+// stands in the editor, in the line breaks of the file it came from.
 void DocumentCommands::saveDocumentTo(const QString& path)
 {
     handEditorTextToDocument();
     activateDocument();
-    document_.saveToFile(localPath(path));
+    document_.saveToFile(localPath(path), form_.AdvMemo1->model().fileLineBreaks());
 }
 
 void DocumentCommands::save()

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -25,6 +26,10 @@ public:
 
 signals:
     void Label1Click();
+
+protected:
+    // Only OK, Enter and the close box close the box; Esc does not.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace quillon

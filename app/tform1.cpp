@@ -28,7 +28,7 @@ TForm1::TForm1(Platform& platform, ProgramWindows& windows)
     : platform_(platform), windows_(windows)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kProductCaption);
+    setCaption(kProductCaption);
     buildLayout();
     documentCommands_ = std::make_unique<DocumentCommands>(*this, XMLDoc1);
     editCommands_ = std::make_unique<EditCommands>(*this);
@@ -99,17 +99,27 @@ void TForm1::setStatusText(const QString& text)
     Label4->adjustSize();
 }
 
+void TForm1::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    // In a Qt window title "[*]" marks where the modified mark goes; doubled,
+    // it shows as itself, so a file name holding it is shown exactly.
+    QString title = caption;
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(title);
+}
+
 void TForm1::showFileInCaption()
 {
-    setWindowTitle(kProductCaption + QStringLiteral(" - ") + CurrentFile);
+    setCaption(kProductCaption + QStringLiteral(" - ") + CurrentFile);
 }
 
 void TForm1::AdvMemo1Change()
 {
     Modified = true;
     setStatusText(QStringLiteral("Status: changed"));
-    if (!windowTitle().startsWith(QLatin1Char('*')))
-        setWindowTitle(QStringLiteral("* ") + windowTitle());
+    if (!caption_.startsWith(QLatin1Char('*')))
+        setCaption(QStringLiteral("* ") + caption_);
 }
 
 bool TForm1::FormCloseQuery()

@@ -46,6 +46,8 @@ public:
     void setStatusText(const QString& text);
     // Sets the caption to "Quillon - " followed by CurrentFile.
     void showFileInCaption();
+    // The caption as the user reads it in the title bar.
+    const QString& caption() const { return caption_; }
 
     // --- Components ---------------------------------------------------------------
     TAdvMemo* AdvMemo1 = nullptr;
@@ -119,6 +121,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void setCaption(const QString& caption);
     void buildLayout();
     QWidget* buildMenuStrip();
     QWidget* buildToolStrip();
@@ -140,6 +143,7 @@ private:
     std::unique_ptr<AddNodeCommands> addNodeCommands_;
     QHash<QString, QAction*> actions_;
     bool activatedOnce_ = false;
+    QString caption_;
 };
 
 }  // namespace quillon

@@ -98,8 +98,8 @@ Timing timeSelectAllCopy(const DocumentFile& file)
     Timing seconds = session.timedRun(QStringLiteral("click SelectAll1"));
     seconds += session.timedRun(QStringLiteral("click Copy1"));
     const std::optional<QString> copied = session.drive().platform().clipboard();
-    // Every line break is copied as CR LF, so the copy is at least the file's size.
-    if (!copied || static_cast<std::size_t>(copied->size()) < file.bytes)
+    // The copy holds every line and every line break but the last one.
+    if (!copied || static_cast<std::size_t>(copied->size()) + 2 < file.bytes)
         throw BenchError("Copy after Select All holds " + std::to_string(copied ? copied->size() : 0) +
                          " characters of a " + std::to_string(file.bytes) + " byte document");
     return seconds;

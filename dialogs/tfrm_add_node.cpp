@@ -52,6 +52,8 @@ TfrmAddNode::TfrmAddNode(QWidget* parent) : QWidget(parent, Qt::Window)
     setTabOrder(Button1, Edit1);
     setTabOrder(Edit1, Button2);
     setTabOrder(Button2, ListBox1);
+    // The window opens with the focus on the first control of its tab order.
+    Button1->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmAddNode::showBeside()

@@ -165,6 +165,7 @@ def formatter_seeds():
     return {
         "regression_blanks_before_a_line_break.xml": b"<r>  \nx</r>",
         "regression_declared_utf16_kept.xml": b'<?xml version="1.0" encoding="UTF-16"?><r/>',
+        "regression_instruction_named_like_a_declaration.xml": b'<?xmlA on="0" encodingUTF-8"?><r/>',
         "encoding_past_the_window.xml": b'<?xml version="1.0"                              encoding="ISO-8859-1"?><\xff a="\xe9"/>',
     }
 

@@ -1,5 +1,5 @@
-// The texts the platform layer derives: the error box's full stop and the
-// application title.
+// The texts the platform layer derives: the error box's full stop, the
+// application title and clipboard text in the desktop's line breaks.
 #include "platform/platform.h"
 
 #include <QFileInfo>
@@ -19,6 +19,17 @@ QString applicationTitleFromPath(const QString& programPath)
     if (name.isEmpty())
         return name;
     return name.left(1) + name.mid(1).toLower();
+}
+
+QString withDesktopLineBreaks(const QString& text)
+{
+#ifdef Q_OS_WIN
+    return text;
+#else
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return lines;
+#endif
 }
 
 }  // namespace quillon

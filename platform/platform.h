@@ -60,14 +60,16 @@ public:
     // --- Shell ------------------------------------------------------------------
     // Opens a document or address with the desktop's default handler.
     virtual void shellOpen(const QString& target) = 0;
-    // Starts a program with each argument passed as one argument, no shell.
-    virtual void startProgram(const QString& program, const QStringList& arguments) = 0;
+    // Starts a program with each argument passed as one argument, no shell;
+    // false when it could not be started.
+    virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
     // Whether a program of that name can be found on the search path.
     virtual bool programExists(const QString& program) = 0;
 
     // --- Clipboard (plain text); ClipboardError when it cannot be had --------------
     virtual bool clipboardHasText() = 0;
     virtual QString clipboardText() = 0;
+    // Puts the editor's text on the clipboard in the desktop's line breaks.
     virtual void setClipboardText(const QString& text) = 0;
 
     // --- Cursor and printer ---------------------------------------------------------
@@ -102,6 +104,10 @@ private:
 // The error box's text: a full stop is added when the message's last
 // character sorts after "." (a letter or a digit, not ".", "!", ")" or a space).
 QString errorBoxText(const QString& message);
+
+// The editor's text (lines joined by CR LF) as other programs of the desktop
+// expect it on the clipboard: lines joined by LF, or by CR LF on Windows.
+QString withDesktopLineBreaks(const QString& text);
 
 // The application title made from a program file path.
 QString applicationTitleFromPath(const QString& programPath);

@@ -106,9 +106,9 @@ void QtPlatform::shellOpen(const QString& target)
         QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString()});
 }
 
-void QtPlatform::startProgram(const QString& program, const QStringList& arguments)
+bool QtPlatform::startProgram(const QString& program, const QStringList& arguments)
 {
-    QProcess::startDetached(program, arguments);
+    return QProcess::startDetached(program, arguments);
 }
 
 bool QtPlatform::programExists(const QString& program)
@@ -138,7 +138,7 @@ void QtPlatform::setClipboardText(const QString& text)
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         throw ClipboardError();
-    clipboard->setText(text);
+    clipboard->setText(withDesktopLineBreaks(text));
 }
 
 void QtPlatform::setBusyCursor(bool busy)

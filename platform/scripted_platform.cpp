@@ -129,9 +129,13 @@ void ScriptedPlatform::shellOpen(const QString& target)
     starts_.push_back({target, {}, true});
 }
 
-void ScriptedPlatform::startProgram(const QString& program, const QStringList& arguments)
+// Only an installed program starts; one that is not fails and is not logged.
+bool ScriptedPlatform::startProgram(const QString& program, const QStringList& arguments)
 {
+    if (!programExists(program))
+        return false;
     starts_.push_back({program, arguments, false});
+    return true;
 }
 
 bool ScriptedPlatform::programExists(const QString& program)
@@ -159,7 +163,7 @@ void ScriptedPlatform::setClipboardText(const QString& text)
 {
     if (clipboardFails_)
         throw ClipboardError();
-    clipboard_ = text;
+    clipboard_ = withDesktopLineBreaks(text);
 }
 
 void ScriptedPlatform::setBusyCursor(bool busy)

@@ -75,7 +75,7 @@ public:
     int runModal(QDialog& dialog) override;
     void runPopupMenu(QMenu& menu, const QPoint& globalPos) override;
     void shellOpen(const QString& target) override;
-    void startProgram(const QString& program, const QStringList& arguments) override;
+    bool startProgram(const QString& program, const QStringList& arguments) override;
     bool programExists(const QString& program) override;
     bool clipboardHasText() override;
     QString clipboardText() override;

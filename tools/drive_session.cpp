@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace quillon {
 
@@ -159,8 +160,9 @@ void DriveSession::addCommands()
 
     TForm1& main = form();
     TAdvMemo& memo = *main.AdvMemo1;
+    // The title the desktop shows, after Qt's own processing of it.
     shows_.insert(QStringLiteral("caption"), [&main](QStringList& out) {
-        out << QStringLiteral("caption: ") + main.windowTitle();
+        out << QStringLiteral("caption: ") + (main.windowHandle() ? main.windowHandle()->title() : main.caption());
     });
     shows_.insert(QStringLiteral("status"), [&main](QStringList& out) {
         out << QStringLiteral("status: ") + main.statusText();

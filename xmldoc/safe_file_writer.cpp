@@ -79,26 +79,116 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+// Writes the content's pieces through a buffer, so many small pieces (the
+// lines of a document) cost few system calls. False, with errno set, when a
+// write failed.
+bool writeContent(int fd, const FileContent& content, off_t& size)
+{
+    constexpr std::size_t kBufferSize = 256 * 1024;
+    std::string buffer;
+    buffer.reserve(kBufferSize);
+    size = 0;
+    const PieceWriter write = [&](std::string_view piece) {
+        size += static_cast<off_t>(piece.size());
+        if (buffer.size() + piece.size() <= kBufferSize) {
+            buffer.append(piece);
+            return true;
+        }
+        const bool flushed = writeAll(fd, buffer);
+        buffer.clear();
+        if (!flushed)
+            return false;
+        if (piece.size() >= kBufferSize)
+            return writeAll(fd, piece);
+        buffer.append(piece);
+        return true;
+    };
+    return content(write) && writeAll(fd, buffer);
+}
+
+bool readAll(int fd, std::string& out)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+bool replaceContent(int fd, const FileContent& content)
+{
+    off_t size = 0;
+    return lseek(fd, 0, SEEK_SET) == 0 && writeContent(fd, content, size) && ftruncate(fd, size) == 0
+        && fsync(fd) == 0;
+}
+
+FileContent contentOf(std::string_view bytes)
+{
+    return [bytes](const PieceWriter& write) { return write(bytes); };
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Where no file may be created beside the target but the target itself may
+// be written: its old bytes are read first, and written back when the new
+// ones do not all arrive.
+void writeInPlace(const std::string& path, const std::string& target, const FileContent& content)
+{
+    const FileDescriptor file(open(target.c_str(), O_RDWR | O_CLOEXEC));
+    if (file.get() < 0)
+        fail(path, "cannot open the file for writing", errno);
+    std::string old;
+    if (!readAll(file.get(), old))
+        fail(path, "cannot read the file", errno);
+    if (replaceContent(file.get(), content))
+        return;
+    const int error = errno;
+    if (!replaceContent(file.get(), contentOf(old)))
+        fail(path, "writing failed, and so did writing the old content back: the file may be damaged", error);
+    fail(path, "writing failed; the file keeps its old content", error);
+}
+
 // Removes the temporary file unless it was renamed into place.
 class TemporaryFile {
 public:
-    TemporaryFile(const std::string& target, const std::string& shownPath)
+    explicit TemporaryFile(const std::string& target)
         : name_(folderOf(target) + "/." + nameOf(target) + ".XXXXXX")
     {
         fd_ = mkostemp(name_.data(), O_CLOEXEC);
-        if (fd_ < 0)
-            fail(shownPath, "cannot create a file in folder \"" + folderOf(target) + "\"", errno);
+        error_ = fd_ < 0 ? errno : 0;
     }
     ~TemporaryFile()
     {
         if (fd_ >= 0)
             close(fd_);
-        if (!kept_)
+        if (error_ == 0 && !kept_)
             unlink(name_.c_str());
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
+    // errno of a failed creation, 0 when the file was created.
+    int creationError() const { return error_; }
     int fd() const { return fd_; }
     const std::string& name() const { return name_; }
     int closeFile()
@@ -112,12 +202,18 @@ public:
 private:
     std::string name_;
     int fd_ = -1;
+    int error_ = 0;
     bool kept_ = false;
 };
 
 }  // namespace
 
 void writeFileSafely(const std::string& path, std::string_view bytes)
+{
+    writeFileSafely(path, contentOf(bytes));
+}
+
+void writeFileSafely(const std::string& path, const FileContent& content)
 {
     if (path.empty())
         throw EXMLDocError("No file name given");
@@ -134,8 +230,15 @@ void writeFileSafely(const std::string& path, std::string_view bytes)
     if (exists && access(target.c_str(), W_OK) != 0)
         fail(path, "the file is read-only", errno);
 
-    TemporaryFile temp(target, path);
-    if (!writeAll(temp.fd(), bytes))
+    TemporaryFile temp(target);
+    if (temp.creationError() != 0) {
+        if (!exists)
+            fail(path, "cannot create a file in folder \"" + folderOf(target) + "\"", temp.creationError());
+        writeInPlace(path, target, content);
+        return;
+    }
+    off_t size = 0;
+    if (!writeContent(temp.fd(), content, size))
         fail(path, "writing failed", errno);
     const mode_t mode = exists ? (existing.st_mode & 07777) : defaultFileMode();
     if (exists && (existing.st_uid != geteuid() || existing.st_gid != getegid())) {

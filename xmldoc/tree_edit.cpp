@@ -4,6 +4,8 @@
 
 #include "text/utf8_text.h"
 
+#include <libxml/parserInternals.h>
+
 #include <cstring>
 #include <new>
 #include <string>
@@ -63,12 +65,16 @@ int nodeDepth(xmlNodePtr node)
 
 namespace {
 
-void appendText(xmlNodePtr parent, const std::string& text)
+// The indentation's line breaks are CR LF, as the editor's are; the node is
+// marked as text written as it stands (libxml2's "textnoenc"), because a CR
+// in any other text is written as a character reference.
+void appendIndentation(xmlNodePtr parent, const std::string& text)
 {
     xmlNodePtr node = xmlNewDocTextLen(parent->doc, reinterpret_cast<const xmlChar*>(text.data()),
                                        static_cast<int>(text.size()));
     if (!node)
         throw std::bad_alloc();
+    node->name = xmlStringTextNoenc;
     linkLastChild(parent, node);
 }
 
@@ -86,10 +92,10 @@ void appendChildIndented(xmlNodePtr parent, xmlNodePtr child, bool autoIndent, s
     for (int i = nodeDepth(parent); i > 0; --i)
         lineStart.append(unit);
     if (!parent->children)
-        appendText(parent, lineStart);
-    appendText(parent, std::string(unit));
+        appendIndentation(parent, lineStart);
+    appendIndentation(parent, std::string(unit));
     linkLastChild(parent, child);
-    appendText(parent, lineStart);
+    appendIndentation(parent, lineStart);
 }
 
 std::string_view nodeContent(xmlNodePtr node)

@@ -113,12 +113,20 @@ void insertDeclaration(xmlDocPtr doc, std::string_view attributeText)
     linkFirstChild(reinterpret_cast<xmlNodePtr>(doc), decl);
 }
 
-std::optional<std::string> leadingDeclarationText(std::string_view text)
+bool opensWithDeclaration(std::string_view text)
 {
     if (text.starts_with(kUtf8Bom))
         text.remove_prefix(kUtf8Bom.size());
-    if (!text.starts_with("<?xml") || text.size() < 6 || !isXmlWhiteSpace(text.substr(5, 1)))
+    return text.starts_with("<?xml") && text.size() > 5
+        && (isXmlWhiteSpace(text.substr(5, 1)) || text.substr(5).starts_with("?>"));
+}
+
+std::optional<std::string> leadingDeclarationText(std::string_view text)
+{
+    if (!opensWithDeclaration(text))
         return std::nullopt;
+    if (text.starts_with(kUtf8Bom))
+        text.remove_prefix(kUtf8Bom.size());
     const std::size_t end = text.find("?>");
     if (end == std::string_view::npos)
         return std::nullopt;

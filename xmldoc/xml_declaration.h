@@ -41,6 +41,11 @@ void setDeclarationValue(xmlDocPtr doc, DeclarationField field, std::string_view
 // Puts a declaration with this attribute text first in the document.
 void insertDeclaration(xmlDocPtr doc, std::string_view attributeText);
 
+// Whether a text (after any byte order mark) opens with an XML declaration:
+// "<?xml" followed by white space or "?>". "<?xml-stylesheet" and "<?xmlA" are
+// processing instructions.
+bool opensWithDeclaration(std::string_view text);
+
 // The attribute text of an XML declaration at the start of a text, after an
 // optional UTF-8 byte order mark; nothing when the text does not start with
 // one or the declaration is not ASCII.

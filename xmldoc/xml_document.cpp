@@ -189,13 +189,19 @@ std::string TXMLDocument::textBytes()
     return text;
 }
 
-void TXMLDocument::saveToFile(const std::string& path)
+void TXMLDocument::saveToFile(const std::string& path, const LineBreaks& breaks)
 {
     xmlDocPtr doc = activeDoc();
     if (path.empty())
         throw EXMLDocError("No file name given");
-    OutputEncoder encoder(declarationValue(doc, DeclarationField::encoding));
-    writeFileSafely(path, doc->children ? serializeEncoded(doc, encoder) : std::string());
+    if (textMark_ == changeCount_) {
+        // The text matches the document: it is written as it stands, in the
+        // file's own line breaks, without a reformatting by the serialiser.
+        writeFileSafely(path, [this, &breaks](const PieceWriter& write) { return writeLines(xml_, breaks, write); });
+    } else {
+        OutputEncoder encoder(declarationValue(doc, DeclarationField::encoding));
+        writeFileSafely(path, doc->children ? serializeEncoded(doc, encoder) : std::string());
+    }
     // Keep "the text matches the document" true or false across the reset.
     textMark_ = textMark_ == changeCount_ ? 0 : kNoMatch;
     changeCount_ = 0;

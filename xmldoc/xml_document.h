@@ -2,6 +2,7 @@
 // The XML document object: the XML text (8-bit lines) and, while active, the
 // document parsed from it, with libxml2 underneath.
 
+#include "text/line_breaks.h"
 #include "text/line_list.h"
 #include "xmldoc/libxml_session.h"
 #include "xmldoc/xml_declaration.h"
@@ -72,9 +73,12 @@ public:
     XMLNode documentElement();
     std::vector<XMLNode> childNodes();
 
-    // Writes the document's serialisation in its declared encoding (UTF-8
-    // when none) safely over the file; see writeFileSafely.
-    void saveToFile(const std::string& path);
+    // Writes the document safely over the file (see writeFileSafely). While
+    // the XML text matches the document (nothing changed since it was parsed
+    // or last read), the text is written as it stands, its lines joined by
+    // `breaks`; otherwise the document's serialisation in its declared
+    // encoding (UTF-8 when none).
+    void saveToFile(const std::string& path, const LineBreaks& breaks = {});
 
     // Parses a Unicode text into the active document, replacing its content,
     // with the parse options of the last activation; the declared encoding is

@@ -143,10 +143,7 @@ void copyTree(xmlDocPtr source, xmlDocPtr dest)
 // text keeps its encoding.
 std::pair<std::size_t, std::size_t> declaredEncodingSpan(std::string_view text)
 {
-    std::string_view afterBom = text;
-    if (afterBom.starts_with(kUtf8Bom))
-        afterBom.remove_prefix(kUtf8Bom.size());
-    if (!afterBom.starts_with("<?xml"))
+    if (!opensWithDeclaration(text))
         return {0, 0};
     const std::size_t declarationEnd = text.find("?>");
     const std::size_t window = leadingCodePoints(text.substr(0, 4 * kEncodingWindow), kEncodingWindow).size();

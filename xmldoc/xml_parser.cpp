@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace quillon {
 
@@ -100,6 +101,9 @@ public:
             throw std::bad_alloc();
         ctxt_ = ctxt;
         ctxt->sax->serror = &ParseRun::onStructuredError;
+        // The checks of IDREF values at the end of the document report
+        // through the global handler, not the context's.
+        xmlSetStructuredErrorFunc(nullptr, &ParseRun::onStructuredError);
         ParseRun* outer = currentRun;
         currentRun = this;
         ScopedRefusalListener refusals(*this);
@@ -111,9 +115,17 @@ public:
         // before a line break inside text that is not white space only.
         // removeWhiteSpaceText removes exactly the white-space-only nodes.
         XmlDocPtr doc(xmlCtxtReadIO(ctxt, read, nullptr, input, nullptr, encoding, options));
-        const bool failed = !doc || !ctxt->wellFormed || !ctxt->nsWellFormed || hasError_;
+        // libxml2 keeps its validity verdict, IDREF checks included, in
+        // ctxt->valid, which a document without a DTD also clears.
+        const bool invalid = validating() && doc && doc->intSubset && !ctxt->valid;
+        const bool failed = !doc || !ctxt->wellFormed || !ctxt->nsWellFormed || hasError_ || invalid;
+        if (failed && !hasError_ && otherError_) {
+            first_ = *otherError_;
+            hasError_ = true;
+        }
         if (failed && !hasError_)
-            record(ctxt->errNo ? ctxt->errNo : XML_ERR_INTERNAL_ERROR, 1, 1, "The document could not be parsed");
+            record(ctxt->errNo ? ctxt->errNo : XML_ERR_INTERNAL_ERROR, 1, 1,
+                   invalid ? "The document is not valid" : "The document could not be parsed");
         currentRun = outer;
         xmlFreeParserCtxt(ctxt);
         ctxt_ = nullptr;
@@ -158,7 +170,21 @@ private:
         int line = error.line;
         int column = error.int2;
         documentPosition(error.ctxt, line, column);
-        record(error.code, line, column, trimmedMessage(error.message));
+        if (validating() || breaksWellFormedness(error))
+            record(error.code, line, column, trimmedMessage(error.message));
+        else if (!otherError_)
+            otherError_ = makeRecord(error.code, line, column, trimmedMessage(error.message));
+    }
+
+    // Without validation only what makes a document not well-formed, and
+    // namespace errors, fail the parse. libxml2 also reports validity
+    // problems of the document type declaration while reading it (an ID
+    // defined twice, an element declared twice, a default value that does
+    // not fit, a system literal that is no URI) as plain errors; those are
+    // kept only in case the parse fails without a reason of its own.
+    static bool breaksWellFormedness(const xmlError& error)
+    {
+        return error.level == XML_ERR_FATAL || error.domain == XML_FROM_NAMESPACE;
     }
 
     void externalResourceRefused(const char* url, const char* publicId, xmlParserCtxtPtr ctxt) override
@@ -205,11 +231,18 @@ private:
         if (hasError_)
             return;
         hasError_ = true;
-        first_.errorCode = code;
-        first_.line = line;
-        first_.linePos = column;
-        first_.reason = std::move(reason);
-        first_.srcText = sourceLine_(line);
+        first_ = makeRecord(code, line, column, std::move(reason));
+    }
+
+    ParseErrorRecord makeRecord(int code, int line, int column, std::string reason) const
+    {
+        ParseErrorRecord made;
+        made.errorCode = code;
+        made.line = line;
+        made.linePos = column;
+        made.reason = std::move(reason);
+        made.srcText = sourceLine_(line);
+        return made;
     }
 
     static std::string declarationFor(xmlDocPtr doc, std::string_view head)
@@ -227,6 +260,7 @@ private:
     xmlParserCtxtPtr ctxt_ = nullptr;
     bool hasError_ = false;
     ParseErrorRecord first_;
+    std::optional<ParseErrorRecord> otherError_;  // the first error that fails nothing by itself
 };
 
 std::string headOfLines(const LineList& lines)

@@ -9,6 +9,7 @@
 #include "xmldoc/xml_declaration.h"
 #include "xmldoc/xml_errors.h"
 
+#include <libxml/parserInternals.h>
 #include <libxml/valid.h>
 #include <libxml/entities.h>
 
@@ -202,7 +203,10 @@ private:
             markup("/>");
             return false;
         case XML_TEXT_NODE:
-            writeEscaped(nodeContent(node), false);
+            if (node->name == xmlStringTextNoenc)
+                sink_.write(nodeContent(node), Part::text);  // indentation we added
+            else
+                writeEscaped(nodeContent(node), false);
             return false;
         case XML_CDATA_SECTION_NODE:
             writeCdata(nodeContent(node));
@@ -278,8 +282,8 @@ private:
         markup(">");
     }
 
-    // Escapes what must be escaped; in attribute values also the quote and
-    // the white space that parsing would otherwise normalise.
+    // Escapes what must be escaped, CR and tab included; in attribute values
+    // also the quote and the line feed that parsing would otherwise normalise.
     void writeEscaped(std::string_view text, bool attribute)
     {
         std::size_t runStart = 0;
@@ -290,9 +294,11 @@ private:
             case '<': replacement = "&lt;"; break;
             case '>': replacement = "&gt;"; break;
             case '"': replacement = attribute ? "&quot;" : nullptr; break;
-            case '\r': replacement = attribute ? "&#13;" : nullptr; break;
+            // A raw CR would read back as a line feed, and a raw tab would
+            // become spaces in the editor.
+            case '\r': replacement = "&#13;"; break;
             case '\n': replacement = attribute ? "&#10;" : nullptr; break;
-            case '\t': replacement = attribute ? "&#9;" : nullptr; break;
+            case '\t': replacement = "&#9;"; break;
             default: break;
             }
             if (!replacement)

@@ -1,7 +1,8 @@
 #pragma once
 // Our serialiser over the tree: the declaration followed by CR LF, then the
 // nodes exactly as stored (no indentation added, white space as it is, a
-// carriage return in text written as itself), every line break as CR LF.
+// carriage return or tab in text written as a character reference), every
+// line break as CR LF.
 
 #include "xmldoc/output_encoder.h"
 

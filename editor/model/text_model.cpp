@@ -236,8 +236,16 @@ void TextModel::assignLines(LineList lines)
     preferredColumn_ = -1;
 }
 
+void TextModel::loadFile(std::string bytes)
+{
+    const LineBreaks breaks = LineBreaks::of(bytes);
+    loadText(std::move(bytes));
+    fileLineBreaks_ = breaks;
+}
+
 void TextModel::loadText(std::string bytes)
 {
+    fileLineBreaks_ = {};
     history_.clear();
     assignLines(LineList::fromText(editorTextFromBytes(std::move(bytes))));
     notifyTextChanged();

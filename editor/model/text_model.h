@@ -4,6 +4,7 @@
 // window system; views and the document state learn of changes through
 // TextModelObserver, called synchronously inside each operation.
 
+#include "text/line_breaks.h"
 #include "text/line_list.h"
 #include "editor/model/text_position.h"
 #include "editor/model/undo_history.h"
@@ -57,9 +58,15 @@ public:
     int characterColumn(TextPos pos) const;
     TextPos positionOfCharacterColumn(int line, int column) const;
 
-    // Replaces the whole text and empties the undo history (Open, New, a
-    // dropped file). NUL ends the text and tabs become spaces.
+    // Replaces the whole text and empties the undo history (New). NUL ends
+    // the text and tabs become spaces.
     void loadText(std::string bytes);
+    // The same for the bytes of a file (Open, a dropped file), whose line
+    // breaks are remembered for writing the text back.
+    void loadFile(std::string bytes);
+    // How the file the text was read from ends its lines; LF with a final
+    // break for a text that was not read from a file.
+    const LineBreaks& fileLineBreaks() const { return fileLineBreaks_; }
     // Replaces the whole text as one undoable step (Format, Config, Add).
     void replaceText(std::string bytes);
     void replaceLines(const LineList& lines);
@@ -159,6 +166,7 @@ private:
     bool overwrite_ = false;
     bool autoIndent_ = true;
     UndoHistory history_;
+    LineBreaks fileLineBreaks_;
     // Counts every change of the lines, so Undo and Redo can tell whether
     // they changed the text.
     unsigned long lineChanges_ = 0;

@@ -78,8 +78,7 @@ TAdvMemo::~TAdvMemo()
 
 void TAdvMemo::loadFromFile(const QString& path)
 {
-    std::string bytes = readWholeFile(QFile::encodeName(path).toStdString());
-    model_.loadText(std::move(bytes));
+    model_.loadFile(readWholeFile(QFile::encodeName(path).toStdString()));
 }
 
 void TAdvMemo::setColours(const MemoColours& colours)

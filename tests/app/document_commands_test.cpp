@@ -118,6 +118,19 @@ TEST_F(DocumentCommandsTest, OpenAnEmptyFile)
     EXPECT_EQ(one("show caption"), "caption: Quillon - " + path.toStdString());
 }
 
+// The caption is the window's real title, where Qt gives "[*]" a meaning of
+// its own.
+TEST_F(DocumentCommandsTest, CaptionShowsThePathExactly)
+{
+    for (const QString name : {"a[*]b.xml", "a[*][*]b.xml", "[*].xml"}) {
+        const QString path = writeFile(name, "<a/>");
+        run("answer open " + path + "\nclick ToolButton1");
+        EXPECT_EQ(one("show caption"), "caption: Quillon - " + path.toStdString());
+        run("type x");
+        EXPECT_EQ(one("show caption"), "caption: * Quillon - " + path.toStdString());
+    }
+}
+
 TEST_F(DocumentCommandsTest, OpenAMalformedFileShowsTheErrorAndKeepsTheText)
 {
     const QString path = writeFile("bad.xml", "<a>\r\n  <b>\r\n</a>\r\n");
@@ -178,7 +191,8 @@ TEST_F(DocumentCommandsTest, SaveAsAddsTheExtensionAndSaveWritesThereAgain)
     const QString path = typed + ".XML";
     EXPECT_EQ(one("show caption"), "caption: Quillon - " + path.toStdString());
     EXPECT_EQ(one("show status"), "status: Status: saved");
-    EXPECT_EQ(readFile(path), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<xml>\r\n    <a/>\r\n</xml>\r\n"));
+    // A document never read from a file is written with LF line breaks.
+    EXPECT_EQ(readFile(path), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<xml>\n    <a/>\n</xml>\n"));
     run("caret 2 8\ntype <b/>\nclick Save1");
     EXPECT_TRUE(readFile(path).contains("<a/><b/>")) << joined("show lines\nshow boxes");
     EXPECT_EQ(one("show modified"), "modified: no");
@@ -198,6 +212,67 @@ TEST_F(DocumentCommandsTest, RoundTripKeepsTabsAsSpacesAndLatin1Accents)
     const QString path = writeFile("latin.xml", latin1);
     run("answer open " + path + "\nclick ToolButton1\nclick ToolButton6");
     EXPECT_EQ(readFile(path), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>    caf\xE9</r>\r\n"));
+}
+
+// --- Save writes the text as it stands ---------------------------------------------
+
+struct RoundTripCase {
+    const char* name;
+    QByteArray bytes;
+};
+
+class SaveRoundTripTest : public DriveTest, public testing::WithParamInterface<RoundTripCase> {};
+
+// Open then Save as of a well-formed file without tabs gives the same bytes:
+// its line breaks, its final break or none, and every character as written.
+TEST_P(SaveRoundTripTest, OpenThenSaveAsGivesTheSameBytes)
+{
+    const QString path = writeFile("in.xml", GetParam().bytes);
+    const QString copy = tempPath("copy.xml");
+    run("answer open " + path + "\nclick ToolButton1\nanswer save " + copy + "\nclick Saveas1");
+    EXPECT_TRUE(session.run("show boxes").isEmpty());
+    EXPECT_EQ(readFile(copy), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveRoundTripTest,
+    testing::Values(
+        RoundTripCase{"LineFeeds", "<?xml version=\"1.0\"?>\n<r>\n  <a/>\n</r>\n"},
+        RoundTripCase{"CarriageReturnLineFeeds", "<?xml version=\"1.0\"?>\r\n<r>\r\n  <a/>\r\n</r>\r\n"},
+        RoundTripCase{"LoneCarriageReturns", "<r>\r  <a/>\r</r>\r"},
+        RoundTripCase{"NoFinalBreak", "<r>\n  <a/>\n</r>"},
+        RoundTripCase{"OneLineWithoutBreak", "<r/>"},
+        RoundTripCase{"ReferencesAndLayout",
+                      "<!DOCTYPE svg [\n  <!ENTITY e \"x\">\n]>\n"
+                      "<svg height=\"10\"\n     xmlns=\"http://www.w3.org/2000/svg\" title='a&apos;b&#09;c'>\n"
+                      "  <path d=\"M0 0\" />\n  <a />&e;\n</svg>\n"},
+        RoundTripCase{"Latin1Accents", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r>caf\xE9</r>\n"}),
+    [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentCommandsTest, EditingOneLineChangesOnlyThatLine)
+{
+    const QByteArray before = "<r>\n  <a x=\"1\"/>\n  <b/>\n</r>\n";
+    const QString path = writeFile("edit.xml", before);
+    run("answer open " + path + "\nclick ToolButton1\nselect 1 8 1 9\ntype 2\nclick ToolButton6");
+    EXPECT_EQ(readFile(path), QByteArray("<r>\n  <a x=\"2\"/>\n  <b/>\n</r>\n"));
+}
+
+TEST_F(DocumentCommandsTest, FormatThenSaveWritesTheFormattedLinesInTheFilesBreaks)
+{
+    const QString path = writeFile("format.xml", "<r><a/></r>\r\n");
+    run("answer open " + path + "\nanswer config - UTF-8 - apply\nclick ToolButton1\nclick ToolButton2\nclick ToolButton6");
+    EXPECT_EQ(readFile(path), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>\r\n  <a/>\r\n</r>\r\n"));
+}
+
+TEST_F(DocumentCommandsTest, ConfigThenSaveAsKeepsCharacterReferencesOfLineBreaksAndTabs)
+{
+    const QString path = writeFile("refs.xml", "<doc>a&#13;b&#9;c</doc>\n");
+    const QString copy = tempPath("refs-copy.xml");
+    run("answer open " + path + "\nclick ToolButton1\nanswer config - UTF-8 - apply\nclick ToolButton18");
+    EXPECT_EQ(joined("show lines"), "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"UTF-8\\\"?>\n"
+                                    "line 1: <doc>a&#13;b&#9;c</doc>");
+    run("answer save " + copy + "\nclick Saveas1");
+    EXPECT_EQ(readFile(copy), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<doc>a&#13;b&#9;c</doc>\n"));
 }
 
 TEST_F(DocumentCommandsTest, SaveOfMalformedTextReportsTheParseErrorFirst)

@@ -42,7 +42,8 @@ TEST_F(EditCommandsTest, CutAndUndoRestoreAndReselect)
 {
     load("hello world\nsecond");
     run("caret 1 3\nselect 0 6 1 2\nkey Ctrl+X");
-    EXPECT_EQ(one("show clipboard"), "clipboard: \"world\\r\\nse\"");
+    // Other programs of the desktop get its own line break.
+    EXPECT_EQ(one("show clipboard"), "clipboard: \"world\\nse\"");
     EXPECT_EQ(joined("show lines"), "line 0: hello cond");
     run("key Alt+Backspace");
     EXPECT_EQ(joined("show lines"), "line 0: hello world\nline 1: second");
@@ -107,10 +108,10 @@ TEST_F(EditCommandsTest, UndoThatChangesNothingLeavesTheDocumentUnmodified)
     load("<a/>");
     run("set clipboard \"\"\nclick Paste1\nclick Save1");
     EXPECT_EQ(one("show modified"), "modified: no");
-    const QString caption = session.form().windowTitle();
+    const QString caption = session.form().caption();
     run("click Undo1");
     EXPECT_EQ(one("show modified"), "modified: no");
-    EXPECT_EQ(session.form().windowTitle(), caption);
+    EXPECT_EQ(session.form().caption(), caption);
 }
 
 TEST_F(EditCommandsTest, ShiftTabMovesLeftHoweverTheKeyboardSendsIt)

@@ -156,7 +156,7 @@ TEST_F(HostileInputTest, SaveThroughASymbolicLinkWritesItsTarget)
     run("answer open " + link + "\nclick ToolButton1\ncaret 0 0\ntype <!--c-->\nclick ToolButton6");
     EXPECT_TRUE(session.run("show boxes").isEmpty());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(readFile(target), QByteArray("<!--c-->\r\n<old/>\r\n"));
+    EXPECT_EQ(readFile(target), QByteArray("<!--c--><old/>"));
 }
 
 }  // namespace

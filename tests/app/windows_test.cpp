@@ -1,9 +1,16 @@
 // The About box, the web links, View in IE and the Add Node window.
 #include "app/browser_commands.h"
+#include "app/program_windows.h"
+#include "app/tabout_box.h"
 #include "app/tform1.h"
+#include "dialogs/tfrm_add_node.h"
 #include "platform/scripted_platform.h"
 #include "tests/app/drive_fixture.h"
 #include "tools/drive_text.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
 
 namespace quillon {
 namespace {
@@ -26,6 +33,18 @@ TEST_F(WindowsTest, AboutBoxShowsTheProductAndLeavesTheDocumentAlone)
     EXPECT_EQ(run("show lines").size(), 4);
 }
 
+TEST_F(WindowsTest, AboutBoxClosesByOkOrEnterButNotByEsc)
+{
+    TAboutBox& box = *session.windows().AboutBox;
+    run("about");
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_TRUE(box.isVisible());
+    QTest::keyClick(box.OKButton, Qt::Key_Return);
+    EXPECT_FALSE(box.isVisible());
+    run("about\nabout ok");
+    EXPECT_FALSE(box.isVisible());
+}
+
 TEST_F(WindowsTest, StatusLineLinkOpensTheWebPage)
 {
     run("click Label2");
@@ -44,22 +63,39 @@ TEST_F(WindowsTest, ViewInIePassesTheFileAsOneArgument)
 {
     const QString odd = tempPath("-odd name \"q\" ;$(touch x).xml");
     const BrowserCase cases[] = {
-        {"NoFileFirefox", {"firefox"}, "", "start \"firefox\" \"--private-window\""},
+        {"NoFileFirefox", {"firefox", "xdg-open"}, "", "start \"firefox\" \"--private-window\""},
         {"FirefoxWithSpaces", {"firefox", "chromium"}, odd,
          "start \"firefox\" \"--private-window\" \"" + escapeBoxText(odd).toStdString() + "\""},
-        {"Chromium", {"chromium"}, "/tmp/a b.xml", "start \"chromium\" \"--incognito\" \"/tmp/a b.xml\""},
-        {"NoBrowserDefaultHandler", {}, "/tmp/a b.xml", "open \"/tmp/a b.xml\""},
+        {"Chromium", {"chromium", "x-www-browser"}, "/tmp/a b.xml", "start \"chromium\" \"--incognito\" \"/tmp/a b.xml\""},
+        // Without a browser that has a private mode: the desktop's browser,
+        // then its default handler, with the document's URL or the web page.
+        {"DesktopBrowser", {"x-www-browser", "sensible-browser", "xdg-open"}, "/tmp/a b.xml",
+         "start \"x-www-browser\" \"file:///tmp/a%20b.xml\""},
+        {"SensibleBrowserWithoutFile", {"sensible-browser", "xdg-open"}, "",
+         "start \"sensible-browser\" \"https://quillon.example\""},
+        {"DefaultHandler", {"xdg-open"}, odd,
+         "start \"xdg-open\" \"file://" + QUrl::fromLocalFile(odd).toString(QUrl::FullyEncoded).mid(7).toStdString() + "\""},
     };
     for (const BrowserCase& c : cases) {
         session.platform().setInstalledPrograms(c.installed);
         session.form().CurrentFile = c.file;
         run("click ViewinIE1");
         EXPECT_EQ(joined("show shell"), c.expected) << c.name;
+        EXPECT_TRUE(session.run("show boxes").isEmpty()) << c.name;
     }
+}
+
+TEST_F(WindowsTest, ViewInIeSaysSoWhenNoBrowserStarts)
+{
     session.platform().setInstalledPrograms({});
-    session.form().CurrentFile.clear();
-    run("click ToolButton12");
-    EXPECT_TRUE(session.run("show shell").isEmpty());
+    for (const QString file : {"", "/tmp/a.xml"}) {
+        session.form().CurrentFile = file;
+        run("click ToolButton12");
+        EXPECT_TRUE(session.run("show shell").isEmpty());
+        EXPECT_EQ(one("show boxes"),
+                  "box error \"Quillon\" \"No web browser could be started: none of Firefox, Chromium, Chrome, "
+                  "x-www-browser, sensible-browser or xdg-open is installed or would start.\"");
+    }
 }
 
 TEST_F(WindowsTest, ViewInIeAfterSaveAsShowsTheSavedFile)
@@ -83,6 +119,13 @@ TEST_F(WindowsTest, AddPutsNewElementsOnTheirOwnLines)
     run("addnode add");
     EXPECT_EQ(run("show lines").value(4).toStdString(), "line 4:     <b/>");
     EXPECT_EQ(one("show caption"), "caption: * Quillon");
+}
+
+TEST_F(WindowsTest, AddNodeOpensWithTheFocusOnItsFirstControl)
+{
+    run("addnode open");
+    TfrmAddNode& window = *session.windows().frmAddNode;
+    EXPECT_EQ(window.focusWidget(), window.Button1);
 }
 
 TEST_F(WindowsTest, AddWithTheStartingNameShowsTheRefusal)

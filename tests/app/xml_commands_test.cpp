@@ -203,7 +203,7 @@ TEST_F(XmlCommandsTest, FormatAndSaveAfterValidateKeepWhitespace)
     run("click ToolButton9\nshow boxes");
     const QString path = tempPath("kept.xml");
     run("answer save " + path + "\nclick Saveas1");
-    EXPECT_EQ(readFile(path), QByteArray("<r>\r\n  <a/>\r\n</r>\r\n"));
+    EXPECT_EQ(readFile(path), QByteArray("<r>\n  <a/>\n</r>"));
     run("click ToolButton2");
     EXPECT_EQ(joined("show lines"),
               "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"ISO-8859-1\\\"?>\n"

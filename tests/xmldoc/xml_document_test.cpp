@@ -103,8 +103,19 @@ TEST(XmlDocumentTest, ActivationRoundTripsTheTextUntilTheDocumentChanges)
 
     doc->setEncoding("UTF-8");
     EXPECT_EQ(doc->encoding(), "UTF-8");
+    // A tab in text is written as a reference: raw, the editor would turn it
+    // into spaces.
     EXPECT_THAT(linesOf(doc->XML()), ElementsAre("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<r a=\"x\">",
-                                                 "\t<b/>", "</r>"));
+                                                 "&#9;<b/>", "</r>"));
+}
+
+TEST(XmlDocumentTest, CarriageReturnsAndTabsKeepTheirReferencesThroughAChange)
+{
+    const std::string text = "<doc a=\"1&#13;2&#9;3&#10;4\">a&#13;b&#9;c</doc>\r\n";
+    auto doc = activeDocument(text);
+    doc->setVersion("1.0");
+    EXPECT_THAT(linesOf(doc->XML()), ElementsAre("<?xml version=\"1.0\"?>",
+                                                 "<doc a=\"1&#13;2&#9;3&#10;4\">a&#13;b&#9;c</doc>"));
 }
 
 TEST(XmlDocumentTest, SetAndClearFollowTheActiveState)

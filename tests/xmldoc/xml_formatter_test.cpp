@@ -43,6 +43,8 @@ TEST(XmlFormatterTest, RebuildsWithTwoSpacesPerLevel)
         {"namespaces and attributes are copied",
          "<p:r xmlns:p=\"urn:p\" xmlns=\"urn:d\" a=\"1\" p:b=\"&amp;2\"><c/><p:d/></p:r>",
          "<p:r xmlns:p=\"urn:p\" xmlns=\"urn:d\" a=\"1\" p:b=\"&amp;2\">\r\n  <c/>\r\n  <p:d/>\r\n</p:r>\r\n"},
+        {"an instruction named like a declaration keeps its data", "<?xmlA on=\"0\" encodingUTF-8\"?><r/>",
+         "<?xmlA on=\"0\" encodingUTF-8\"?>\r\n<r/>\r\n"},
         {"characters outside Latin-1 survive", "<r>\xCE\xB1\xE2\x82\xAC</r>", "<r>\xCE\xB1\xE2\x82\xAC</r>\r\n"},
     };
     for (const Case& c : cases)
@@ -61,6 +63,9 @@ TEST(XmlFormatterTest, EncodingAttributeIsCutWithItsSeparatingSpace)
         {"<?xml version=\"1.0\" encoding=\"UNICODE\"?><r/>", "<?xml version=\"1.0\" encoding=\"UNICODE\"?><r/>"},
         {"<?xml version=\"1.0\" encoding=\"ucs-2\"?><r/>", "<?xml version=\"1.0\" encoding=\"ucs-2\"?><r/>"},
         {"<r encoding=\"x\"/>", "<r encoding=\"x\"/>"},
+        // A processing instruction whose name starts with "xml" is no declaration.
+        {"<?xmlA on=\"0\" encodingUTF-8\"?><r/>", "<?xmlA on=\"0\" encodingUTF-8\"?><r/>"},
+        {"<?xml-stylesheet encoding=\"latin1\"?><r/>", "<?xml-stylesheet encoding=\"latin1\"?><r/>"},
         // Beyond the first 50 characters the attribute is left alone.
         {"<?xml version=\"1.0\"                                 encoding=\"UTF-8\"?><r/>",
          "<?xml version=\"1.0\"                                 encoding=\"UTF-8\"?><r/>"},

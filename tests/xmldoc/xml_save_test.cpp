@@ -35,17 +35,35 @@ std::string saveError(TXMLDocument& doc, const std::string& path)
     return "saved";
 }
 
-TEST(XmlSaveTest, WritesTheSerialisationInTheDeclaredEncoding)
+// An unchanged document is its text: the lines as they stand, in the
+// breaks asked for, whatever the declared encoding.
+TEST(XmlSaveTest, WritesTheTextAsItStandsInTheGivenLineBreaks)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        LineBreaks breaks;
+        std::string expected;
+    };
+    const std::string latin1 = "<?xml version = '1.0' encoding='ISO-8859-1'?>\r\n<r  b='2' a=\"1\" >\xE9&apos;</r >";
+    const Case cases[] = {
+        {"LF with a final break", latin1, {}, "<?xml version = '1.0' encoding='ISO-8859-1'?>\n<r  b='2' a=\"1\" >\xE9&apos;</r >\n"},
+        {"CR LF without one", latin1, {LineBreaks::Kind::crLf, false},
+         "<?xml version = '1.0' encoding='ISO-8859-1'?>\r\n<r  b='2' a=\"1\" >\xE9&apos;</r >"},
+        {"lone CR", "<r>\r\n<a />\r\n</r>", {LineBreaks::Kind::cr, true}, "<r>\r<a />\r</r>\r"},
+        {"UTF-8 undeclared", "<r>\xC3\xA9</r>", {}, "<r>\xC3\xA9</r>\n"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        auto doc = activeDocument(c.text);
+        doc->saveToFile(folder.file("out.xml"), c.breaks);
+        EXPECT_EQ(readFile(folder.file("out.xml")), c.expected) << c.name;
+    }
+}
+
+TEST(XmlSaveTest, AChangedDocumentIsWrittenInItsDeclaredEncoding)
 {
     TempFolder folder;
-    auto doc = activeDocument("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>\xE9</r>");
-    doc->saveToFile(folder.file("out.xml"));
-    EXPECT_EQ(readFile(folder.file("out.xml")), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>\xE9</r>\r\n");
-
-    auto undeclared = activeDocument("<r>\xC3\xA9</r>");
-    undeclared->saveToFile(folder.file("utf8.xml"));
-    EXPECT_EQ(readFile(folder.file("utf8.xml")), "<r>\xC3\xA9</r>\r\n");
-
     // A file in UTF-16 is real UTF-16 with its byte order mark.
     auto wide = activeDocument("<r/>");
     wide->setEncoding("UTF-16");
@@ -73,7 +91,7 @@ TEST(XmlSaveTest, ReplacesAnExistingFileAndKeepsItsPermissions)
     chmod(path.c_str(), 0640);
     auto doc = activeDocument("<r/>");
     doc->saveToFile(path);
-    EXPECT_EQ(readFile(path), "<r/>\r\n");
+    EXPECT_EQ(readFile(path), "<r/>\n");
     struct stat info;
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -92,7 +110,7 @@ TEST(XmlSaveTest, FollowsASymbolicLinkAndReplacesItsTarget)
     auto doc = activeDocument("<r/>");
     doc->saveToFile(folder.file("link.xml"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.xml")));
-    EXPECT_EQ(readFile(target), "<r/>\r\n");
+    EXPECT_EQ(readFile(target), "<r/>\n");
     struct stat info;
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0604u);
@@ -178,8 +196,8 @@ TEST(XmlSaveTest, ReadOnlyFolderOrFileKeepsTheOldFile)
         const char* messagePart;
     };
     const Case cases[] = {
-        {"read-only folder", 0555, 0666, "cannot create a file in folder"},
         {"read-only file", 0777, 0444, "read-only"},
+        {"read-only file in a read-only folder", 0555, 0444, "read-only"},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -195,6 +213,49 @@ TEST(XmlSaveTest, ReadOnlyFolderOrFileKeepsTheOldFile)
         EXPECT_EQ(status, 0) << c.name;
         chmod(folder.path().c_str(), 0700);
         EXPECT_EQ(readFile(path), kOldBytes) << c.name;
+        EXPECT_THAT(folder.names(), ElementsAre("out.xml")) << c.name;
+    }
+}
+
+int saveMustSucceed(void* argument)
+{
+    auto* save = static_cast<ChildSave*>(argument);
+    try {
+        save->doc->saveToFile(save->path);
+    } catch (const EXMLDocError&) {
+        return 1;
+    }
+    return 0;
+}
+
+// A writable file in a folder where no new file may be created is written
+// in place; a write that fails part way puts the old bytes back.
+TEST(XmlSaveTest, WritableFileInAReadOnlyFolderIsWrittenInPlace)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        int (*save)(void*);
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"saved", "<r/>", saveMustSucceed, "<r/>\n"},
+        {"write fails part way", "<r>" + std::string(20000, 'x') + "</r>", saveUnderFileSizeLimit, kOldBytes},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string path = folder.file("out.xml");
+        writeFile(path, kOldBytes);
+        chmod(path.c_str(), 0666);
+        chmod(folder.path().c_str(), 0555);
+        auto doc = activeDocument(c.text);
+        ChildSave save{doc.get(), path, "File too large"};
+        const int status = test::runInChild(true, c.save, &save);
+        chmod(folder.path().c_str(), 0700);
+        if (status == 77)
+            GTEST_SKIP() << "cannot drop privileges";
+        EXPECT_EQ(status, 0) << c.name;
+        EXPECT_EQ(readFile(path), c.expected) << c.name;
         EXPECT_THAT(folder.names(), ElementsAre("out.xml")) << c.name;
     }
 }

@@ -53,6 +53,56 @@ TEST(XmlValidationTest, NotWellFormedOrInvalidRaisesTheParseError)
     }
 }
 
+// Well-formed documents that only validation refuses: they open and save,
+// and Validate names the problem.
+TEST(XmlValidationTest, ValidityProblemsFailOnlyValidate)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        {"ID defined twice",
+         "<!DOCTYPE r [<!ELEMENT r (a*)><!ELEMENT a EMPTY><!ATTLIST a id ID #IMPLIED>]>\r\n"
+         "<r><a id=\"Ac999\"/><a id=\"Ac999\"/></r>",
+         "ID Ac999 already defined"},
+        {"element declared twice", "<!DOCTYPE r [<!ELEMENT r ANY><!ELEMENT r ANY>]>\r\n<r/>", "Redefinition of element r"},
+        {"two ID attributes", "<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r a ID #IMPLIED b ID #IMPLIED>]>\r\n<r/>", "ID"},
+        {"default that does not fit", "<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r a NMTOKEN 'a b'>]>\r\n<r/>",
+         "invalid default value"},
+        {"enumeration token twice", "<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r a (one|two|two) #IMPLIED>]>\r\n<r/>",
+         "two duplicated"},
+        {"system literal that is no URI",
+         "<!DOCTYPE r [<!ELEMENT r ANY><!NOTATION gif SYSTEM 'gif'>"
+         "<!ENTITY image SYSTEM \"d:\\pics\\a.gif\" NDATA gif>]>\r\n<r/>",
+         "Invalid URI"},
+        {"IDREF naming no ID", "<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r idref IDREF #IMPLIED>]>\r\n<r idref=\"d36d\"/>",
+         "IDREF attribute idref references an unknown ID \"d36d\""},
+        {"IDREFS naming no ID",
+         "<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r id ID #IMPLIED refs IDREFS #IMPLIED>]>\r\n<r id=\"a\" refs=\"a b\"/>",
+         "unknown ID \"b\""},
+    };
+    for (const Case& c : cases) {
+        const LineList lines = LineList::fromText(c.text);
+        for (unsigned options : {unsigned(poPreserveWhiteSpace), 0u}) {
+            TXMLDocument doc;
+            doc.setParseOptions(options);
+            doc.setXML(lines);
+            EXPECT_NO_THROW(doc.setActive(true)) << c.name;
+            EXPECT_TRUE(doc.Active()) << c.name;
+        }
+        TXMLDocument doc;
+        try {
+            validateXml(doc, lines, lines.joined());
+            ADD_FAILURE() << c.name << ": valid";
+        } catch (const EDOMParseError& error) {
+            EXPECT_THAT(error.record().reason, HasSubstr(c.reasonPart)) << c.name;
+            EXPECT_GE(error.record().line, 1) << c.name;
+        }
+    }
+}
+
 TEST(XmlValidationTest, EmptyEditorFailsOnlyInTheUnicodeParse)
 {
     TXMLDocument doc;
