@@ -263,8 +263,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (saved) {
         const std::string bytes = fileBytes(fuzz::scratchPath("document.xml"));
+        // The XML text ends each line with CR LF; a document never read from
+        // a file is saved with LF.
+        std::string inLf;
+        for (std::size_t at = 0; at < written.size(); ++at) {
+            if (!(written[at] == '\r' && at + 1 < written.size() && written[at + 1] == '\n'))
+                inLf += written[at];
+        }
         if (asciiEncoding && !written.empty())
-            FUZZ_CHECK(bytes == written, "the saved file holds the XML text's bytes");
+            FUZZ_CHECK(bytes == inLf, "the saved file holds the XML text's lines, each ended by LF");
         if (wellFormed && !wideEncoding) {
             TXMLDocument fromFile;
             mustParse(fromFile, bytes, reparseOptions, "a saved file parses again");
