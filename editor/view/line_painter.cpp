@@ -119,8 +119,15 @@ void LinePainter::paintPart(QPainter& painter, const LineGeometry& at, const std
     // the caret, the selection and the next piece are placed in.
     const QRawFont& raw = fontFor(style);
     QString characters;
-    for (auto p = first; p != last; ++p)
-        characters += utf16Of(p->character);
+    characters.reserve(last - first);
+    for (auto p = first; p != last; ++p) {
+        if (QChar::requiresSurrogates(p->character)) {
+            characters += QChar(QChar::highSurrogate(p->character));
+            characters += QChar(QChar::lowSurrogate(p->character));
+        } else {
+            characters += QChar(static_cast<char16_t>(p->character));
+        }
+    }
     const QList<quint32> glyphs = raw.glyphIndexesForString(characters);
     QList<quint32> ownGlyphs;
     QList<QPointF> positions;
