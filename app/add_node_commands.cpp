@@ -1,6 +1,5 @@
 #include "app/add_node_commands.h"
 
-#include "app/tform1.h"
 #include "dialogs/tfrm_add_node.h"
 #include "editor/view/tadv_memo.h"
 #include "platform/platform.h"
@@ -11,14 +10,14 @@
 
 namespace quillon {
 
-AddNodeCommands::AddNodeCommands(TForm1& form, TXMLDocument& document, TfrmAddNode& window)
-    : form_(form), document_(document), window_(window)
+AddNodeCommands::AddNodeCommands(CommandContext context, TXMLDocument& document, TfrmAddNode& window)
+    : context_(context), document_(document), window_(window)
 {
 }
 
 void AddNodeCommands::showWindow()
 {
-    document_.setXML(form_.AdvMemo1->model().lines());
+    document_.setXML(context_.editor.model().lines());
     document_.setActive(true);
     window_.showBeside();
 }
@@ -28,8 +27,8 @@ void AddNodeCommands::showWindow()
 // step that Undo can take back.
 void AddNodeCommands::addElement()
 {
-    BusyCursor busy(form_.platform());
-    document_.setXMLText(form_.AdvMemo1->model().text());
+    BusyCursor busy(context_.platform);
+    document_.setXMLText(context_.editor.model().text());
     document_.setActive(true);
     try {
         XMLNode root = document_.documentElement();
@@ -38,9 +37,9 @@ void AddNodeCommands::addElement()
         root.addChild(window_.Edit1->text().toStdString());
     } catch (const EXMLDocError& error) {
         busy.restore();
-        form_.platform().plainMessage(&window_, QString::fromUtf8(error.what()));
+        context_.platform.plainMessage(&window_, QString::fromUtf8(error.what()));
     }
-    form_.AdvMemo1->model().replaceText(document_.XMLText());
+    context_.editor.model().replaceText(document_.XMLText());
 }
 
 void AddNodeCommands::listFirstNode()

@@ -2,22 +2,23 @@
 // The hidden Add Node window's commands: show it over the parsed editor
 // text, add an element to the document's root, list the first top-level node.
 
+#include "app/command_context.h"
+
 namespace quillon {
 
-class TForm1;
 class TXMLDocument;
 class TfrmAddNode;
 
 class AddNodeCommands {
 public:
-    AddNodeCommands(TForm1& form, TXMLDocument& document, TfrmAddNode& window);
+    AddNodeCommands(CommandContext context, TXMLDocument& document, TfrmAddNode& window);
 
     void showWindow();
     void addElement();
     void listFirstNode();
 
 private:
-    TForm1& form_;
+    CommandContext context_;
     TXMLDocument& document_;
     TfrmAddNode& window_;
 };

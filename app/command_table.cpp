@@ -1,80 +1,122 @@
 #include "app/command_table.h"
 
+#include "app/tform1.h"
+
 #include <QDir>
 
 namespace quillon {
 
-const std::vector<MenuSpec>& mainMenuSpec()
+namespace {
+
+constexpr int kNoPicture = -1;
+
+// A menu item or tool button whose handler does the work.
+CommandRow runs(const char* name, const char* caption, CommandRow::Handler handler, QKeySequence shortcut = {},
+                int picture = kNoPicture)
 {
-    static const std::vector<MenuSpec> menus = {
+    return {name, caption, shortcut, picture, handler};
+}
+
+// One whose handler only clicks another control.
+CommandRow forwards(const char* name, const char* caption, const char* target, QKeySequence shortcut = {},
+                    int picture = kNoPicture)
+{
+    return {name, caption, shortcut, picture, nullptr, target};
+}
+
+CommandRow separator(const char* name, const char* caption = "-")
+{
+    return {name, caption, {}};
+}
+
+CommandRow hidden(CommandRow row)
+{
+    row.visible = false;
+    return row;
+}
+
+CommandRow checkItem(CommandRow row, bool checked)
+{
+    row.checkable = true;
+    row.checked = checked;
+    return row;
+}
+
+}  // namespace
+
+const std::vector<MenuRows>& mainMenuRows()
+{
+    static const std::vector<MenuRows> menus = {
         {"File1", "File",
          {
-             {"New1", "New", {}},
-             {"Open1", "Open", QKeySequence(Qt::Key_F2)},
-             {"Save1", "Save", {}},
-             {"Saveas1", "Save as ...", {}},
-             {"Close1", "Close", {}, false},
-             {"N4", "-", {}},
-             {"Print1", "Print", QKeySequence(Qt::CTRL | Qt::Key_P)},
-             {"N1", "-", {}},
-             {"Exit1", "Exit", QKeySequence(Qt::Key_F10)},
+             runs("New1", "New", &TForm1::New1Click),
+             forwards("Open1", "Open", "ToolButton1", QKeySequence(Qt::Key_F2)),
+             forwards("Save1", "Save", "ToolButton6"),
+             runs("Saveas1", "Save as ...", &TForm1::Saveas1Click),
+             hidden(runs("Close1", "Close", nullptr)),
+             separator("N4"),
+             forwards("Print1", "Print", "ToolButton8", QKeySequence(Qt::CTRL | Qt::Key_P)),
+             separator("N1"),
+             runs("Exit1", "Exit", &TForm1::Exit1Click, QKeySequence(Qt::Key_F10)),
          }},
         {"Edit1", "Edit",
          {
-             {"Undo1", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
-             {"Redo1", "Redo", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)},
-             {"N2", "-", {}},
-             {"Cut1", "Cut", {}},
-             {"Copy1", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
-             {"Paste1", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
-             {"N3", "-", {}},
-             {"Delete1", "Delete", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
-             {"SelectAll1", "Select All", QKeySequence(Qt::CTRL | Qt::Key_A)},
-             {"DeleteLine1", "Delete Line", QKeySequence(Qt::CTRL | Qt::Key_Y)},
+             runs("Undo1", "Undo", &TForm1::Undo1Click, QKeySequence(Qt::CTRL | Qt::Key_Z)),
+             runs("Redo1", "Redo", &TForm1::Redo1Click, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)),
+             separator("N2"),
+             runs("Cut1", "Cut", &TForm1::Cut1Click),
+             runs("Copy1", "Copy", &TForm1::Copy1Click, QKeySequence(Qt::CTRL | Qt::Key_C)),
+             runs("Paste1", "Paste", &TForm1::Paste1Click, QKeySequence(Qt::CTRL | Qt::Key_V)),
+             separator("N3"),
+             runs("Delete1", "Delete", &TForm1::Delete1Click, QKeySequence(Qt::CTRL | Qt::Key_Delete)),
+             runs("SelectAll1", "Select All", &TForm1::SelectAll1Click, QKeySequence(Qt::CTRL | Qt::Key_A)),
+             runs("DeleteLine1", "Delete Line", &TForm1::DeleteLine1Click, QKeySequence(Qt::CTRL | Qt::Key_Y)),
          }},
         {"View1", "View",
          {
-             {"WordWrap1", "Word Wrap", {}, true, true, false},
-             {"ViewinIE1", "View in IE", {}},
-             {"N5", "-", {}},
-             {"ColourschemeTwilight1", "Colour scheme: Twilight", {}, true, true, false},
-             {"ColourschemeClassic1", "Colour scheme: Classic", {}, true, true, true},
+             checkItem(runs("WordWrap1", "Word Wrap", &TForm1::WordWrap1Click), false),
+             forwards("ViewinIE1", "View in IE", "ToolButton12"),
+             separator("N5"),
+             checkItem(runs("ColourschemeTwilight1", "Colour scheme: Twilight", &TForm1::ColourschemeTwilight1Click),
+                       false),
+             checkItem(runs("ColourschemeClassic1", "Colour scheme: Classic", &TForm1::ColourschemeClassic1Click),
+                       true),
          }},
         {"XML1", "XML",
          {
-             {"FormatTidy1", "Format (Tidy)", {}},
-             {"Validate1", "Validate", {}},
-             {"DocConfiguration1", "Doc Configuration", {}},
+             forwards("FormatTidy1", "Format (Tidy)", "ToolButton2"),
+             forwards("Validate1", "Validate", "ToolButton9"),
+             runs("DocConfiguration1", "Doc Configuration", &TForm1::DocConfiguration1Click),
          }},
         {"Help1", "Help",
          {
-             {"About1", "About", {}},
+             runs("About1", "About", &TForm1::About1Click),
          }},
     };
     return menus;
 }
 
-const std::vector<ToolButtonSpec>& toolBarSpec()
+const std::vector<CommandRow>& toolBarRows()
 {
-    static const std::vector<ToolButtonSpec> buttons = {
-        {"ToolButton15", "New", 13},
-        {"ToolButton1", "Open File", 0},
-        {"ToolButton14", "Close", 12, false},
-        {"ToolButton6", "Save", 4},
-        {"ToolButton7", "", -1},
-        {"ToolButton13", "Add Node", 9, false},
-        {"ToolButton2", "Format", 1},
-        {"ToolButton9", "Validate", 6},
-        {"ToolButton18", "Config", 14},
-        {"ToolButton17", "", -1},
-        {"ToolButton16", "Go to", 11, false},
-        {"ToolButton11", "Search", 7},
-        {"ToolButton4", "", -1},
-        {"ToolButton12", "View in IE", 8},
-        {"ToolButton8", "Print", 5},
-        {"ToolButton3", "About", 2},
-        {"ToolButton10", "", -1},
-        {"ToolButton5", "Exit", 3},
+    static const std::vector<CommandRow> buttons = {
+        forwards("ToolButton15", "New", "New1", {}, 13),
+        runs("ToolButton1", "Open File", &TForm1::ToolButton1Click, {}, 0),
+        hidden(runs("ToolButton14", "Close", &TForm1::ToolButton14Click, {}, 12)),
+        runs("ToolButton6", "Save", &TForm1::ToolButton6Click, {}, 4),
+        separator("ToolButton7", ""),
+        hidden(runs("ToolButton13", "Add Node", &TForm1::ToolButton13Click, {}, 9)),
+        runs("ToolButton2", "Format", &TForm1::ToolButton2Click, {}, 1),
+        runs("ToolButton9", "Validate", &TForm1::ToolButton9Click, {}, 6),
+        runs("ToolButton18", "Config", &TForm1::ToolButton18Click, {}, 14),
+        separator("ToolButton17", ""),
+        hidden(runs("ToolButton16", "Go to", &TForm1::ToolButton16Click, {}, 11)),
+        runs("ToolButton11", "Search", &TForm1::ToolButton11Click, {}, 7),
+        separator("ToolButton4", ""),
+        runs("ToolButton12", "View in IE", &TForm1::ToolButton12Click, {}, 8),
+        runs("ToolButton8", "Print", &TForm1::ToolButton8Click, {}, 5),
+        runs("ToolButton3", "About", &TForm1::ToolButton3Click, {}, 2),
+        separator("ToolButton10", ""),
+        runs("ToolButton5", "Exit", &TForm1::ToolButton5Click, {}, 3),
     };
     return buttons;
 }

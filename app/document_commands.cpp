@@ -1,7 +1,6 @@
 #include "app/document_commands.h"
 
-#include "app/program_windows.h"
-#include "app/tform1.h"
+#include "app/document_state.h"
 #include "dialogs/tfrm_config.h"
 #include "editor/model/file_reader.h"
 #include "editor/view/tadv_memo.h"
@@ -12,7 +11,6 @@
 #include "xmldoc/xml_text_decoder.h"
 #include "xmldoc/xml_validation.h"
 
-#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,7 +18,7 @@ namespace quillon {
 
 namespace {
 
-const FileDialogSpec kOpenDialog{QStringLiteral("XML Files"), QStringLiteral("*.XML")};
+const FileDialogSpec kOpenDialog{QStringLiteral("XML Files"), QStringLiteral("*.XML *.xml")};
 const FileDialogSpec kSaveDialog{QStringLiteral("XML File (*.XML)"), QStringLiteral("*.XML")};
 
 std::string localPath(const QString& path)
@@ -37,14 +35,14 @@ QString withDefaultExtension(const QString& path)
     return path + QStringLiteral(".XML");
 }
 
-DocumentCommands::DocumentCommands(TForm1& form, TXMLDocument& document)
-    : form_(form), document_(document)
+DocumentCommands::DocumentCommands(CommandContext context, TXMLDocument& document, TfrmConfig& config)
+    : context_(context), document_(document), config_(config)
 {
 }
 
 void DocumentCommands::handEditorTextToDocument()
 {
-    document_.setXML(form_.AdvMemo1->model().lines());
+    document_.setXML(context_.editor.model().lines());
 }
 
 void DocumentCommands::activateDocument()
@@ -57,7 +55,7 @@ void DocumentCommands::activateDocument()
 // Undo can take back.
 void DocumentCommands::putDocumentIntoEditor()
 {
-    form_.AdvMemo1->model().replaceLines(document_.XML());
+    context_.editor.model().replaceLines(document_.XML());
 }
 
 // --- New ------------------------------------------------------------------------
@@ -72,32 +70,33 @@ void DocumentCommands::newDocument()
     XMLNode root = document_.documentNode().addChild("xml");
     root.addChild("a");
     // Setting the whole text from a string starts a new undo history.
-    form_.AdvMemo1->model().loadText(document_.XMLText());
+    context_.editor.model().loadText(document_.XMLText());
 
-    TfrmConfig& config = *form_.windows().frmConfig;
-    config.ComboBox1->setEditText(QString::fromUtf8(document_.version()));
-    config.ComboBox2->setEditText(QString::fromUtf8(document_.encoding()));
-    config.ComboBox3->setEditText(QString::fromStdString(document_.DOMVendorDesc()));
+    config_.showDocument(QString::fromUtf8(document_.version()), QString::fromUtf8(document_.encoding()),
+                         QString::fromStdString(document_.DOMVendorDesc()));
 }
 
 // --- Open, Save, Save as ---------------------------------------------------------
 
 void DocumentCommands::open()
 {
-    const std::optional<QString> chosen = form_.platform().openFileName(&form_, kOpenDialog);
+    const std::optional<QString> chosen = context_.platform.openFileName(&context_.window, kOpenDialog);
     if (!chosen)
         return;
-    // The file is read before CurrentFile changes, so a file that cannot be
-    // opened leaves the document's name as it was.
-    std::string bytes = readWholeFile(localPath(*chosen));
-    form_.CurrentFile = *chosen;
-    form_.AdvMemo1->model().loadFile(std::move(bytes));
+    openFile(*chosen);
+}
+
+void DocumentCommands::openFile(const QString& path)
+{
+    // The file is read before the current file changes, so a file that
+    // cannot be opened leaves the document's name as it was.
+    std::string bytes = readWholeFile(localPath(path));
+    context_.editor.model().loadFile(std::move(bytes));
     document_.setActive(false);
     handEditorTextToDocument();
-    form_.Modified = false;
-    form_.showFileInCaption();
+    context_.state.fileRead(path.toStdString());
     document_.setActive(true);
-    form_.setStatusText(QStringLiteral("Status: openned"));
+    context_.state.opened();
 }
 
 // The text is parsed first, and only a text that parses is written: as it
@@ -106,39 +105,35 @@ void DocumentCommands::saveDocumentTo(const QString& path)
 {
     handEditorTextToDocument();
     activateDocument();
-    document_.saveToFile(localPath(path), form_.AdvMemo1->model().fileLineBreaks());
+    document_.saveToFile(localPath(path), context_.editor.model().fileLineBreaks());
 }
 
 void DocumentCommands::save()
 {
-    BusyCursor busy(form_.platform());
-    saveDocumentTo(form_.CurrentFile);
-    form_.Modified = false;
-    form_.showFileInCaption();
+    BusyCursor busy(context_.platform);
+    const QString path = QString::fromStdString(context_.state.currentFile());
+    saveDocumentTo(path);
     busy.restore();
-    form_.setStatusText(QStringLiteral("Status: saved"));
+    context_.state.saved(path.toStdString());
 }
 
 void DocumentCommands::saveAs()
 {
-    const std::optional<QString> chosen = form_.platform().saveFileName(&form_, kSaveDialog);
+    const std::optional<QString> chosen = context_.platform.saveFileName(&context_.window, kSaveDialog);
     if (!chosen)
         return;
     const QString path = withDefaultExtension(*chosen);
-    BusyCursor busy(form_.platform());
+    BusyCursor busy(context_.platform);
     saveDocumentTo(path);
-    form_.CurrentFile = path;
-    form_.Modified = false;
-    form_.showFileInCaption();
     busy.restore();
-    form_.setStatusText(QStringLiteral("Status: saved"));
+    context_.state.saved(path.toStdString());
 }
 
 // --- Configuration --------------------------------------------------------------
 
 void DocumentCommands::showConfiguration()
 {
-    form_.platform().runModal(*form_.windows().frmConfig);
+    context_.platform.runModal(config_);
 }
 
 // Config starts from the editor's text, so typing done since the last XML
@@ -146,9 +141,9 @@ void DocumentCommands::showConfiguration()
 void DocumentCommands::configure()
 {
     handEditorTextToDocument();
-    form_.click(QStringLiteral("DocConfiguration1"));
+    showConfiguration();
     activateDocument();
-    document_.setEncoding(form_.windows().frmConfig->ComboBox2->currentText().toStdString());
+    document_.setEncoding(config_.encoding().toStdString());
     putDocumentIntoEditor();
 }
 
@@ -161,10 +156,10 @@ void DocumentCommands::configure()
 // parsed again; the editor receives the same text either way.
 void DocumentCommands::format()
 {
-    BusyCursor busy(form_.platform());
+    BusyCursor busy(context_.platform);
     handEditorTextToDocument();
     document_.activateWith(formatToDocument(decodeXmlText(document_.XMLText())));
-    document_.setEncoding(form_.windows().frmConfig->ComboBox2->currentText().toStdString());
+    document_.setEncoding(config_.encoding().toStdString());
     putDocumentIntoEditor();
 }
 
@@ -174,8 +169,8 @@ void DocumentCommands::format()
 // document the first parse finds valid reads the same the second time.
 void DocumentCommands::validate()
 {
-    BusyCursor busy(form_.platform());
-    TextModel& model = form_.AdvMemo1->model();
+    BusyCursor busy(context_.platform);
+    TextModel& model = context_.editor.model();
     const ValidationOutcome outcome = validateXml(document_, model.lines(), [&model] {
         // Text handed over as Unicode carries no byte order mark: it is a
         // signature of the bytes, and the parser would take it for content.
@@ -186,13 +181,14 @@ void DocumentCommands::validate()
     });
     busy.restore();
     if (outcome.valid) {
-        form_.platform().infoMessage(&form_, QStringLiteral("XML document is valid."));
+        context_.platform.infoMessage(&context_.window, QStringLiteral("XML document is valid."));
         return;
     }
     const ParseErrorRecord& record = outcome.record;
-    form_.platform().errorMessage(&form_, QStringLiteral("Error in %1, position %2: ").arg(record.line).arg(record.linePos) +
-                                              QString::fromUtf8(record.srcText) + QStringLiteral(": ") +
-                                              QString::fromUtf8(record.reason));
+    context_.platform.errorMessage(&context_.window,
+                                   QStringLiteral("Error in %1, position %2: ").arg(record.line).arg(record.linePos) +
+                                       QString::fromUtf8(record.srcText) + QStringLiteral(": ") +
+                                       QString::fromUtf8(record.reason));
 }
 
 }  // namespace quillon

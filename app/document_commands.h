@@ -3,19 +3,24 @@
 // object and files: New, Open, Save, Save as, Config, Format and Validate.
 // Each runs its steps in order; a failure ends it at the failing step.
 
+#include "app/command_context.h"
+
 #include <QString>
 
 namespace quillon {
 
-class TForm1;
+class TfrmConfig;
 class TXMLDocument;
 
 class DocumentCommands {
 public:
-    DocumentCommands(TForm1& form, TXMLDocument& document);
+    DocumentCommands(CommandContext context, TXMLDocument& document, TfrmConfig& config);
 
     void newDocument();
+    // Shows the open dialog and opens the chosen file.
     void open();
+    // Open's steps after the dialog, for a file named on the command line.
+    void openFile(const QString& path);
     void save();
     void saveAs();
     // Shows the configuration dialog; its result is not used.
@@ -31,8 +36,9 @@ private:
     void putDocumentIntoEditor();
     void saveDocumentTo(const QString& path);
 
-    TForm1& form_;
+    CommandContext context_;
     TXMLDocument& document_;
+    TfrmConfig& config_;
 };
 
 // The save dialog's default extension: a name typed without one gets ".XML".

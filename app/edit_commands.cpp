@@ -1,6 +1,5 @@
 #include "app/edit_commands.h"
 
-#include "app/tform1.h"
 #include "editor/view/tadv_memo.h"
 #include "platform/platform.h"
 
@@ -36,67 +35,67 @@ int parseWholeNumber(const QString& text)
     return static_cast<int>(negative ? -value : value);
 }
 
-EditCommands::EditCommands(TForm1& form) : form_(form) {}
+EditCommands::EditCommands(CommandContext context) : context_(context) {}
 
 void EditCommands::undo()
 {
-    form_.AdvMemo1->model().undo();
+    context_.editor.model().undo();
 }
 
 void EditCommands::redo()
 {
-    form_.AdvMemo1->model().redo();
+    context_.editor.model().redo();
 }
 
 void EditCommands::cut()
 {
-    form_.AdvMemo1->cutToClipboard();
+    context_.editor.cutToClipboard();
 }
 
 void EditCommands::copy()
 {
-    form_.AdvMemo1->copyToClipboard();
+    context_.editor.copyToClipboard();
 }
 
 void EditCommands::paste()
 {
-    form_.AdvMemo1->pasteFromClipboard();
+    context_.editor.pasteFromClipboard();
 }
 
 // Empties the editor whatever is selected; Undo brings the text back.
 void EditCommands::deleteAll()
 {
-    form_.AdvMemo1->model().clearAll();
-    form_.AdvMemo1->scrollToTop();
+    context_.editor.model().clearAll();
+    context_.editor.scrollToTop();
 }
 
 void EditCommands::selectAll()
 {
-    form_.AdvMemo1->model().selectAll();
+    context_.editor.model().selectAll();
 }
 
 void EditCommands::deleteLine()
 {
-    form_.AdvMemo1->model().deleteLine();
+    context_.editor.model().deleteLine();
 }
 
 void EditCommands::deleteSelection()
 {
-    form_.AdvMemo1->model().deleteSelection();
+    context_.editor.model().deleteSelection();
 }
 
 void EditCommands::showContextMenu(const QPoint& globalPos)
 {
-    TextModel& model = form_.AdvMemo1->model();
+    TextModel& model = context_.editor.model();
     bool clipboardHasText = false;
     try {
-        clipboardHasText = form_.platform().clipboardHasText();
+        clipboardHasText = context_.platform.clipboardHasText();
     } catch (const ClipboardError&) {
         clipboardHasText = false;
     }
     const bool selected = model.hasSelection();
 
-    QMenu menu(form_.AdvMemo1);
+    QMenu menu(&context_.editor);
     menu.setObjectName(QStringLiteral("EditorContextMenu"));
     auto add = [&](const QString& caption, bool enabled, void (EditCommands::*command)()) {
         QAction* item = menu.addAction(caption);
@@ -105,7 +104,7 @@ void EditCommands::showContextMenu(const QPoint& globalPos)
             try {
                 (this->*command)();
             } catch (const std::exception& error) {
-                form_.platform().errorBox(&form_, errorBoxText(QString::fromUtf8(error.what())));
+                context_.platform.errorBox(&context_.window, errorBoxText(QString::fromUtf8(error.what())));
             }
         });
     };
@@ -118,17 +117,17 @@ void EditCommands::showContextMenu(const QPoint& globalPos)
     add(QStringLiteral("Delete"), selected, &EditCommands::deleteSelection);
     menu.addSeparator();
     add(QStringLiteral("Select All\tCtrl-A"), true, &EditCommands::selectAll);
-    form_.platform().runPopupMenu(menu, globalPos);
+    context_.platform.runPopupMenu(menu, globalPos);
 }
 
 void EditCommands::goToLine(const QString& fieldText)
 {
     const int line = parseWholeNumber(fieldText);
-    TextModel& model = form_.AdvMemo1->model();
+    TextModel& model = context_.editor.model();
     // A number that names no line puts the caret at the start of the text.
     const TextPos target = line >= 0 && line < model.lineCount() ? TextPos{line, 0} : TextPos{0, 0};
     model.placeCaret(target);
-    form_.AdvMemo1->ensureCaretVisible();
+    context_.editor.ensureCaretVisible();
 }
 
 }  // namespace quillon

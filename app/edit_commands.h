@@ -2,17 +2,17 @@
 // The Edit menu's commands, the editor's context menu and the Go to window's
 // OK button, acting on the editor whether or not it has the focus.
 
+#include "app/command_context.h"
+
 #include <QString>
 
 class QPoint;
 
 namespace quillon {
 
-class TForm1;
-
 class EditCommands {
 public:
-    explicit EditCommands(TForm1& form);
+    explicit EditCommands(CommandContext context);
 
     void undo();
     void redo();
@@ -30,7 +30,7 @@ public:
     void goToLine(const QString& fieldText);
 
 private:
-    TForm1& form_;
+    CommandContext context_;
 };
 
 // A whole number as the field holds it, or an error naming the text:

@@ -1,4 +1,6 @@
 // Quillon: a desktop editor for XML files.
+#include "app/command_line.h"
+#include "app/product.h"
 #include "app/program_windows.h"
 #include "app/tform1.h"
 #include "platform/qt_platform.h"
@@ -9,12 +11,20 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillon"));
-    QApplication::setDesktopFileName(QStringLiteral("quillon"));
+    // Read before QApplication exists, which needs a display.
+    const quillon::CommandLine commandLine =
+        quillon::readCommandLine(argc, argv, QStringLiteral("Quillon, a desktop editor for XML files."));
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
+
+    quillon::ToolkitArgv toolkitArgv(commandLine.toolkitArguments);
+    QApplication application(toolkitArgv.argc(), toolkitArgv.argv());
+    QApplication::setApplicationName(quillon::productName());
+    QApplication::setApplicationVersion(quillon::productVersion());
+    QApplication::setDesktopFileName(quillon::applicationId());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/quillon.svg")));
 
-    quillon::QtPlatform platform;
+    quillon::QtPlatform platform(quillon::productName());
     quillon::ProgramWindows windows(platform);
     quillon::TForm1& main = *windows.Form1;
 
@@ -25,6 +35,8 @@ int main(int argc, char* argv[])
                          if (!main.sessionMayEnd())
                              manager.cancel();
                      });
+    if (commandLine.file)
+        main.openAfterStartUp(*commandLine.file);
     main.show();
     main.activateWindow();
     return QApplication::exec();

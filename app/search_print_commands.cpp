@@ -1,7 +1,6 @@
 // Search and Print commands of the main window.
 #include "app/search_print_commands.h"
 
-#include "app/tform1.h"
 #include "dialogs/find_dialog.h"
 #include "editor/model/find.h"
 #include "editor/view/memo_printer.h"
@@ -20,8 +19,8 @@ namespace {
 
 }  // namespace
 
-SearchPrintCommands::SearchPrintCommands(TForm1& form)
-    : form_(form), AdvMemoFindDialog1(std::make_unique<FindDialog>(&form))
+SearchPrintCommands::SearchPrintCommands(CommandContext context)
+    : context_(context), AdvMemoFindDialog1(std::make_unique<FindDialog>(&context.window))
 {
     FindDialog* dialog = AdvMemoFindDialog1.get();
     QObject::connect(dialog, &FindDialog::findNextPressed, dialog, [this] { findNext(); });
@@ -32,7 +31,7 @@ SearchPrintCommands::~SearchPrintCommands() = default;
 
 void SearchPrintCommands::openFindDialog()
 {
-    TAdvMemo& memo = *form_.AdvMemo1;
+    TAdvMemo& memo = context_.editor;
     memo.model().collapseSelectionAt({0, 0});
     memo.setFindDialogOpen(true);
     AdvMemoFindDialog1->openAt(findDialogPlace());
@@ -43,9 +42,9 @@ void SearchPrintCommands::openFindDialog()
 // is off every screen.
 QPoint SearchPrintCommands::findDialogPlace() const
 {
-    const TAdvMemo& memo = *form_.AdvMemo1;
+    const TAdvMemo& memo = context_.editor;
     const QPoint clientCorner = memo.mapToGlobal(memo.contentsRect().topLeft());
-    const QPoint place = clientCorner + memo.mapTo(&form_, QPoint(0, 0));
+    const QPoint place = clientCorner + memo.mapTo(&context_.window, QPoint(0, 0));
     if (QGuiApplication::screenAt(place))
         return place;
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -54,37 +53,37 @@ QPoint SearchPrintCommands::findDialogPlace() const
 
 void SearchPrintCommands::findNext()
 {
-    TAdvMemo& memo = *form_.AdvMemo1;
+    TAdvMemo& memo = context_.editor;
     TextModel& model = memo.model();
     const FindDialog& dialog = *AdvMemoFindDialog1;
     const FindOptions options{dialog.searchDown(), dialog.wholeWord(), dialog.matchCase()};
     const std::optional<TextRange> hit =
-        findText(model.lines(), model.caret(), model.selection(), form_.AdvMemo1->bytesOfText(dialog.searchText()), options);
+        findText(model.lines(), model.caret(), model.selection(), memo.bytesOfText(dialog.searchText()), options);
     if (hit) {
         // The caret goes to the occurrence's first character.
         model.setSelection(hit->end, hit->start);
         memo.ensureCaretVisible();
         memo.viewport()->update();
-        form_.activateWindow();
+        context_.window.activateWindow();
         memo.setFocus(Qt::OtherFocusReason);
         return;
     }
     model.collapseSelectionAt({0, 0});
     memo.viewport()->update();
-    form_.platform().infoMessage(AdvMemoFindDialog1.get(), QString::fromLatin1(kNotFoundMessage));
+    context_.platform.infoMessage(AdvMemoFindDialog1.get(), QString::fromLatin1(kNotFoundMessage));
 }
 
 void SearchPrintCommands::findDialogClosed()
 {
-    form_.AdvMemo1->setFindDialogOpen(false);
+    context_.editor.setFindDialogOpen(false);
 }
 
 void SearchPrintCommands::print()
 {
-    const QString printer = form_.platform().defaultPrinterName();
+    const QString printer = context_.platform.defaultPrinterName();
     if (printer.isEmpty())
         throw std::runtime_error(kNoPrinterMessage);
-    printMemo(*form_.AdvMemo1, printer);
+    printMemo(context_.editor, printer);
 }
 
 }  // namespace quillon

@@ -3,6 +3,8 @@
 // press, and printing the whole text on the default printer. Neither changes
 // the text, raises the change event or touches the undo history.
 
+#include "app/command_context.h"
+
 #include <QPoint>
 #include <QString>
 
@@ -11,7 +13,6 @@
 namespace quillon {
 
 class FindDialog;
-class TForm1;
 
 class SearchPrintCommands {
 public:
@@ -19,7 +20,7 @@ public:
         "Finished searching the document. The search item was not found.";
     static constexpr const char* kNoPrinterMessage = "There is no default printer currently selected";
 
-    explicit SearchPrintCommands(TForm1& form);
+    explicit SearchPrintCommands(CommandContext context);
     ~SearchPrintCommands();
     SearchPrintCommands(const SearchPrintCommands&) = delete;
     SearchPrintCommands& operator=(const SearchPrintCommands&) = delete;
@@ -40,7 +41,7 @@ private:
     // Where a newly opened Find window goes, in screen coordinates.
     QPoint findDialogPlace() const;
 
-    TForm1& form_;
+    CommandContext context_;
     std::unique_ptr<FindDialog> AdvMemoFindDialog1;
 };
 

@@ -1,6 +1,7 @@
 #include "app/tabout_box.h"
 
 #include "app/clickable_label.h"
+#include "app/product.h"
 #include "app/web_page.h"
 
 #include <QFrame>
@@ -59,10 +60,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 
     QFont georgia(QStringLiteral("Georgia"));
     georgia.setPointSize(16);
-    ProductName = placeLabel(this, "ProductName", QStringLiteral("Quillon"), georgia, 88, 3);
+    ProductName = placeLabel(this, "ProductName", productName(), georgia, 88, 3);
     QFont bold = font;
     bold.setBold(true);
-    Version = placeLabel(this, "Version", QStringLiteral("Version 1.03"), bold, 90, 26);
+    Version = placeLabel(this, "Version", QStringLiteral("Version ") + productVersion(), bold, 90, 26);
 
     Label2 = new QLabel(QStringLiteral("Check the website for updates and additional information."), this);
     Label2->setObjectName(QStringLiteral("Label2"));

@@ -5,6 +5,7 @@
 #include "app/command_table.h"
 #include "app/document_commands.h"
 #include "app/edit_commands.h"
+#include "app/product.h"
 #include "app/search_print_commands.h"
 #include "editor/view/tadv_memo.h"
 #include "platform/platform.h"
@@ -15,24 +16,19 @@
 #include <QLabel>
 
 #include <exception>
+#include <utility>
 
 namespace quillon {
-
-namespace {
-
-const QString kProductCaption = QStringLiteral("Quillon");
-
-}  // namespace
 
 TForm1::TForm1(Platform& platform, ProgramWindows& windows)
     : platform_(platform), windows_(windows)
 {
     setObjectName(QStringLiteral("Form1"));
-    setCaption(kProductCaption);
     buildLayout();
-    documentCommands_ = std::make_unique<DocumentCommands>(*this, XMLDoc1);
-    editCommands_ = std::make_unique<EditCommands>(*this);
-    searchPrintCommands_ = std::make_unique<SearchPrintCommands>(*this);
+    state_.setListener([this] { showDocumentState(); });
+    showDocumentState();
+    editCommands_ = std::make_unique<EditCommands>(commandContext());
+    searchPrintCommands_ = std::make_unique<SearchPrintCommands>(commandContext());
     wireCommands();
     FormCreate();
 }
@@ -48,13 +44,6 @@ void TForm1::click(const QString& name)
 {
     if (QAction* target = action(name))
         target->trigger();
-}
-
-void TForm1::bind(const QString& name, void (TForm1::*handler)())
-{
-    QAction* target = action(name);
-    Q_ASSERT(target);
-    connect(target, &QAction::triggered, this, [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
 }
 
 void TForm1::runCommand(const std::function<void()>& command)
@@ -76,9 +65,9 @@ QString TForm1::parseErrorMessage(const EDOMParseError& error) const
     if (error.sourceIsUtf8())
         return QString::fromUtf8(error.what());
     const ParseErrorRecord& record = error.record();
-    const CharSet set = AdvMemo1->model().charSet();
+    const CharSet set = advMemo1_->model().charSet();
     return QString::fromUtf8(record.reason) + QStringLiteral("\r\nLine: %1\r\n").arg(record.line) +
-           AdvMemo1->textOfBytes(leadingCharacters(set, record.srcText, 40));
+           advMemo1_->textOfBytes(leadingCharacters(set, record.srcText, 40));
 }
 
 void TForm1::reportFailure(const QString& message)
@@ -88,43 +77,40 @@ void TForm1::reportFailure(const QString& message)
 
 // --- Document state ---------------------------------------------------------------
 
+CommandContext TForm1::commandContext()
+{
+    return {state_, *advMemo1_, platform_, *this};
+}
+
 QString TForm1::statusText() const
 {
-    return Label4->text();
+    return label4_->text();
 }
 
-void TForm1::setStatusText(const QString& text)
+QString TForm1::caption() const
 {
-    Label4->setText(text);
-    Label4->adjustSize();
+    return QString::fromStdString(state_.caption());
 }
 
-void TForm1::setCaption(const QString& caption)
+void TForm1::showDocumentState()
 {
-    caption_ = caption;
     // In a Qt window title "[*]" marks where the modified mark goes; doubled,
     // it shows as itself, so a file name holding it is shown exactly.
-    QString title = caption;
+    QString title = caption();
     title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(title);
-}
-
-void TForm1::showFileInCaption()
-{
-    setCaption(kProductCaption + QStringLiteral(" - ") + CurrentFile);
+    label4_->setText(QString::fromStdString(state_.statusText()));
+    label4_->adjustSize();
 }
 
 void TForm1::AdvMemo1Change()
 {
-    Modified = true;
-    setStatusText(QStringLiteral("Status: changed"));
-    if (!caption_.startsWith(QLatin1Char('*')))
-        setCaption(QStringLiteral("* ") + caption_);
+    state_.changed();
 }
 
 bool TForm1::FormCloseQuery()
 {
-    if (!Modified)
+    if (!state_.modified())
         return true;
     return platform_.askYesNo(this, QStringLiteral("Unsaved chances"),
                               QStringLiteral("Are you sure you wish to exit"));
@@ -142,6 +128,20 @@ void TForm1::FormActivate()
         return;
     activatedOnce_ = true;
     click(QStringLiteral("New1"));
+    if (startUpFile_)
+        openAfterStartUp(*std::exchange(startUpFile_, std::nullopt));
+}
+
+// Posted, so an error box does not open inside the activation event.
+void TForm1::openAfterStartUp(const QString& path)
+{
+    if (!activatedOnce_) {
+        startUpFile_ = path;
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, path] { runCommand([this, &path] { documentCommands_->openFile(path); }); },
+        Qt::QueuedConnection);
 }
 
 bool TForm1::event(QEvent* event)

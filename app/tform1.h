@@ -1,9 +1,11 @@
 #pragma once
-// TForm1: the main window. It owns the editor, the XML document object and
-// the command table; its named handlers are short and hand the work to the
-// command classes. It also keeps the document state: CurrentFile, Modified,
-// the caption and the status line.
+// TForm1: the main window. It owns the editor, the XML document object, the
+// document state and the command table; its named handlers are short and
+// hand the work to the command classes. It shows the document state in its
+// caption and status line.
 
+#include "app/command_context.h"
+#include "app/document_state.h"
 #include "xmldoc/xml_document.h"
 
 #include <QHash>
@@ -12,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -24,6 +27,7 @@ namespace quillon {
 
 class AddNodeCommands;
 class ClickableLabel;
+struct CommandRow;
 struct ColourScheme;
 class DocumentCommands;
 class EditCommands;
@@ -40,23 +44,19 @@ public:
     ~TForm1() override;
 
     // --- Document state ---------------------------------------------------------
-    QString CurrentFile;
-    bool Modified = false;
-    QString statusText() const;
-    void setStatusText(const QString& text);
-    // Sets the caption to "Quillon - " followed by CurrentFile.
-    void showFileInCaption();
+    // The current file, unsaved changes, caption and status text; the
+    // window shows them whenever they change.
+    const DocumentState& documentState() const { return state_; }
+    DocumentState& documentState() { return state_; }
     // The caption as the user reads it in the title bar.
-    const QString& caption() const { return caption_; }
+    QString caption() const;
+    QString statusText() const;
 
     // --- Components ---------------------------------------------------------------
-    TAdvMemo* AdvMemo1 = nullptr;
-    TXMLDocument XMLDoc1;
-    QLabel* Label4 = nullptr;         // status text
-    ClickableLabel* Label2 = nullptr; // web link in the status line
-    QLabel* Label5 = nullptr;         // banner
-    QMenuBar* ToolBar2 = nullptr;     // the menu strip
-    QToolBar* ToolBar1 = nullptr;     // the command tool bar
+    TAdvMemo* AdvMemo1() const { return advMemo1_; }
+    TXMLDocument& XMLDoc1() { return xmlDoc1_; }
+    QMenuBar* ToolBar2() const { return toolBar2_; }  // the menu strip
+    QToolBar* ToolBar1() const { return toolBar1_; }  // the command tool bar
 
     // A menu item or tool button by its name ("Open1", "ToolButton6").
     QAction* action(const QString& name) const;
@@ -67,18 +67,19 @@ public:
     ProgramWindows& windows() { return windows_; }
     // Connects the other windows' buttons once they all exist.
     void windowsCreated();
+    // A file named on the command line: opened with the Open command's steps
+    // just after the first activation has put the template in, so the file
+    // is what the user sees; at once when that activation has been.
+    void openAfterStartUp(const QString& path);
 
-    // --- Handlers -----------------------------------------------------------------
+    // --- Handlers: the command table (command_table.cpp) binds them -------------
     void FormCreate();
     void FormActivate();
     bool FormCloseQuery();
     void AdvMemo1Change();
 
     void New1Click();
-    void Open1Click();
-    void Save1Click();
     void Saveas1Click();
-    void Print1Click();
     void Exit1Click();
     void Undo1Click();
     void Redo1Click();
@@ -89,15 +90,11 @@ public:
     void SelectAll1Click();
     void DeleteLine1Click();
     void WordWrap1Click();
-    void ViewinIE1Click();
     void ColourschemeTwilight1Click();
     void ColourschemeClassic1Click();
-    void FormatTidy1Click();
-    void Validate1Click();
     void DocConfiguration1Click();
     void About1Click();
 
-    void ToolButton15Click();
     void ToolButton1Click();
     void ToolButton14Click();
     void ToolButton6Click();
@@ -121,14 +118,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void setCaption(const QString& caption);
+    void showDocumentState();
+    CommandContext commandContext();
     void buildLayout();
     QWidget* buildMenuStrip();
     QWidget* buildToolStrip();
     QWidget* buildBanner();
     QWidget* buildStatusLine();
+    void addCommand(QAction* entry, const CommandRow& row);
     void wireCommands();
-    void bind(const QString& name, void (TForm1::*handler)());
     // Runs a command; a failure ends it and is shown in the error box.
     void runCommand(const std::function<void()>& command);
     void reportFailure(const QString& message);
@@ -137,13 +135,21 @@ private:
 
     Platform& platform_;
     ProgramWindows& windows_;
+    DocumentState state_;
+    TAdvMemo* advMemo1_ = nullptr;
+    TXMLDocument xmlDoc1_;
+    QLabel* label4_ = nullptr;          // status text
+    ClickableLabel* label2_ = nullptr;  // web link in the status line
+    QLabel* label5_ = nullptr;          // banner
+    QMenuBar* toolBar2_ = nullptr;
+    QToolBar* toolBar1_ = nullptr;
     std::unique_ptr<DocumentCommands> documentCommands_;
     std::unique_ptr<EditCommands> editCommands_;
     std::unique_ptr<SearchPrintCommands> searchPrintCommands_;
     std::unique_ptr<AddNodeCommands> addNodeCommands_;
     QHash<QString, QAction*> actions_;
     bool activatedOnce_ = false;
-    QString caption_;
+    std::optional<QString> startUpFile_;
 };
 
 }  // namespace quillon

@@ -1,5 +1,6 @@
-// The main window's named handlers. Each is short: it forwards to another
-// control, as the command table says, or calls the command that does the work.
+// The main window's named handlers. Each is short: it calls the command that
+// does the work. Those that only click another control are rows of the
+// command table that forward.
 #include "app/add_node_commands.h"
 #include "app/browser_commands.h"
 #include "app/document_commands.h"
@@ -19,7 +20,8 @@ namespace quillon {
 
 void TForm1::windowsCreated()
 {
-    addNodeCommands_ = std::make_unique<AddNodeCommands>(*this, XMLDoc1, *windows_.frmAddNode);
+    documentCommands_ = std::make_unique<DocumentCommands>(commandContext(), xmlDoc1_, *windows_.frmConfig);
+    addNodeCommands_ = std::make_unique<AddNodeCommands>(commandContext(), xmlDoc1_, *windows_.frmAddNode);
     connect(windows_.frmAddNode, &TfrmAddNode::Button2Click, this,
             [this] { runCommand([this] { addNodeCommands_->addElement(); }); });
     connect(windows_.frmAddNode, &TfrmAddNode::Button1Click, this,
@@ -27,7 +29,7 @@ void TForm1::windowsCreated()
     connect(windows_.AboutBox, &TAboutBox::Label1Click, this, [this] { platform_.shellOpen(webPageAddress()); });
     connect(windows_.FrmGoto, &TFrmGoto::okClicked, this,
             [this](const QString& text) { runCommand([this, text] { editCommands_->goToLine(text); }); });
-    AdvMemo1->setContextMenuHandler([this](const QPoint& at) { editCommands_->showContextMenu(at); });
+    advMemo1_->setContextMenuHandler([this](const QPoint& at) { editCommands_->showContextMenu(at); });
 }
 
 // --- File -----------------------------------------------------------------------
@@ -37,24 +39,9 @@ void TForm1::New1Click()
     documentCommands_->newDocument();
 }
 
-void TForm1::ToolButton15Click()
-{
-    click(QStringLiteral("New1"));
-}
-
-void TForm1::Open1Click()
-{
-    click(QStringLiteral("ToolButton1"));
-}
-
 void TForm1::ToolButton1Click()
 {
     documentCommands_->open();
-}
-
-void TForm1::Save1Click()
-{
-    click(QStringLiteral("ToolButton6"));
 }
 
 void TForm1::ToolButton6Click()
@@ -69,11 +56,6 @@ void TForm1::Saveas1Click()
 
 // The hidden Close button runs no command.
 void TForm1::ToolButton14Click() {}
-
-void TForm1::Print1Click()
-{
-    click(QStringLiteral("ToolButton8"));
-}
 
 void TForm1::Exit1Click()
 {
@@ -130,7 +112,7 @@ void TForm1::DeleteLine1Click()
 // The item's check mark has already flipped; the editor follows it.
 void TForm1::WordWrap1Click()
 {
-    AdvMemo1->setWordWrap(action(QStringLiteral("WordWrap1"))->isChecked());
+    advMemo1_->setWordWrap(action(QStringLiteral("WordWrap1"))->isChecked());
 }
 
 void TForm1::ToolButton16Click()
@@ -140,14 +122,9 @@ void TForm1::ToolButton16Click()
 
 // --- View -----------------------------------------------------------------------
 
-void TForm1::ViewinIE1Click()
-{
-    click(QStringLiteral("ToolButton12"));
-}
-
 void TForm1::ToolButton12Click()
 {
-    viewInBrowser(platform_, CurrentFile);
+    viewInBrowser(platform_, QString::fromStdString(state_.currentFile()));
 }
 
 void TForm1::ColourschemeTwilight1Click()
@@ -165,24 +142,14 @@ void TForm1::applyScheme(const ColourScheme& scheme)
 {
     action(QString::fromLatin1(scheme.checkedItem))->setChecked(true);
     action(QString::fromLatin1(scheme.uncheckedItem))->setChecked(false);
-    applyColourScheme(*AdvMemo1, scheme);
+    applyColourScheme(*advMemo1_, scheme);
 }
 
 // --- XML ------------------------------------------------------------------------
 
-void TForm1::FormatTidy1Click()
-{
-    click(QStringLiteral("ToolButton2"));
-}
-
 void TForm1::ToolButton2Click()
 {
     documentCommands_->format();
-}
-
-void TForm1::Validate1Click()
-{
-    click(QStringLiteral("ToolButton9"));
 }
 
 void TForm1::ToolButton9Click()

@@ -3,6 +3,7 @@
 #include "app/clickable_label.h"
 #include "app/command_table.h"
 #include "app/picture_panel.h"
+#include "app/product.h"
 #include "app/tform1.h"
 #include "app/web_page.h"
 #include "editor/syntax/style_sets.h"
@@ -18,6 +19,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <stdexcept>
+#include <string>
 
 namespace quillon {
 
@@ -51,16 +55,16 @@ void TForm1::buildLayout()
     column->addWidget(buildMenuStrip());
     column->addWidget(buildToolStrip());
     column->addWidget(buildBanner());
-    AdvMemo1 = new TAdvMemo(platform_, this);
-    AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
-    AdvMemo1->setSyntaxStyles(&AdvXMLMemoStyler1());
-    column->addWidget(AdvMemo1, 1);
+    advMemo1_ = new TAdvMemo(platform_, this);
+    advMemo1_->setObjectName(QStringLiteral("AdvMemo1"));
+    advMemo1_->setSyntaxStyles(&AdvXMLMemoStyler1());
+    column->addWidget(advMemo1_, 1);
     column->addWidget(buildStatusLine());
 
     resize(kClientWidth, kClientHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    AdvMemo1->setFocus(Qt::OtherFocusReason);
+    advMemo1_->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* TForm1::buildMenuStrip()
@@ -70,29 +74,23 @@ QWidget* TForm1::buildMenuStrip()
     strip->setFixedHeight(20);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
-    ToolBar2 = new QMenuBar(strip);
-    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-    ToolBar2->setNativeMenuBar(false);
-    ToolBar2->setAttribute(Qt::WA_TranslucentBackground);
-    ToolBar2->setStyleSheet(QStringLiteral("QMenuBar { background: transparent; }"));
-    for (const MenuSpec& spec : mainMenuSpec()) {
-        QMenu* menu = ToolBar2->addMenu(QString::fromLatin1(spec.caption));
+    toolBar2_ = new QMenuBar(strip);
+    toolBar2_->setObjectName(QStringLiteral("ToolBar2"));
+    toolBar2_->setNativeMenuBar(false);
+    toolBar2_->setAttribute(Qt::WA_TranslucentBackground);
+    toolBar2_->setStyleSheet(QStringLiteral("QMenuBar { background: transparent; }"));
+    for (const MenuRows& spec : mainMenuRows()) {
+        QMenu* menu = toolBar2_->addMenu(QString::fromLatin1(spec.caption));
         menu->setObjectName(QString::fromLatin1(spec.name));
-        for (const MenuItemSpec& item : spec.items) {
-            QAction* entry = nullptr;
-            if (QLatin1String(item.caption) == QLatin1String("-"))
-                entry = menu->addSeparator();
-            else
-                entry = menu->addAction(QString::fromLatin1(item.caption));
-            entry->setObjectName(QString::fromLatin1(item.name));
+        for (const CommandRow& item : spec.items) {
+            QAction* entry = item.isSeparator() ? menu->addSeparator() : menu->addAction(QString::fromLatin1(item.caption));
             entry->setShortcut(item.shortcut);
-            entry->setVisible(item.visible);
             entry->setCheckable(item.checkable);
             entry->setChecked(item.checked);
-            actions_.insert(entry->objectName(), entry);
+            addCommand(entry, item);
         }
     }
-    row->addWidget(ToolBar2);
+    row->addWidget(toolBar2_);
     row->addStretch(1);
     return strip;
 }
@@ -105,33 +103,30 @@ QWidget* TForm1::buildToolStrip()
     strip->setBottomEdge(true);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 1);
-    ToolBar1 = new QToolBar(strip);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setIconSize(QSize(32, 32));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setStyleSheet(QStringLiteral(
+    toolBar1_ = new QToolBar(strip);
+    toolBar1_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar1_->setIconSize(QSize(32, 32));
+    toolBar1_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar1_->setMovable(false);
+    toolBar1_->setFloatable(false);
+    toolBar1_->setStyleSheet(QStringLiteral(
         "QToolBar { background: transparent; border: none; spacing: 0px; }"
         "QToolButton { min-width: 60px; max-width: 60px; min-height: 50px; max-height: 50px;"
         " padding: 0px; border: 1px solid transparent; border-radius: 2px; }"
         "QToolButton:hover { border: 1px solid #9DB3CA; background: rgba(255,255,255,120); }"
         "QToolButton:pressed { background: rgba(157,179,202,120); }"));
-    for (const ToolButtonSpec& spec : toolBarSpec()) {
+    for (const CommandRow& spec : toolBarRows()) {
         QAction* entry = nullptr;
-        if (spec.picture < 0) {
-            entry = ToolBar1->addSeparator();
+        if (spec.isSeparator()) {
+            entry = toolBar1_->addSeparator();
         } else {
-            entry = ToolBar1->addAction(QIcon(toolBarPicturePath(spec.picture)), QString::fromLatin1(spec.caption));
-            if (auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(entry)))
+            entry = toolBar1_->addAction(QIcon(toolBarPicturePath(spec.picture)), QString::fromLatin1(spec.caption));
+            if (auto* button = qobject_cast<QToolButton*>(toolBar1_->widgetForAction(entry)))
                 button->setObjectName(QString::fromLatin1(spec.name));
         }
-        entry->setObjectName(QString::fromLatin1(spec.name));
-        // A hidden button takes no room and cannot be reached.
-        entry->setVisible(spec.visible);
-        actions_.insert(entry->objectName(), entry);
+        addCommand(entry, spec);
     }
-    row->addWidget(ToolBar1);
+    row->addWidget(toolBar1_);
     row->addStretch(1);
     return strip;
 }
@@ -141,15 +136,15 @@ QWidget* TForm1::buildBanner()
     auto* banner = new PicturePanel(QStringLiteral(":/pictures/band-gradient.svg"), PicturePanel::Fill::Stretch, this);
     banner->setObjectName(QStringLiteral("Panel1"));
     banner->setFixedHeight(30);
-    Label5 = new QLabel(QStringLiteral("Quillon"), banner);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setFont(tahoma(12, true));
-    QPalette grey = Label5->palette();
+    label5_ = new QLabel(productName(), banner);
+    label5_->setObjectName(QStringLiteral("Label5"));
+    label5_->setFont(tahoma(12, true));
+    QPalette grey = label5_->palette();
     grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    Label5->setPalette(grey);
-    Label5->setEnabled(false);  // drawn in the greyed, disabled style
-    Label5->adjustSize();
-    Label5->move(12, 5);
+    label5_->setPalette(grey);
+    label5_->setEnabled(false);  // drawn in the greyed, disabled style
+    label5_->adjustSize();
+    label5_->move(12, 5);
     return banner;
 }
 
@@ -158,74 +153,67 @@ QWidget* TForm1::buildStatusLine()
     auto* status = new PicturePanel(QStringLiteral(":/pictures/band-gradient.svg"), PicturePanel::Fill::Stretch, this);
     status->setObjectName(QStringLiteral("Panel2"));
     status->setFixedHeight(27);
-    Label4 = new QLabel(QStringLiteral("Status:"), status);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setFont(tahoma(8, true));
-    Label4->adjustSize();
-    Label4->move(10, 7);
+    label4_ = new QLabel(QStringLiteral("Status:"), status);
+    label4_->setObjectName(QStringLiteral("Label4"));
+    label4_->setFont(tahoma(8, true));
+    label4_->adjustSize();
+    label4_->move(10, 7);
 
-    Label2 = new ClickableLabel(webPageAddress(), status);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    label2_ = new ClickableLabel(webPageAddress(), status);
+    label2_->setObjectName(QStringLiteral("Label2"));
     QFont link(QStringLiteral("Verdana"));
     link.setPointSize(10);
     link.setBold(true);
     link.setUnderline(true);
-    Label2->setFont(link);
-    QPalette grey = Label2->palette();
+    label2_->setFont(link);
+    QPalette grey = label2_->palette();
     grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    Label2->setPalette(grey);
-    Label2->setCursor(Qt::PointingHandCursor);
-    Label2->adjustSize();
+    label2_->setPalette(grey);
+    label2_->setCursor(Qt::PointingHandCursor);
+    label2_->adjustSize();
     // The link keeps its distance from the right edge when the window is resized.
     auto* anchor = new QHBoxLayout(status);
     anchor->setContentsMargins(0, 6, 121, 0);
     anchor->addStretch(1);
-    anchor->addWidget(Label2, 0, Qt::AlignTop);
-    connect(Label2, &ClickableLabel::clicked, this, [this] { runCommand([this] { Label2Click(); }); });
+    anchor->addWidget(label2_, 0, Qt::AlignTop);
+    connect(label2_, &ClickableLabel::clicked, this, [this] { runCommand([this] { Label2Click(); }); });
     return status;
 }
 
+// Names the action after its row and keeps it; a hidden one takes no room
+// and cannot be reached.
+void TForm1::addCommand(QAction* entry, const CommandRow& row)
+{
+    entry->setObjectName(QString::fromLatin1(row.name));
+    entry->setVisible(row.visible);
+    actions_.insert(entry->objectName(), entry);
+}
+
+// Every row's action runs its handler, or clicks the control it forwards to.
+// A row that forwards to a name no control has stops the program at start-up.
 void TForm1::wireCommands()
 {
-    bind(QStringLiteral("New1"), &TForm1::New1Click);
-    bind(QStringLiteral("Open1"), &TForm1::Open1Click);
-    bind(QStringLiteral("Save1"), &TForm1::Save1Click);
-    bind(QStringLiteral("Saveas1"), &TForm1::Saveas1Click);
-    bind(QStringLiteral("Print1"), &TForm1::Print1Click);
-    bind(QStringLiteral("Exit1"), &TForm1::Exit1Click);
-    bind(QStringLiteral("Undo1"), &TForm1::Undo1Click);
-    bind(QStringLiteral("Redo1"), &TForm1::Redo1Click);
-    bind(QStringLiteral("Cut1"), &TForm1::Cut1Click);
-    bind(QStringLiteral("Copy1"), &TForm1::Copy1Click);
-    bind(QStringLiteral("Paste1"), &TForm1::Paste1Click);
-    bind(QStringLiteral("Delete1"), &TForm1::Delete1Click);
-    bind(QStringLiteral("SelectAll1"), &TForm1::SelectAll1Click);
-    bind(QStringLiteral("DeleteLine1"), &TForm1::DeleteLine1Click);
-    bind(QStringLiteral("WordWrap1"), &TForm1::WordWrap1Click);
-    bind(QStringLiteral("ViewinIE1"), &TForm1::ViewinIE1Click);
-    bind(QStringLiteral("ColourschemeTwilight1"), &TForm1::ColourschemeTwilight1Click);
-    bind(QStringLiteral("ColourschemeClassic1"), &TForm1::ColourschemeClassic1Click);
-    bind(QStringLiteral("FormatTidy1"), &TForm1::FormatTidy1Click);
-    bind(QStringLiteral("Validate1"), &TForm1::Validate1Click);
-    bind(QStringLiteral("DocConfiguration1"), &TForm1::DocConfiguration1Click);
-    bind(QStringLiteral("About1"), &TForm1::About1Click);
+    const auto wire = [this](const CommandRow& row) {
+        QAction* source = action(QString::fromLatin1(row.name));
+        if (row.forwardsTo) {
+            QAction* target = action(QString::fromLatin1(row.forwardsTo));
+            if (!target)
+                throw std::logic_error(std::string("The command ") + row.name + " forwards to " + row.forwardsTo +
+                                       ", which is no menu item or tool button");
+            connect(source, &QAction::triggered, target, [target] { target->trigger(); });
+        } else if (row.handler) {
+            connect(source, &QAction::triggered, this,
+                    [this, handler = row.handler] { runCommand([this, handler] { (this->*handler)(); }); });
+        }
+    };
+    for (const MenuRows& menu : mainMenuRows()) {
+        for (const CommandRow& item : menu.items)
+            wire(item);
+    }
+    for (const CommandRow& button : toolBarRows())
+        wire(button);
 
-    bind(QStringLiteral("ToolButton15"), &TForm1::ToolButton15Click);
-    bind(QStringLiteral("ToolButton1"), &TForm1::ToolButton1Click);
-    bind(QStringLiteral("ToolButton14"), &TForm1::ToolButton14Click);
-    bind(QStringLiteral("ToolButton6"), &TForm1::ToolButton6Click);
-    bind(QStringLiteral("ToolButton13"), &TForm1::ToolButton13Click);
-    bind(QStringLiteral("ToolButton2"), &TForm1::ToolButton2Click);
-    bind(QStringLiteral("ToolButton9"), &TForm1::ToolButton9Click);
-    bind(QStringLiteral("ToolButton18"), &TForm1::ToolButton18Click);
-    bind(QStringLiteral("ToolButton16"), &TForm1::ToolButton16Click);
-    bind(QStringLiteral("ToolButton11"), &TForm1::ToolButton11Click);
-    bind(QStringLiteral("ToolButton12"), &TForm1::ToolButton12Click);
-    bind(QStringLiteral("ToolButton8"), &TForm1::ToolButton8Click);
-    bind(QStringLiteral("ToolButton3"), &TForm1::ToolButton3Click);
-    bind(QStringLiteral("ToolButton5"), &TForm1::ToolButton5Click);
-
-    connect(AdvMemo1, &TAdvMemo::changed, this, &TForm1::AdvMemo1Change);
+    connect(advMemo1_, &TAdvMemo::changed, this, &TForm1::AdvMemo1Change);
 }
 
 }  // namespace quillon

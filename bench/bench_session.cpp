@@ -53,7 +53,7 @@ BenchSession::~BenchSession()
 
 TAdvMemo& BenchSession::memo()
 {
-    return *form().AdvMemo1;
+    return *form().AdvMemo1();
 }
 
 std::vector<LoggedBox> BenchSession::run(const QString& line)
@@ -95,7 +95,7 @@ void BenchSession::open(const std::string& path)
 {
     run(QStringLiteral("answer open \"%1\"").arg(QString::fromStdString(path)));
     run(QStringLiteral("click ToolButton1"));
-    if (form().CurrentFile.isEmpty() || !form().XMLDoc1.Active())
+    if (form().documentState().currentFile().empty() || !form().XMLDoc1().Active())
         throw BenchError("Open did not leave the document parsed: " + path);
 }
 

@@ -36,7 +36,7 @@ Timing timeOpen(const DocumentFile& file)
     session.run(QStringLiteral("answer open ") + quoted(file.path));
     const Timing seconds = session.timedRun(QStringLiteral("click ToolButton1"));
     expectLines(session, file);
-    if (!session.form().XMLDoc1.Active())
+    if (!session.form().XMLDoc1().Active())
         throw BenchError("Open left the XML document object inactive");
     return seconds;
 }

@@ -90,4 +90,16 @@ TfrmConfig::TfrmConfig(QWidget* parent) : QDialog(parent)
     setTabOrder(ComboBox2, ComboBox3);
 }
 
+QString TfrmConfig::encoding() const
+{
+    return ComboBox2->currentText();
+}
+
+void TfrmConfig::showDocument(const QString& version, const QString& encoding, const QString& vendor)
+{
+    ComboBox1->setEditText(version);
+    ComboBox2->setEditText(encoding);
+    ComboBox3->setEditText(vendor);
+}
+
 }  // namespace quillon

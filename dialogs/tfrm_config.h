@@ -16,6 +16,12 @@ class TfrmConfig : public QDialog {
 public:
     explicit TfrmConfig(QWidget* parent = nullptr);
 
+    // The Encoding box's text, which Format and Config write into the
+    // document's declaration.
+    QString encoding() const;
+    // Fills the three boxes, as New does with the new document's values.
+    void showDocument(const QString& version, const QString& encoding, const QString& vendor);
+
     QComboBox* ComboBox1 = nullptr;  // Version
     QComboBox* ComboBox2 = nullptr;  // Encoding
     QComboBox* ComboBox3 = nullptr;  // DOM Vendor

@@ -1,8 +1,7 @@
-// The texts the platform layer derives: the error box's full stop, the
-// application title and clipboard text in the desktop's line breaks.
+// The texts the platform layer derives: the error box's full stop, a file
+// dialog's filter entry and clipboard text in the desktop's line breaks.
 #include "platform/platform.h"
 
-#include <QFileInfo>
 
 namespace quillon {
 
@@ -13,12 +12,9 @@ QString errorBoxText(const QString& message)
     return message;
 }
 
-QString applicationTitleFromPath(const QString& programPath)
+QString fileDialogFilter(const FileDialogSpec& spec)
 {
-    const QString name = QFileInfo(programPath).completeBaseName();
-    if (name.isEmpty())
-        return name;
-    return name.left(1) + name.mid(1).toLower();
+    return spec.filterDescription + QStringLiteral(" (") + spec.filterPattern + QLatin1Char(')');
 }
 
 QString withDesktopLineBreaks(const QString& text)

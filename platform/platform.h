@@ -17,11 +17,13 @@ class QWidget;
 
 namespace quillon {
 
-// A file dialog's settings: one filter entry and, for saving, the extension
-// that a name typed without one receives.
+// A file dialog's settings: one filter entry of a caption and its patterns.
+// Qt's own dialog matches patterns without regard to case, but some
+// desktops' native dialogs match them exactly, so a pattern is given in each
+// case the files may be named in ("*.XML *.xml").
 struct FileDialogSpec {
     QString filterDescription;  // "XML Files"
-    QString filterPattern;      // "*.XML", matched without regard to case
+    QString filterPattern;      // patterns separated by spaces
 };
 
 enum class BoxKind { Error, Info, Plain, Question };
@@ -77,8 +79,8 @@ public:
     // The default printer's name, or empty when none is selected.
     virtual QString defaultPrinterName() = 0;
 
-    // The caption of the program's boxes: the program file's name without
-    // folder and extension, first character kept, the rest in lower case.
+    // The caption of the program's error and plain boxes: the product's
+    // name, whatever the program file is called.
     virtual QString applicationTitle() = 0;
 };
 
@@ -105,11 +107,11 @@ private:
 // character sorts after "." (a letter or a digit, not ".", "!", ")" or a space).
 QString errorBoxText(const QString& message);
 
+// The filter entry a file dialog is given: "XML Files (*.XML *.xml)".
+QString fileDialogFilter(const FileDialogSpec& spec);
+
 // The editor's text (lines joined by CR LF) as other programs of the desktop
 // expect it on the clipboard: lines joined by LF, or by CR LF on Windows.
 QString withDesktopLineBreaks(const QString& text);
-
-// The application title made from a program file path.
-QString applicationTitleFromPath(const QString& programPath);
 
 }  // namespace quillon

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -19,18 +18,12 @@ namespace quillon {
 
 namespace {
 
-QString filterText(const FileDialogSpec& spec)
-{
-    // Qt matches name filters without regard to case, as the pattern expects.
-    return spec.filterDescription + " (" + spec.filterPattern + ")";
-}
-
 std::optional<QString> runFileDialog(QWidget* parent, const FileDialogSpec& spec,
                                      QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(mode);
-    dialog.setNameFilter(filterText(spec));
+    dialog.setNameFilter(fileDialogFilter(spec));
     dialog.setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setSizeGripEnabled(true);
@@ -152,11 +145,6 @@ void QtPlatform::setBusyCursor(bool busy)
 QString QtPlatform::defaultPrinterName()
 {
     return QPrinterInfo::defaultPrinterName();
-}
-
-QString QtPlatform::applicationTitle()
-{
-    return applicationTitleFromPath(QCoreApplication::applicationFilePath());
 }
 
 }  // namespace quillon

@@ -7,6 +7,9 @@ namespace quillon {
 
 class QtPlatform : public Platform {
 public:
+    // The title is the caption of the program's error and plain boxes.
+    explicit QtPlatform(QString applicationTitle) : title_(std::move(applicationTitle)) {}
+
     std::optional<QString> openFileName(QWidget* parent, const FileDialogSpec& spec) override;
     std::optional<QString> saveFileName(QWidget* parent, const FileDialogSpec& spec) override;
     void errorBox(QWidget* parent, const QString& text) override;
@@ -24,7 +27,10 @@ public:
     void setClipboardText(const QString& text) override;
     void setBusyCursor(bool busy) override;
     QString defaultPrinterName() override;
-    QString applicationTitle() override;
+    QString applicationTitle() override { return title_; }
+
+private:
+    QString title_;
 };
 
 }  // namespace quillon

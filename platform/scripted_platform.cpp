@@ -25,13 +25,19 @@ std::vector<LoggedStart> ScriptedPlatform::takeStarts()
     return std::exchange(starts_, {});
 }
 
+std::vector<LoggedDialog> ScriptedPlatform::takeDialogs()
+{
+    return std::exchange(dialogs_, {});
+}
+
 QStringList ScriptedPlatform::takeProblems()
 {
     return std::exchange(problems_, {});
 }
 
-std::optional<QString> ScriptedPlatform::openFileName(QWidget*, const FileDialogSpec&)
+std::optional<QString> ScriptedPlatform::openFileName(QWidget*, const FileDialogSpec& spec)
 {
+    dialogs_.push_back({false, fileDialogFilter(spec)});
     if (openAnswers_.empty()) {
         problems_ << "open dialog shown with no answer queued; cancelled";
         return std::nullopt;
@@ -43,8 +49,9 @@ std::optional<QString> ScriptedPlatform::openFileName(QWidget*, const FileDialog
     return answer;
 }
 
-std::optional<QString> ScriptedPlatform::saveFileName(QWidget*, const FileDialogSpec&)
+std::optional<QString> ScriptedPlatform::saveFileName(QWidget*, const FileDialogSpec& spec)
 {
+    dialogs_.push_back({true, fileDialogFilter(spec)});
     if (saveAnswers_.empty()) {
         problems_ << "save dialog shown with no answer queued; cancelled";
         return std::nullopt;

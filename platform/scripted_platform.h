@@ -21,6 +21,11 @@ struct LoggedBox {
     QString text;
 };
 
+struct LoggedDialog {
+    bool save = false;  // the save dialog, else the open dialog
+    QString filter;     // the filter entry it was given
+};
+
 struct MenuEntry {
     QString caption;  // empty for a separator
     bool enabled = true;
@@ -50,6 +55,7 @@ public:
 
     std::vector<LoggedBox> takeBoxes();
     std::vector<LoggedStart> takeStarts();
+    std::vector<LoggedDialog> takeDialogs();
     // Notes such as "open dialog shown with no answer queued", for the runner.
     QStringList takeProblems();
 
@@ -95,6 +101,7 @@ private:
     std::deque<QString> menuChoices_;
     std::vector<LoggedBox> boxes_;
     std::vector<LoggedStart> starts_;
+    std::vector<LoggedDialog> dialogs_;
     QStringList problems_;
     std::optional<QString> clipboard_;
     bool clipboardFails_ = false;

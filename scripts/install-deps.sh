@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Quillon needs that are missing.
 #   install-deps.sh build   what building and running the program needs
-#   install-deps.sh test    that, plus what the test suite needs
+#   install-deps.sh package what building the Debian package needs
+#   install-deps.sh test    all of that, plus what the test suite needs
 #   install-deps.sh fuzz    what building the libFuzzer targets needs (clang)
 # Runs apt-get as root, or through sudo when not root.
 set -euo pipefail
@@ -12,10 +13,15 @@ build_packages=(
   fonts-liberation fonts-dejavu-core
   fonts-wqy-microhei fonts-symbola
 )
+# CPack finds the program with file and its libraries' packages with dpkg-shlibdeps.
+package_packages=(
+  dpkg-dev file
+)
 test_packages=(
   libgtest-dev libgmock-dev libxml2-utils
   cups printer-driver-cups-pdf poppler-utils
   iso-codes xkb-data
+  desktop-file-utils appstream lintian man-db
 )
 
 fuzz_packages=(
@@ -24,10 +30,11 @@ fuzz_packages=(
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
-  test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
+  package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
+  test) wanted=("${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
   fuzz) wanted=("${fuzz_packages[@]}") ;;
   *)
-    echo "usage: $0 [build | test | fuzz]" >&2
+    echo "usage: $0 [build | package | test | fuzz]" >&2
     exit 2 ;;
 esac
 

@@ -22,7 +22,7 @@ void mouseClick(DriveSession& session, const QString& arguments, QStringList& ou
         out << QStringLiteral("error: mouseclick takes a line and a column");
         return;
     }
-    TAdvMemo& memo = *session.form().AdvMemo1;
+    TAdvMemo& memo = *session.form().AdvMemo1();
     const TextPos position = memo.model().positionOfCharacterColumn(line, column);
     memo.ensureVisible(position);
     const QPoint at = memo.pointOf(position) + QPoint(1, memo.lineHeight() / 2);
@@ -65,7 +65,7 @@ void showView(TAdvMemo& memo, QStringList& out)
 void registerEditorCommands(DriveSession& session)
 {
     session.add(QStringLiteral("mouseclick"), mouseClick);
-    session.addShow(QStringLiteral("view"), [&session](QStringList& out) { showView(*session.form().AdvMemo1, out); });
+    session.addShow(QStringLiteral("view"), [&session](QStringList& out) { showView(*session.form().AdvMemo1(), out); });
 }
 
 }  // namespace quillon

@@ -109,7 +109,7 @@ void showFind(DriveSession& session, QStringList& out)
                .arg(dialog.isOpen() ? QStringLiteral("open") : QStringLiteral("closed"),
                     escapeBoxText(dialog.searchText()),
                     dialog.searchDown() ? QStringLiteral("down") : QStringLiteral("up"), yesNo(dialog.wholeWord()),
-                    yesNo(dialog.matchCase()), yesNo(session.form().AdvMemo1->findDialogOpen()));
+                    yesNo(dialog.matchCase()), yesNo(session.form().AdvMemo1()->findDialogOpen()));
 }
 
 // How the text would fall on the default printer's pages, without printing.
@@ -123,7 +123,7 @@ void showPrint(DriveSession& session, QStringList& out)
     try {
         QPrinter printer(QPrinter::HighResolution);
         setUpPrinter(printer, name);
-        const MemoPrinter job(*session.form().AdvMemo1, printer);
+        const MemoPrinter job(*session.form().AdvMemo1(), printer);
         const PrintLayout& layout = job.layout();
         out << QStringLiteral("print: printer \"%1\" page %2 x %3 at %4 dpi line height %5 lines per page %6 pages %7")
                    .arg(escapeBoxText(name))

@@ -1,5 +1,6 @@
 #include "tools/drive_session.h"
 
+#include "app/product.h"
 #include "app/program_windows.h"
 #include "app/tform1.h"
 #include "dialogs/tfrm_config.h"
@@ -27,9 +28,6 @@ void registerEditorCommands(DriveSession& session);
 void registerSearchPrintCommands(DriveSession& session);
 
 namespace {
-
-// The title of the boxes: that of Quillon's own program file.
-const QString kProgramFile = QStringLiteral(QUILLON_PROGRAM_FILE);
 
 QString boxKindWord(BoxKind kind)
 {
@@ -75,7 +73,7 @@ QString dialogPath(const QString& path)
 
 }  // namespace
 
-DriveSession::DriveSession() : platform_(applicationTitleFromPath(kProgramFile))
+DriveSession::DriveSession(const std::optional<QString>& startUpFile) : platform_(productName())
 {
     windows_ = std::make_unique<ProgramWindows>(platform_);
     addCommands();
@@ -83,6 +81,8 @@ DriveSession::DriveSession() : platform_(applicationTitleFromPath(kProgramFile))
     registerEditorCommands(*this);
     registerSearchPrintCommands(*this);
     TForm1& main = form();
+    if (startUpFile)
+        main.openAfterStartUp(*startUpFile);
     main.show();
     main.activateWindow();
     QApplication::setActiveWindow(&main);
@@ -90,7 +90,7 @@ DriveSession::DriveSession() : platform_(applicationTitleFromPath(kProgramFile))
     // Start-up gives the main window the focus, and with it the activation.
     if (!main.isActiveWindow())
         main.FormActivate();
-    main.AdvMemo1->setFocus(Qt::OtherFocusReason);
+    main.AdvMemo1()->setFocus(Qt::OtherFocusReason);
     settle();
 }
 
@@ -159,7 +159,7 @@ void DriveSession::addCommands()
     add(QStringLiteral("menu"), &DriveSession::chooseMenuItem);
 
     TForm1& main = form();
-    TAdvMemo& memo = *main.AdvMemo1;
+    TAdvMemo& memo = *main.AdvMemo1();
     // The title the desktop shows, after Qt's own processing of it.
     shows_.insert(QStringLiteral("caption"), [&main](QStringList& out) {
         out << QStringLiteral("caption: ") + (main.windowHandle() ? main.windowHandle()->title() : main.caption());
@@ -168,7 +168,7 @@ void DriveSession::addCommands()
         out << QStringLiteral("status: ") + main.statusText();
     });
     shows_.insert(QStringLiteral("modified"), [&main](QStringList& out) {
-        out << QStringLiteral("modified: ") + yesNo(main.Modified);
+        out << QStringLiteral("modified: ") + yesNo(main.documentState().modified());
     });
     // Columns count characters, as the user sees them.
     shows_.insert(QStringLiteral("caret"), [&memo](QStringList& out) {
@@ -189,8 +189,8 @@ void DriveSession::addCommands()
             out << QStringLiteral("line %1: ").arg(i) + escapeBytes(model.line(i));
     });
     shows_.insert(QStringLiteral("xml"), [&main](QStringList& out) {
-        out << QStringLiteral("active: ") + yesNo(main.XMLDoc1.Active());
-        const LineList& xml = main.XMLDoc1.XML();
+        out << QStringLiteral("active: ") + yesNo(main.XMLDoc1().Active());
+        const LineList& xml = main.XMLDoc1().XML();
         for (int i = 0; i < xml.size(); ++i)
             out << QStringLiteral("xml %1: ").arg(i) + escapeBytes(xml[i]);
     });
@@ -198,6 +198,12 @@ void DriveSession::addCommands()
         for (const LoggedBox& box : platform_.takeBoxes()) {
             out << QStringLiteral("box %1 \"%2\" \"%3\"")
                        .arg(boxKindWord(box.kind), escapeBoxText(box.caption), escapeBoxText(box.text));
+        }
+    });
+    shows_.insert(QStringLiteral("dialogs"), [this](QStringList& out) {
+        for (const LoggedDialog& dialog : platform_.takeDialogs()) {
+            out << QStringLiteral("dialog %1 \"%2\"")
+                       .arg(dialog.save ? QStringLiteral("save") : QStringLiteral("open"), escapeBoxText(dialog.filter));
         }
     });
     shows_.insert(QStringLiteral("running"), [this](QStringList& out) {
@@ -284,7 +290,7 @@ void DriveSession::key(const QString& arguments, QStringList& out)
     for (int i = 0; i < sequence.count(); ++i) {
         QWidget* target = QApplication::focusWidget();
         if (!target)
-            target = form().AdvMemo1;
+            target = form().AdvMemo1();
         QTest::keyClick(target, sequence[i].key(), sequence[i].keyboardModifiers());
         settle();
     }
@@ -297,7 +303,7 @@ void DriveSession::type(const QString& arguments, QStringList&)
     for (char32_t c : textArgument(arguments).toStdU32String()) {
         QWidget* target = QApplication::focusWidget();
         if (!target)
-            target = form().AdvMemo1;
+            target = form().AdvMemo1();
         const QString text = QString::fromUcs4(&c, 1);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
@@ -313,7 +319,7 @@ void DriveSession::caret(const QString& arguments, QStringList& out)
         out << QStringLiteral("error: caret takes a line and a column");
         return;
     }
-    TextModel& model = form().AdvMemo1->model();
+    TextModel& model = form().AdvMemo1()->model();
     model.placeCaret(model.positionOfCharacterColumn(values[0], values[1]));
 }
 
@@ -324,7 +330,7 @@ void DriveSession::select(const QString& arguments, QStringList& out)
         out << QStringLiteral("error: select takes two positions: L1 C1 L2 C2");
         return;
     }
-    TextModel& model = form().AdvMemo1->model();
+    TextModel& model = form().AdvMemo1()->model();
     model.setSelection(model.positionOfCharacterColumn(values[0], values[1]),
                        model.positionOfCharacterColumn(values[2], values[3]));
 }
@@ -339,7 +345,7 @@ void DriveSession::drop(const QString& arguments, QStringList& out)
     QStringList absolute;
     for (const QString& path : paths)
         absolute << dialogPath(path);
-    form().AdvMemo1->dropFiles(absolute);
+    form().AdvMemo1()->dropFiles(absolute);
 }
 
 void DriveSession::answer(const QString& arguments, QStringList& out)
@@ -431,7 +437,7 @@ int DriveSession::existingLine(const QString& lineText, const char* what, QStrin
 {
     bool ok = false;
     const int line = lineText.toInt(&ok);
-    if (!ok || line < 0 || line >= form().AdvMemo1->model().lineCount()) {
+    if (!ok || line < 0 || line >= form().AdvMemo1()->model().lineCount()) {
         out << QStringLiteral("error: show %1 takes the number of an existing line").arg(QLatin1String(what));
         return -1;
     }
@@ -444,7 +450,7 @@ void DriveSession::showText(const QString& lineText, QStringList& out)
     const int line = existingLine(lineText, "text", out);
     if (line < 0)
         return;
-    TAdvMemo& memo = *form().AdvMemo1;
+    TAdvMemo& memo = *form().AdvMemo1();
     const QByteArray utf8 = memo.textOfBytes(memo.model().line(line)).toUtf8();
     out << QStringLiteral("text %1: \"").arg(line) + escapeBytes(std::string_view(utf8.constData(), utf8.size())) +
                QLatin1Char('"');
@@ -456,7 +462,7 @@ void DriveSession::showColours(const QString& lineText, QStringList& out)
     const int line = existingLine(lineText, "colours", out);
     if (line < 0)
         return;
-    TAdvMemo& memo = *form().AdvMemo1;
+    TAdvMemo& memo = *form().AdvMemo1();
     const std::string_view text = memo.model().line(line);
     for (const StyledSpan& span : memo.spansForLine(line)) {
         QString style;
@@ -497,7 +503,7 @@ void DriveSession::rightClick(const QString& arguments, QStringList& out)
         out << QStringLiteral("error: rightclick takes a line and a column");
         return;
     }
-    TAdvMemo& memo = *form().AdvMemo1;
+    TAdvMemo& memo = *form().AdvMemo1();
     const TextPos position = memo.model().positionOfCharacterColumn(values[0], values[1]);
     memo.ensureVisible(position);
     lastRightClick_ = memo.pointOf(position) + QPoint(1, memo.lineHeight() / 2);
@@ -506,7 +512,7 @@ void DriveSession::rightClick(const QString& arguments, QStringList& out)
 
 void DriveSession::openContextMenu()
 {
-    TAdvMemo& memo = *form().AdvMemo1;
+    TAdvMemo& memo = *form().AdvMemo1();
     const QPoint at = *lastRightClick_;
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, memo.viewport()->mapToGlobal(at));
     QApplication::sendEvent(memo.viewport(), &event);

@@ -21,7 +21,9 @@ class TForm1;
 
 class DriveSession {
 public:
-    DriveSession();
+    // Starts the program as `quillon [FILE]` does: a file given is opened
+    // after the start-up template.
+    explicit DriveSession(const std::optional<QString>& startUpFile = std::nullopt);
     ~DriveSession();
 
     // Runs one command line and returns what it prints.

@@ -1,19 +1,28 @@
 // quillon-drive: runs the real main window on the scripted platform and
 // reads commands from standard input, one per line (see tools/README.md).
+// It takes quillon's command line: `quillon-drive FILE` starts as
+// `quillon FILE` does.
+#include "app/command_line.h"
 #include "tools/drive_session.h"
 
 #include <QApplication>
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 
 int main(int argc, char* argv[])
 {
+    const quillon::CommandLine commandLine = quillon::readCommandLine(
+        argc, argv,
+        QStringLiteral("Runs Quillon's main window without a screen and reads commands from standard input."));
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    quillon::DriveSession session;
+    quillon::ToolkitArgv toolkitArgv(commandLine.toolkitArguments);
+    QApplication application(toolkitArgv.argc(), toolkitArgv.argv());
+    quillon::DriveSession session(commandLine.file);
     std::string line;
     while (std::getline(std::cin, line)) {
         for (const QString& output : session.run(QString::fromUtf8(line)))

@@ -149,6 +149,7 @@ private:
     void redoTypedText(const UndoStep& step);
     void restoreEnterTrim(const EnterTrim& trim);
     void repeatEnterTrim(const EnterTrim& trim);
+    void perform(const UndoStep* step, void (TextModel::*run)(const UndoStep&));
     void runUndo(const UndoStep& step);
     void runRedo(const UndoStep& step);
     void recordWholeText(LineList&& before, TextPos caretBefore);

@@ -25,34 +25,27 @@ TextPos positionAfter(TextPos from, std::string_view text)
 
 }  // namespace
 
-// Only an Undo or Redo that changed the text raises the change event.
 void TextModel::undo()
 {
-    const UndoStep* step = history_.takeUndo();
-    if (!step)
-        return;
-    const unsigned long changesBefore = lineChanges_;
-    {
-        UndoHistory::PerformingGuard guard(history_);
-        autoIndent_ = false;
-        runUndo(*step);
-        autoIndent_ = true;
-    }
-    keepOnBoundaries();
-    if (lineChanges_ != changesBefore)
-        notifyTextChanged();
+    perform(history_.takeUndo(), &TextModel::runUndo);
 }
 
 void TextModel::redo()
 {
-    const UndoStep* step = history_.takeRedo();
+    perform(history_.takeRedo(), &TextModel::runRedo);
+}
+
+// Runs a step with auto-indentation off and recording suspended; only a step
+// that changed the text raises the change event.
+void TextModel::perform(const UndoStep* step, void (TextModel::*run)(const UndoStep&))
+{
     if (!step)
         return;
     const unsigned long changesBefore = lineChanges_;
     {
         UndoHistory::PerformingGuard guard(history_);
         autoIndent_ = false;
-        runRedo(*step);
+        (this->*run)(*step);
         autoIndent_ = true;
     }
     keepOnBoundaries();

@@ -3,6 +3,7 @@
 #include "tests/app/drive_fixture.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <csignal>
 
@@ -169,6 +170,31 @@ TEST_F(DocumentCommandsTest, CancelledDialogsChangeNothing)
     EXPECT_EQ(joined("show lines"), kTemplate);
     EXPECT_EQ(one("show caption"), "caption: * Quillon");
     EXPECT_TRUE(session.run("show boxes").isEmpty());
+}
+
+// Qt's own dialog ignores the case of a pattern, but some desktops' native
+// dialogs do not: the open dialog's patterns must list .xml files there too.
+TEST_F(DocumentCommandsTest, OpenDialogListsXmlFilesOfEitherCaseWhereMatchingIsExact)
+{
+    run("answer open cancel\nclick ToolButton1\nanswer save cancel\nclick Saveas1");
+    const QStringList dialogs = session.run("show dialogs");
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_EQ(dialogs[0].toStdString(), "dialog open \"XML Files (*.XML *.xml)\"");
+    EXPECT_EQ(dialogs[1].toStdString(), "dialog save \"XML File (*.XML) (*.XML)\"");
+
+    const QString filter = dialogs[0].section('"', 1, 1);
+    const QStringList patterns = filter.section('(', -1).chopped(1).split(' ');
+    const std::pair<const char*, bool> names[] = {
+        {"doc.xml", true}, {"DOC.XML", true}, {"a.b.xml", true}, {"doc.xml.bak", false}, {"doc.txt", false}, {"xml", false},
+    };
+    for (const auto& [name, listed] : names) {
+        bool matched = false;
+        for (const QString& pattern : patterns)
+            matched = matched || QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern))
+                                     .match(QString::fromLatin1(name))
+                                     .hasMatch();
+        EXPECT_EQ(matched, listed) << name;
+    }
 }
 
 // --- Save, Save as ------------------------------------------------------------------

@@ -65,7 +65,7 @@ TEST_F(DriveLanguageTest, MouseClickIsOnlyAClick)
 
     // A click on a part of a long line in view scrolls nowhere.
     run("click Delete1\ntype <a>" + QString(300, QLatin1Char('x')) + "</a>\ncaret 0 250");
-    TAdvMemo& memo = *session.form().AdvMemo1;
+    TAdvMemo& memo = *session.form().AdvMemo1();
     memo.ensureCaretVisible();
     const int firstColumn = memo.firstVisibleColumn();
     ASSERT_GT(firstColumn, 0);

@@ -106,12 +106,12 @@ TEST_F(MainWindowTest, MenuShortcutsReachTheMainWindowFirst)
 TEST_F(MainWindowTest, AltAloneEntersTheMenuStrip)
 {
     TForm1& form = session.form();
-    EXPECT_EQ(form.ToolBar2->activeAction(), nullptr);
+    EXPECT_EQ(form.ToolBar2()->activeAction(), nullptr);
     run("key Alt");
-    ASSERT_NE(form.ToolBar2->activeAction(), nullptr);
-    EXPECT_EQ(form.ToolBar2->activeAction()->text().toStdString(), "File");
+    ASSERT_NE(form.ToolBar2()->activeAction(), nullptr);
+    EXPECT_EQ(form.ToolBar2()->activeAction()->text().toStdString(), "File");
     // The captions carry no access keys.
-    for (QAction* menu : form.ToolBar2->actions())
+    for (QAction* menu : form.ToolBar2()->actions())
         EXPECT_FALSE(menu->text().contains(QLatin1Char('&'))) << menu->text().toStdString();
 }
 
@@ -142,25 +142,44 @@ TEST_F(MainWindowTest, HiddenButtonsAndMenuItemTakeNoRoom)
         QAction* action = form.action(QString::fromLatin1(name));
         ASSERT_NE(action, nullptr) << name;
         EXPECT_FALSE(action->isVisible()) << name;
-        QWidget* button = form.ToolBar1->widgetForAction(action);
+        QWidget* button = form.ToolBar1()->widgetForAction(action);
         EXPECT_TRUE(button == nullptr || !button->isVisible()) << name;
     }
     EXPECT_FALSE(form.action("Close1")->isVisible());
-    for (const ToolButtonSpec& spec : toolBarSpec()) {
+    for (const CommandRow& spec : toolBarRows()) {
         if (spec.picture >= 0) {
             EXPECT_FALSE(toolBarPicturePath(spec.picture).isEmpty()) << spec.name;
         }
     }
 }
 
-TEST_F(MainWindowTest, EveryCommandOfTheTableExists)
+// Every row of the command table is a control of the window that runs a
+// handler or forwards to a control that exists; only the hidden Close item
+// and the separators run nothing.
+TEST_F(MainWindowTest, EveryCommandOfTheTableExistsAndEveryForwardResolves)
 {
-    for (const MenuSpec& menu : mainMenuSpec()) {
-        for (const MenuItemSpec& item : menu.items)
-            EXPECT_NE(session.form().action(QString::fromLatin1(item.name)), nullptr) << item.name;
+    std::vector<CommandRow> rows = toolBarRows();
+    for (const MenuRows& menu : mainMenuRows())
+        rows.insert(rows.end(), menu.items.begin(), menu.items.end());
+    for (const CommandRow& row : rows) {
+        EXPECT_NE(session.form().action(QString::fromLatin1(row.name)), nullptr) << row.name;
+        if (row.forwardsTo) {
+            EXPECT_NE(session.form().action(QString::fromLatin1(row.forwardsTo)), nullptr) << row.name;
+            EXPECT_EQ(row.handler, nullptr) << row.name;
+        } else if (!row.isSeparator() && std::string(row.name) != "Close1") {
+            EXPECT_NE(row.handler, nullptr) << row.name;
+        }
     }
-    for (const ToolButtonSpec& button : toolBarSpec())
-        EXPECT_NE(session.form().action(QString::fromLatin1(button.name)), nullptr) << button.name;
+}
+
+// A forwarding row runs exactly what its target runs.
+TEST_F(MainWindowTest, ForwardingItemsRunTheirButtonsCommands)
+{
+    const QString path = writeFile("doc.xml", "<a/>");
+    run("answer open " + path + "\nclick Open1");
+    EXPECT_EQ(one("show caption"), "caption: Quillon - " + path.toStdString());
+    run("click ToolButton15");
+    EXPECT_EQ(run("show lines").value(1).toStdString(), "line 1: <xml>");
 }
 
 TEST_F(MainWindowTest, UnknownCommandsAreReportedAndTheRunnerGoesOn)
@@ -187,13 +206,6 @@ TEST(ErrorBoxText, AddsAFullStopAfterLettersAndDigitsOnly)
     };
     for (const FullStopCase& c : cases)
         EXPECT_EQ(errorBoxText(QString::fromLatin1(c.message)).toStdString(), c.shown) << c.message;
-}
-
-TEST(ApplicationTitle, KeepsTheFirstCharacterAndLowersTheRest)
-{
-    EXPECT_EQ(applicationTitleFromPath("/usr/bin/Quillon").toStdString(), "Quillon");
-    EXPECT_EQ(applicationTitleFromPath("/opt/QUILLON.EXE").toStdString(), "Quillon");
-    EXPECT_EQ(applicationTitleFromPath("quillon").toStdString(), "quillon");
 }
 
 }  // namespace

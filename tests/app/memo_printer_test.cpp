@@ -21,7 +21,7 @@ const QColor kBlack(0, 0, 0);
 
 class MemoPrinterTest : public DriveTest {
 protected:
-    TAdvMemo& memo() { return *session.form().AdvMemo1; }
+    TAdvMemo& memo() { return *session.form().AdvMemo1(); }
 
     void setText(const std::string& text) { memo().model().loadText(text); }
 

@@ -15,7 +15,7 @@ class SearchPrintTest : public DriveTest {
 protected:
     void load(const QByteArray& text) { run("drop " + writeFile("doc.xml", text)); }
     FindDialog& dialog() { return *session.form().findChild<FindDialog*>(QStringLiteral("AdvMemoFindDialog1")); }
-    TAdvMemo& memo() { return *session.form().AdvMemo1; }
+    TAdvMemo& memo() { return *session.form().AdvMemo1(); }
 
     const std::string notFound =
         "box info \"Information\" \"Finished searching the document. The search item was not found.\"";

@@ -133,7 +133,7 @@ TEST_F(Utf8DocumentCommands, TextCommittedByAnInputMethodIsTyped)
 {
     open("<r></r>");
     run("caret 0 3");
-    TAdvMemo& memo = *session.form().AdvMemo1;
+    TAdvMemo& memo = *session.form().AdvMemo1();
     QInputMethodEvent composing(QStringLiteral("zhong"), {});
     QApplication::sendEvent(&memo, &composing);
     QInputMethodEvent committed;
@@ -178,7 +178,7 @@ TEST_F(Utf8DocumentCommands, WordWrapCutsRowsByCellsBetweenCharacters)
     // characters as its cells allow.
     open("<r>\n" + QString(60, QChar(0x6587)).toUtf8() + "\n</r>");
     run("click WordWrap1");
-    TAdvMemo& memo = *session.form().AdvMemo1;
+    TAdvMemo& memo = *session.form().AdvMemo1();
     const int width = memo.visibleColumnCount() - 1;
     const QStringList rows = run("show view").filter(QRegularExpression(QStringLiteral("^row ")));
     int characters = 0;

@@ -78,7 +78,7 @@ TEST_F(WindowsTest, ViewInIePassesTheFileAsOneArgument)
     };
     for (const BrowserCase& c : cases) {
         session.platform().setInstalledPrograms(c.installed);
-        session.form().CurrentFile = c.file;
+        session.form().documentState().fileRead(c.file.toStdString());
         run("click ViewinIE1");
         EXPECT_EQ(joined("show shell"), c.expected) << c.name;
         EXPECT_TRUE(session.run("show boxes").isEmpty()) << c.name;
@@ -89,7 +89,7 @@ TEST_F(WindowsTest, ViewInIeSaysSoWhenNoBrowserStarts)
 {
     session.platform().setInstalledPrograms({});
     for (const QString file : {"", "/tmp/a.xml"}) {
-        session.form().CurrentFile = file;
+        session.form().documentState().fileRead(file.toStdString());
         run("click ToolButton12");
         EXPECT_TRUE(session.run("show shell").isEmpty());
         EXPECT_EQ(one("show boxes"),

@@ -21,7 +21,7 @@ protected:
         run("answer open " + path + "\nclick ToolButton1");
         session.run("show boxes");  // a text that is not XML reports its parse error
     }
-    TAdvMemo& memo() { return *session.form().AdvMemo1; }
+    TAdvMemo& memo() { return *session.form().AdvMemo1(); }
     // Rows are one column narrower than the view, so the caret after a full
     // row still shows.
     int rowWidth() { return memo().visibleColumnCount() - 1; }

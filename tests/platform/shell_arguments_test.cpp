@@ -54,7 +54,7 @@ TEST(ShellArguments, ProgramsReceiveEveryArgumentUnchanged)
     const QString recorder = writeRecorder(dir, QStringLiteral("browser"));
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    QtPlatform platform;
+    QtPlatform platform(QStringLiteral("Quillon"));
     platform.startProgram(recorder, kAwkwardArguments);
     EXPECT_EQ(recordedArguments(recorder), kAwkwardArguments);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("SHELL_RAN"))));
@@ -70,7 +70,7 @@ TEST(ShellArguments, ShellOpenHandsTheAddressOverAsOneArgument)
     qputenv("PATH", QFile::encodeName(dir.path()) + ":" + path);
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    QtPlatform platform;
+    QtPlatform platform(QStringLiteral("Quillon"));
     const QString address = QStringLiteral("http://example.org/a b?q=\"x\";$(touch SHELL_RAN)");
     platform.shellOpen(address);
     const QStringList received = recordedArguments(recorder);

@@ -1,0 +1,61 @@
+#include "app/document_state.h"
+
+#include "app/product_name.h"
+
+namespace quillon {
+
+std::string DocumentState::caption() const
+{
+    std::string caption = modified_ ? "* " : "";
+    caption += kProductName;
+    if (!currentFile_.empty())
+        caption += " - " + currentFile_;
+    return caption;
+}
+
+std::string DocumentState::statusText() const
+{
+    switch (status_) {
+    case Status::changed: return "Status: changed";
+    case Status::opened: return "Status: openned";
+    case Status::saved: return "Status: saved";
+    case Status::none: break;
+    }
+    return "Status:";
+}
+
+void DocumentState::changed()
+{
+    modified_ = true;
+    status_ = Status::changed;
+    notify();
+}
+
+void DocumentState::fileRead(std::string file)
+{
+    currentFile_ = std::move(file);
+    modified_ = false;
+    notify();
+}
+
+void DocumentState::opened()
+{
+    status_ = Status::opened;
+    notify();
+}
+
+void DocumentState::saved(std::string file)
+{
+    currentFile_ = std::move(file);
+    modified_ = false;
+    status_ = Status::saved;
+    notify();
+}
+
+void DocumentState::notify()
+{
+    if (listener_)
+        listener_();
+}
+
+}  // namespace quillon

@@ -1,0 +1,46 @@
+#pragma once
+// The document's state as the main window shows it: the file that Save
+// writes and the caption names, whether there are unsaved changes, the
+// caption and the status text. The commands change it through a few named
+// events; the window listens and shows it.
+
+#include <functional>
+#include <string>
+
+namespace quillon {
+
+class DocumentState {
+public:
+    enum class Status { none, changed, opened, saved };
+
+    // Called after every change of what the caption or the status line shows.
+    void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+    // The current file's path in UTF-8; empty while the document has no file.
+    const std::string& currentFile() const { return currentFile_; }
+    bool modified() const { return modified_; }
+    // "Quillon", then " - " and the current file when there is one, with
+    // "* " in front while there are unsaved changes.
+    std::string caption() const;
+    // "Status:", "Status: changed", "Status: openned" or "Status: saved".
+    std::string statusText() const;
+
+    // The editor text changed.
+    void changed();
+    // A file was read into the editor: it becomes the current file, without
+    // unsaved changes. The status stays until the file has parsed (opened).
+    void fileRead(std::string file);
+    void opened();
+    // The document was written to this file, which becomes the current one.
+    void saved(std::string file);
+
+private:
+    void notify();
+
+    std::string currentFile_;
+    bool modified_ = false;
+    Status status_ = Status::none;
+    std::function<void()> listener_;
+};
+
+}  // namespace quillon
