@@ -552,16 +552,8 @@ void TextModel::pressCtrlBackspace()
         pressBackspace();
         return;
     }
-    const std::string_view text = lines_[end.line];
-    int column = end.column;
-    while (column > 0 && text[column - 1] == ' ')
-        --column;
-    const bool word = column > 0 && isWordChar(static_cast<unsigned char>(text[column - 1]));
-    while (column > 0 && text[column - 1] != ' ' &&
-           isWordChar(static_cast<unsigned char>(text[column - 1])) == word)
-        --column;
     setCaretInternal(end);
-    deleteChars(true, {end.line, column}, end);
+    deleteChars(true, {end.line, previousWordStart(lines_[end.line], end.column)}, end);
     notifyTextChanged();
 }
 

@@ -87,37 +87,17 @@ void TextModel::moveCaretByWord(int direction, bool extend)
     preferredColumn_ = -1;
     if (lines_.empty())
         return;
-    // Every byte of a character of more than one byte is above 127, so the
-    // scan, byte by byte, stops only on boundaries.
     TextPos pos = onBoundary(clamp(caret_));
     const std::string_view text = lines_[pos.line];
-    const int length = static_cast<int>(text.size());
-    auto at = [&](int column) { return static_cast<unsigned char>(text[column]); };
-    if (direction < 0) {
-        if (pos.column == 0) {
-            moveCaretHorizontally(-1, extend);
-            return;
-        }
-        int column = pos.column;
-        while (column > 0 && at(column - 1) == ' ')
-            --column;
-        const bool word = column > 0 && isWordChar(at(column - 1));
-        while (column > 0 && at(column - 1) != ' ' && isWordChar(at(column - 1)) == word)
-            --column;
-        pos.column = column;
-    } else {
-        if (pos.column >= length) {
-            moveCaretHorizontally(1, extend);
-            return;
-        }
-        int column = pos.column;
-        const bool word = isWordChar(at(column));
-        while (column < length && at(column) != ' ' && isWordChar(at(column)) == word)
-            ++column;
-        while (column < length && at(column) == ' ')
-            ++column;
-        pos.column = column;
+    if (direction < 0 && pos.column == 0) {
+        moveCaretHorizontally(-1, extend);
+        return;
     }
+    if (direction > 0 && pos.column >= static_cast<int>(text.size())) {
+        moveCaretHorizontally(1, extend);
+        return;
+    }
+    pos.column = direction < 0 ? previousWordStart(text, pos.column) : nextWordStart(text, pos.column);
     moveCaret(pos, extend);
 }
 

@@ -2,7 +2,7 @@
 
 #include "editor/model/file_reader.h"
 #include "platform/platform.h"
-#include "text/char_set_conversion.h"
+#include "platform/qt_text.h"
 #include "text/line_cells.h"
 
 #include <QFile>
@@ -12,22 +12,14 @@
 
 namespace quillon {
 
-namespace {
-
-}  // namespace
-
 QString TAdvMemo::textOfBytes(std::string_view bytes) const
 {
-    // Copied unit by unit: QString::fromUtf16 would take a leading byte order
-    // mark for a signature and drop it.
-    const std::u16string units = decodeToUtf16(model_.charSet(), bytes);
-    return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
+    return qtTextOf(model_.charSet(), bytes);
 }
 
 std::string TAdvMemo::bytesOfText(const QString& text) const
 {
-    return encodeFromUtf16(model_.charSet(), std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                                 static_cast<std::size_t>(text.size())));
+    return bytesOf(model_.charSet(), text);
 }
 
 int TAdvMemo::cellOf(TextPos pos) const

@@ -289,14 +289,7 @@ void TAdvMemo::selectWordAt(TextPos pos)
 {
     if (pos.line >= model_.lineCount())
         return;
-    const std::string_view line = model_.line(pos.line);
-    const int length = static_cast<int>(line.size());
-    int start = std::min(pos.column, length);
-    int end = start;
-    while (start > 0 && isWordChar(static_cast<unsigned char>(line[start - 1])))
-        --start;
-    while (end < length && isWordChar(static_cast<unsigned char>(line[end])))
-        ++end;
+    const auto [start, end] = wordAt(model_.line(pos.line), pos.column);
     if (start < end)
         model_.setSelection({pos.line, start}, {pos.line, end});
 }
