@@ -5,9 +5,10 @@
 #include "editor/model/file_reader.h"
 #include "editor/view/tadv_memo.h"
 #include "platform/platform.h"
-#include "platform/codepage.h"
+#include "text/char_set.h"
 #include "xmldoc/xml_document.h"
 #include "xmldoc/xml_formatter.h"
+#include "xmldoc/xml_text_decoder.h"
 #include "xmldoc/xml_validation.h"
 
 #include <QFile>
@@ -29,33 +30,52 @@ std::string localPath(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-// The editor's lines, each followed by CR LF, as Unicode: every byte one
-// character of the editor's code page. Read piece by piece, so the text is
-// never joined.
+// The editor's lines, each followed by CR LF, as Unicode: decoded by the
+// document's own encoding (as decodeXmlText decodes), without a leading byte
+// order mark, which is a signature of the bytes that the parser would take
+// for content. Read piece by piece, so the text is never joined.
 class EditorTextAsUnicode final : public TextSource {
 public:
-    explicit EditorTextAsUnicode(const LineList& lines) : bytes_(lines) {}
+    explicit EditorTextAsUnicode(const LineList& lines) : bytes_(lines), decoded_(bytes_) {}
 
     std::size_t read(char* buffer, std::size_t length) override
     {
-        while (at_ == converted_.size()) {
-            char raw[16 * 1024];
-            const std::size_t n = bytes_.read(raw, sizeof raw);
-            if (n == 0)
-                return 0;
-            converted_ = codepage::toUtf8(std::string_view(raw, n));
-            at_ = 0;
+        if (!started_) {
+            started_ = true;
+            skipByteOrderMark();
         }
-        const std::size_t n = std::min(length, converted_.size() - at_);
-        std::memcpy(buffer, converted_.data() + at_, n);
-        at_ += n;
-        return n;
+        if (headAt_ < head_.size()) {
+            const std::size_t n = std::min(length, head_.size() - headAt_);
+            std::memcpy(buffer, head_.data() + headAt_, n);
+            headAt_ += n;
+            return n;
+        }
+        return decoded_.read(buffer, length);
     }
 
+    bool canFail() const override { return true; }
+
 private:
+    void skipByteOrderMark()
+    {
+        char start[3];
+        std::size_t got = 0;
+        while (got < sizeof start) {
+            const std::size_t n = decoded_.read(start + got, sizeof start - got);
+            if (n == 0)
+                break;
+            got += n;
+        }
+        head_.assign(start, got);
+        if (std::string_view(head_) == kUtf8ByteOrderMark)
+            head_.clear();
+    }
+
     LinesSource bytes_;
-    std::string converted_;
-    std::size_t at_ = 0;
+    DecodedSource decoded_;
+    bool started_ = false;
+    std::string head_;  // the first bytes, unless they were the mark
+    std::size_t headAt_ = 0;
 };
 
 }  // namespace
@@ -199,7 +219,9 @@ void DocumentCommands::format()
 }
 
 // Validation is done on a parse of its own; the document's parse options
-// stay as they were for the commands that follow.
+// stay as they were for the commands that follow. The Unicode parse reads the
+// editor's bytes by the document's own encoding, as Format does, so a
+// document the first parse finds valid reads the same the second time.
 void DocumentCommands::validate()
 {
     BusyCursor busy(context_.platform);

@@ -5,7 +5,6 @@
 #include "editor/model/find.h"
 #include "editor/view/memo_printer.h"
 #include "editor/view/tadv_memo.h"
-#include "platform/codepage.h"
 #include "platform/platform.h"
 
 #include <QGuiApplication>
@@ -17,15 +16,6 @@
 namespace quillon {
 
 namespace {
-
-// The search field's text in the editor's 8-bit character set.
-std::string editorBytes(const QString& text)
-{
-    std::string bytes;
-    for (char32_t c : text.toStdU32String())
-        bytes.push_back(codepage::fromUnicode(c));
-    return bytes;
-}
 
 }  // namespace
 
@@ -68,7 +58,7 @@ void SearchPrintCommands::findNext()
     const FindDialog& dialog = *AdvMemoFindDialog1;
     const FindOptions options{dialog.searchDown(), dialog.wholeWord(), dialog.matchCase()};
     const std::optional<TextRange> hit =
-        findText(model.lines(), model.caret(), model.selection(), editorBytes(dialog.searchText()), options);
+        findText(model.lines(), model.caret(), model.selection(), memo.bytesOfText(dialog.searchText()), options);
     if (hit) {
         // The caret goes to the occurrence's first character.
         model.setSelection(hit->end, hit->start);

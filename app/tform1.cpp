@@ -8,8 +8,8 @@
 #include "app/product.h"
 #include "app/search_print_commands.h"
 #include "editor/view/tadv_memo.h"
-#include "platform/codepage.h"
 #include "platform/platform.h"
+#include "text/char_set_conversion.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -57,15 +57,17 @@ void TForm1::runCommand(const std::function<void()>& command)
     }
 }
 
-// The reason is UTF-8; the start of the source line is shown as the editor
-// shows its bytes, unless it came from a text parsed as Unicode.
-QString TForm1::parseErrorMessage(const EDOMParseError& error)
+// The reason is UTF-8; the start of the source line, its first 40
+// characters, is shown as the editor shows its bytes, unless it came from a
+// text parsed as Unicode.
+QString TForm1::parseErrorMessage(const EDOMParseError& error) const
 {
     if (error.sourceIsUtf8())
         return QString::fromUtf8(error.what());
     const ParseErrorRecord& record = error.record();
+    const CharSet set = advMemo1_->model().charSet();
     return QString::fromUtf8(record.reason) + QStringLiteral("\r\nLine: %1\r\n").arg(record.line) +
-           QString::fromStdString(codepage::toUtf8(std::string_view(record.srcText).substr(0, 40)));
+           advMemo1_->textOfBytes(leadingCharacters(set, record.srcText, 40));
 }
 
 void TForm1::reportFailure(const QString& message)

@@ -130,7 +130,7 @@ private:
     // Runs a command; a failure ends it and is shown in the error box.
     void runCommand(const std::function<void()>& command);
     void reportFailure(const QString& message);
-    static QString parseErrorMessage(const EDOMParseError& error);
+    QString parseErrorMessage(const EDOMParseError& error) const;
     void applyScheme(const ColourScheme& scheme);
 
     Platform& platform_;

@@ -19,7 +19,8 @@ bool toNumber(const std::string& text, double& value)
 
 const char* benchUsage()
 {
-    return "usage: quillon-bench [--sizes MB...] [--repeat N] [--big-repeat N] [--big-from MB]\n"
+    return "usage: quillon-bench [--sizes MB...] [--unicode-sizes MB...] [--repeat N] [--big-repeat N]\n"
+           "                     [--big-from MB]\n"
            "                     [--keystroke-lines N] [--keystrokes N] [--comment-mb MB]\n"
            "                     [--output FILE.md] [--work-dir DIR]\n"
            "       quillon-bench --open-only FILE   (prints the peak memory after opening FILE)\n"
@@ -60,6 +61,16 @@ std::optional<BenchOptions> parseBenchOptions(int argc, char** argv, std::string
             }
             if (options.sizesMegabytes.empty()) {
                 error = "--sizes needs at least one size in megabytes";
+                return std::nullopt;
+            }
+        } else if (name == "--unicode-sizes") {
+            options.unicodeSizesMegabytes.clear();
+            while (i + 1 < args.size() && toNumber(args[i + 1], number)) {
+                options.unicodeSizesMegabytes.push_back(number);
+                ++i;
+            }
+            if (options.unicodeSizesMegabytes.empty()) {
+                error = "--unicode-sizes needs at least one size in megabytes";
                 return std::nullopt;
             }
         } else if (name == "--repeat") {

@@ -10,6 +10,8 @@ namespace quillon::bench {
 
 struct BenchOptions {
     std::vector<double> sizesMegabytes{1, 10, 50, 200};
+    // Sizes of the UTF-8 catalogue, on which Open, Find and colouring are timed.
+    std::vector<double> unicodeSizesMegabytes{50};
     int repeat = 5;                // runs per command for ordinary sizes (median)
     int bigRepeat = 1;             // runs per command from bigFromMegabytes on
     double bigFromMegabytes = 100;

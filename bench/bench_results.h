@@ -19,6 +19,8 @@ struct Comparison {
 };
 
 struct SizeResults {
+    // The UTF-8 catalogue, on which only Open, Find and colouring are timed.
+    bool unicode = false;
     DocumentFile file;           // without a document type: Format refuses one
     DocumentFile validatedFile;  // the same kind of text with its DTD, for Validate
     int runs = 0;
@@ -39,6 +41,9 @@ struct EditingResults {
     int keystrokes = 0;
     Timing keystrokeMedian{NAN, NAN};
     double keystrokeMax = NAN;  // the slowest keystroke's wall time
+    DocumentFile unicodeKeystrokeFile;  // the UTF-8 catalogue, "\u00e9" typed
+    Timing unicodeKeystrokeMedian{NAN, NAN};
+    double unicodeKeystrokeMax = NAN;
     DocumentFile commentFile;
     int commentRuns = 0;
     Timing commentMedian{NAN, NAN};

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 namespace quillon::bench {
 
@@ -132,6 +134,8 @@ BenchResults BenchRunner::run()
     results.processor = processorName();
     for (double megabytes : options_.sizesMegabytes)
         results.sizes.push_back(measureSize(megabytes));
+    for (double megabytes : options_.unicodeSizesMegabytes)
+        results.sizes.push_back(measureUnicodeSize(megabytes));
     results.editing = measureEditing();
     return results;
 }
@@ -183,6 +187,35 @@ SizeResults BenchRunner::measureSize(double megabytes)
     return results;
 }
 
+// The UTF-8 catalogue: what reading, searching and painting characters of
+// more than one byte costs.
+SizeResults BenchRunner::measureUnicodeSize(double megabytes)
+{
+    const std::string label = sizeLabel(megabytes) + " UTF-8";
+    std::fprintf(stderr, "[%s] generating the document\n", label.c_str());
+    SizeResults results;
+    results.unicode = true;
+    GeneratorTarget target;
+    target.minBytes = static_cast<std::size_t>(megabytes * 1e6);
+    target.documentType = false;
+    target.unicodeText = true;
+    results.file = writeGeneratedDocument(workPath("catalogue-utf8.xml"), target);
+    results.runs = runsFor(megabytes);
+    const DocumentFile& file = results.file;
+    const int runs = results.runs;
+    auto quillon = [this, &file](const char* name) {
+        return measureInChild(self_, name, file, workPath("saved.xml"), workPath("measurement.txt"));
+    };
+    results.open = compare(runs, [&] { return quillon("open"); }, [&] { return timeXmllintParse(file); });
+    progress(label, "Open", results.open.quillon, results.open.reference);
+    results.find = compare(runs, [&] { return quillon("find"); }, [&] { return timeGrepMissing(file); });
+    progress(label, "Find (missing word)", results.find.quillon, results.find.reference);
+    results.colour = medianOf(runs, [&] { return quillon("colour"); });
+    progress(label, "Colour every line", results.colour);
+    std::remove(file.path.c_str());
+    return results;
+}
+
 void BenchRunner::measurePeakMemory(SizeResults& results)
 {
     const std::string report = workPath("open-only.txt");
@@ -204,6 +237,19 @@ void BenchRunner::measurePeakMemory(SizeResults& results)
     results.xmllintPeakKilobytes = xmllintParsePeakKilobytes(results.file);
 }
 
+namespace {
+
+// The median keystroke and the slowest one's wall time.
+std::pair<Timing, double> medianAndSlowest(const std::vector<Timing>& keys)
+{
+    double slowest = 0;
+    for (const Timing& key : keys)
+        slowest = std::max(slowest, key.wall);
+    return {median(keys), slowest};
+}
+
+}  // namespace
+
 EditingResults BenchRunner::measureEditing()
 {
     EditingResults results;
@@ -212,14 +258,18 @@ EditingResults BenchRunner::measureEditing()
     lines.documentType = false;
     std::fprintf(stderr, "[typing] generating a document of %ld lines\n", options_.keystrokeLines);
     results.keystrokeFile = writeGeneratedDocument(workPath("lines.xml"), lines);
-    const std::vector<Timing> keys = timeKeystrokesAtTop(results.keystrokeFile, options_.keystrokes);
     results.keystrokes = options_.keystrokes;
-    results.keystrokeMedian = median(keys);
-    results.keystrokeMax = 0;
-    for (const Timing& key : keys)
-        results.keystrokeMax = std::max(results.keystrokeMax, key.wall);
+    std::tie(results.keystrokeMedian, results.keystrokeMax) =
+        medianAndSlowest(timeKeystrokesAtTop(results.keystrokeFile, options_.keystrokes));
     progress("typing", "one key at line 1", results.keystrokeMedian);
     std::remove(results.keystrokeFile.path.c_str());
+
+    lines.unicodeText = true;
+    results.unicodeKeystrokeFile = writeGeneratedDocument(workPath("lines-utf8.xml"), lines);
+    std::tie(results.unicodeKeystrokeMedian, results.unicodeKeystrokeMax) =
+        medianAndSlowest(timeKeystrokesAtTop(results.unicodeKeystrokeFile, options_.keystrokes, U'\u00e9'));
+    progress("typing", "one key at line 1, UTF-8", results.unicodeKeystrokeMedian);
+    std::remove(results.unicodeKeystrokeFile.path.c_str());
 
     GeneratorTarget uncommented;
     uncommented.minBytes = static_cast<std::size_t>(options_.commentMegabytes * 1e6);

@@ -22,6 +22,7 @@ public:
 
 private:
     SizeResults measureSize(double megabytes);
+    SizeResults measureUnicodeSize(double megabytes);
     EditingResults measureEditing();
     void measurePeakMemory(SizeResults& results);
     int runsFor(double megabytes) const;

@@ -1,6 +1,7 @@
 # Checks that a benchmark run wrote its Markdown table: cmake -DTABLE=FILE -P check_table.cmake
 file(READ "${TABLE}" table)
-foreach(expected "## Targets" "| Open, " "| Find (missing word) |" "| one key at line 1")
+foreach(expected "## Targets" "| Open, " "| Find (missing word) |" "| one key at line 1" "| Open, 0.20 MB UTF-8 |"
+                 "lines UTF-8 | under 2 ms median |")
   string(FIND "${table}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${TABLE} lacks \"${expected}\"")

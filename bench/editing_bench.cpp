@@ -4,6 +4,7 @@
 #include "bench/bench_session.h"
 #include "bench/timing.h"
 #include "editor/view/tadv_memo.h"
+#include "text/char_set_conversion.h"
 
 #include <string>
 
@@ -27,9 +28,9 @@ void prepare(BenchSession& session, const DocumentFile& file)
 
 // A key typed at the caret, then the view put back at the end (the caret
 // scroll moved it to the top) and painted.
-void typeKeyShowingEnd(BenchSession& session, char key)
+void typeKeyShowingEnd(BenchSession& session, char32_t key)
 {
-    session.memo().model().typeChar(static_cast<unsigned char>(key));
+    session.memo().model().typeCharacter(key);
     session.scrollToEnd();
     session.repaintNow();
 }
@@ -44,16 +45,18 @@ std::string styleSignature(TAdvMemo& memo, int line)
 
 }  // namespace
 
-std::vector<Timing> timeKeystrokesAtTop(const DocumentFile& file, int count)
+std::vector<Timing> timeKeystrokesAtTop(const DocumentFile& file, int count, char32_t key)
 {
     BenchSession session;
     prepare(session, file);
     std::vector<Timing> times;
     for (int i = 0; i < count; ++i) {
-        times.push_back(timingOf([&] { typeKeyShowingEnd(session, 'x'); }));
+        times.push_back(timingOf([&] { typeKeyShowingEnd(session, key); }));
         session.settle();
     }
-    const std::string typed(static_cast<std::size_t>(count), 'x');
+    std::string typed;
+    for (int i = 0; i < count; ++i)
+        typed += encodeCharacter(session.memo().model().charSet(), key);
     if (!session.memo().model().line(0).starts_with(typed))
         throw BenchError("The typed characters are not at the start of line 1");
     return times;

@@ -12,7 +12,7 @@ namespace quillon::bench {
 
 // One character typed at the start of line 1, `count` times; the time of
 // each keystroke (edit, scroll back to the end, repaint).
-std::vector<Timing> timeKeystrokesAtTop(const DocumentFile& file, int count);
+std::vector<Timing> timeKeystrokesAtTop(const DocumentFile& file, int count, char32_t key = U'x');
 
 // "<!--" typed at the start of line 1 (each key followed by the repaint of
 // the end of the text), `repeat` times, the text restored in between; the

@@ -47,24 +47,48 @@ std::string verdict(bool met)
     return met ? "met" : "**missed**";
 }
 
-// The document the targets name at 50 MB: the measured size nearest to it.
-const SizeResults* nearestSize(const BenchResults& results, double wanted)
+// The document the targets name at 50 MB: the measured size nearest to it,
+// of the ASCII or the UTF-8 catalogue.
+const SizeResults* nearestSize(const BenchResults& results, double wanted, bool unicode = false)
 {
     const SizeResults* best = nullptr;
     for (const SizeResults& size : results.sizes) {
+        if (size.unicode != unicode)
+            continue;
         if (!best || std::abs(size.file.megabytes() - wanted) < std::abs(best->file.megabytes() - wanted))
             best = &size;
     }
     return best;
 }
 
+std::string documentName(const SizeResults& size)
+{
+    return megabytes(size.file.megabytes()) + (size.unicode ? " UTF-8" : "");
+}
+
 void comparisonTarget(std::ostringstream& out, const char* command, const SizeResults& size, const Comparison& c,
                       double limit, const char* tool)
 {
-    out << "| " << command << ", " << megabytes(size.file.megabytes()) << " | at most " << format("%.1f", limit)
+    out << "| " << command << ", " << documentName(size) << " | at most " << format("%.1f", limit)
         << " x `" << tool << "` | " << duration(c.quillon.wall) << " vs " << duration(c.reference.wall) << " = "
         << ratio(c.ratio()) << " (processor time " << ratio(c.cpuRatio()) << ") | " << verdict(c.ratio() <= limit)
         << " |\n";
+}
+
+void colouringTarget(std::ostringstream& out, const SizeResults& size)
+{
+    const double colouring = size.file.megabytes() / size.colour.wall;
+    out << "| colouring, " << documentName(size) << " | 200 MB/s or more | " << rate(colouring)
+        << " (processor time: " << rate(size.file.megabytes() / size.colour.cpu) << ") | "
+        << verdict(colouring >= 200) << " |\n";
+}
+
+void keystrokeTarget(std::ostringstream& out, const DocumentFile& file, const char* kind, const Timing& median,
+                     double slowest)
+{
+    out << "| one keystroke at line 1, view at the end, " << file.lines << " lines" << kind
+        << " | under 2 ms median | " << duration(median.wall) << " median (processor time " << duration(median.cpu)
+        << "), " << duration(slowest) << " slowest | " << verdict(median.wall < 0.002) << " |\n";
 }
 
 double perMegabyte(const Comparison& c, const SizeResults& size)
@@ -86,10 +110,7 @@ void targets(std::ostringstream& out, const BenchResults& results)
         comparisonTarget(out, "Format", *size, size->format, 2.0, "xmllint --format");
         comparisonTarget(out, "Validate", *size, size->validate, 2.2, "xmllint --valid --noout");
         comparisonTarget(out, "Find (missing)", *size, size->find, 3.0, "grep -c");
-        const double colouring = size->file.megabytes() / size->colour.wall;
-        out << "| colouring, " << megabytes(size->file.megabytes()) << " | 200 MB/s or more | " << rate(colouring)
-            << " (processor time: " << rate(size->file.megabytes() / size->colour.cpu) << ") | "
-            << verdict(colouring >= 200) << " |\n";
+        colouringTarget(out, *size);
         const double allowedKb = size->xmllintPeakKilobytes + 2.5 * size->file.bytes / 1024.0;
         out << "| peak memory after Open, " << megabytes(size->file.megabytes())
             << " | at most xmllint --noout's peak + 2.5 x file size (" << format("%.0f MB", allowedKb / 1024)
@@ -97,20 +118,26 @@ void targets(std::ostringstream& out, const BenchResults& results)
             << format("%.0f MB", size->xmllintPeakKilobytes / 1024.0) << ") | "
             << verdict(size->peakKilobytes <= allowedKb) << " |\n";
     }
+    if (const SizeResults* size = nearestSize(results, 50, true)) {
+        comparisonTarget(out, "Open", *size, size->open, 1.5, "xmllint --noout");
+        comparisonTarget(out, "Find (missing)", *size, size->find, 3.0, "grep -c");
+        colouringTarget(out, *size);
+    }
     const EditingResults& editing = results.editing;
-    out << "| one keystroke at line 1, view at the end, " << editing.keystrokeFile.lines
-        << " lines | under 2 ms median | " << duration(editing.keystrokeMedian.wall) << " median (processor time "
-        << duration(editing.keystrokeMedian.cpu) << "), " << duration(editing.keystrokeMax) << " slowest | "
-        << verdict(editing.keystrokeMedian.wall < 0.002) << " |\n";
+    keystrokeTarget(out, editing.keystrokeFile, "", editing.keystrokeMedian, editing.keystrokeMax);
+    if (editing.unicodeKeystrokeFile.lines > 0) {
+        keystrokeTarget(out, editing.unicodeKeystrokeFile, " UTF-8", editing.unicodeKeystrokeMedian,
+                        editing.unicodeKeystrokeMax);
+    }
     out << "| typing \"<!--\" at the top of " << megabytes(editing.commentFile.megabytes())
         << ", view at the end | within 50 ms | " << duration(editing.commentMedian.wall)
         << " for the four keys (processor time " << duration(editing.commentMedian.cpu) << ") | "
         << verdict(editing.commentMedian.wall <= 0.050) << " |\n";
 
     const SizeResults* small = nearestSize(results, 10);
-    const SizeResults* large = results.sizes.empty() ? nullptr : &results.sizes.back();
+    const SizeResults* large = small;
     for (const SizeResults& size : results.sizes) {
-        if (size.file.bytes > large->file.bytes)
+        if (!size.unicode && large && size.file.bytes > large->file.bytes)
             large = &size;
     }
     if (small && large && small != large) {
@@ -146,8 +173,10 @@ void allSizes(std::ostringstream& out, const BenchResults& results)
         << "| document | runs | command | Quillon | reference tool | reference | ratio | processor time ratio |\n"
         << "|---|---|---|---|---|---|---|---|\n";
     for (const SizeResults& size : results.sizes) {
-        const std::string document = megabytes(size.file.megabytes()) + ", " + std::to_string(size.file.lines) + " lines";
+        const std::string document = documentName(size) + ", " + std::to_string(size.file.lines) + " lines";
         auto row = [&](const char* command, const Comparison& c, const char* tool) {
+            if (std::isnan(c.quillon.wall))
+                return;  // not timed on this document
             out << "| " << document << " | " << size.runs << " | " << command << " | " << duration(c.quillon.wall)
                 << " | `" << tool << "` | " << duration(c.reference.wall) << " | " << ratio(c.ratio()) << " | "
                 << ratio(c.cpuRatio()) << " |\n";
@@ -159,6 +188,8 @@ void allSizes(std::ostringstream& out, const BenchResults& results)
         row("Find (missing word)", size.find, "grep -c");
         out << "| " << document << " | " << size.runs << " | colour every line | " << duration(size.colour.wall)
             << " (" << rate(size.file.megabytes() / size.colour.wall) << ") | | | | |\n";
+        if (size.unicode)
+            continue;
         out << "| " << document << " | " << size.runs << " | Select All + Copy | "
             << duration(size.selectAllCopy.wall) << " | | | | |\n";
         out << "| " << document << " | 1 | peak memory after Open | "
@@ -187,6 +218,10 @@ std::string markdownReport(const BenchResults& results)
         << megabytes(editing.keystrokeFile.megabytes()) << ", " << editing.keystrokeFile.lines << " lines | "
         << editing.keystrokes << " | " << duration(editing.keystrokeMedian.wall) << " (slowest "
         << duration(editing.keystrokeMax) << ") |\n"
+        << "| one key (\"\u00e9\") at line 1 of the UTF-8 catalogue: edit, view back at the end, repaint | "
+        << megabytes(editing.unicodeKeystrokeFile.megabytes()) << ", " << editing.unicodeKeystrokeFile.lines
+        << " lines | " << editing.keystrokes << " | " << duration(editing.unicodeKeystrokeMedian.wall) << " (slowest "
+        << duration(editing.unicodeKeystrokeMax) << ") |\n"
         << "| \"<!--\" at the top, each key followed by the repaint of the end | "
         << megabytes(editing.commentFile.megabytes()) << ", " << editing.commentFile.lines
         << " lines, no comment end | " << editing.commentRuns << " | " << duration(editing.commentMedian.wall) << " |\n";

@@ -42,6 +42,16 @@ constexpr std::array<std::string_view, 48> kWords = {
     "tool", "lamp", "chair", "table", "shelf", "basket", "bottle", "clock"};
 
 constexpr std::array<std::string_view, 6> kWarehouses = {"north", "south", "harbour", "airport", "central", "east"};
+
+// Half the words of a UTF-8 catalogue come from here, and every line with
+// words or a place holds at least one of them.
+constexpr std::array<std::string_view, 24> kUnicodeWords = {
+    "caf\u00e9", "cr\u00e8me", "na\u00efve", "gr\u00f6\u00dfe", "\u00e9l\u00e9gant", "se\u00f1or", "\u00e5ker",
+    "\u03c6\u03c9\u03c2", "\u03bb\u03ac\u03bc\u03c0\u03b1", "\u0441\u0442\u043e\u043b", "\u043b\u0430\u043c\u043f\u0430",
+    "\u4e2d\u6587", "\u53f0\u706f", "\u6905\u5b50", "\u5546\u54c1", "\u3072\u304b\u308a", "\u30c6\u30fc\u30d6\u30eb",
+    "\ud55c\uad6d", "\u2605", "\u00a9", "\u20ac", "\u00bd", "\U0001f600", "\U0001f4e6"};
+constexpr std::array<std::string_view, 6> kUnicodeWarehouses = {
+    "nord-\u00f6st", "s\u00fcd", "\u6e2f\u53e3", "a\u00e9roport", "\u0446\u0435\u043d\u0442\u0440", "\u6771"};
 constexpr std::array<std::string_view, 3> kCurrencies = {"EUR", "USD", "GBP"};
 constexpr std::array<std::string_view, 3> kStatuses = {"active", "retired", "draft"};
 
@@ -71,7 +81,21 @@ public:
 
 private:
     std::uint32_t next(std::uint32_t below) { return random_() % below; }
-    std::string_view word() { return kWords[next(kWords.size())]; }
+    std::string_view word()
+    {
+        if (target_.unicodeText && next(2) == 0)
+            return kUnicodeWords[next(kUnicodeWords.size())];
+        return kWords[next(kWords.size())];
+    }
+    std::string_view unicodeWord()
+    {
+        return target_.unicodeText ? kUnicodeWords[next(kUnicodeWords.size())] : word();
+    }
+    std::string_view warehouse()
+    {
+        return target_.unicodeText ? kUnicodeWarehouses[next(kUnicodeWarehouses.size())]
+                                   : kWarehouses[next(kWarehouses.size())];
+    }
 
     void line(std::string_view content, int indent = 0)
     {
@@ -87,7 +111,7 @@ private:
         for (int i = 0; i < count; ++i) {
             if (i)
                 out += ' ';
-            out += word();
+            out += i == 0 ? unicodeWord() : word();
         }
         return out;
     }
@@ -102,7 +126,7 @@ private:
     void section()
     {
         const std::string id = std::to_string(++sections_);
-        line("<section id=\"s" + id + "\" region=\"" + std::string(kWarehouses[next(kWarehouses.size())]) + "\">", 2);
+        line("<section id=\"s" + id + "\" region=\"" + std::string(warehouse()) + "\">", 2);
         line("<title>Section " + id + ": " + words(3) + "</title>", 4);
         // An item is written while the text, closed after it, would still be short.
         for (int i = 0; i < 200 && (i == 0 || wantsMore(kClosingTag.size() + 16, 2)); ++i)
@@ -119,17 +143,19 @@ private:
                  std::string(kStatuses[next(kStatuses.size())]) + "\">",
              4);
         line("<name>" + words(2 + static_cast<int>(next(3))) + " no. " + id + "</name>", 6);
-        line("<price currency=\"" + std::string(kCurrencies[next(kCurrencies.size())]) + "\">" +
-                 std::to_string(1 + next(999)) + "." + std::to_string(10 + next(90)) + "</price>",
-             6);
+        const std::string_view currency = kCurrencies[next(kCurrencies.size())];
+        std::string amount = std::to_string(1 + next(999)) + "." + std::to_string(10 + next(90));
+        if (target_.unicodeText)
+            amount += currency == "EUR" ? " \u20ac" : currency == "GBP" ? " \u00a3" : " \uff04";
+        line("<price currency=\"" + std::string(currency) + "\">" + amount + "</price>", 6);
         const int stocks = static_cast<int>(next(3));
         for (int i = 0; i < stocks; ++i)
-            line("<stock warehouse=\"" + std::string(kWarehouses[next(kWarehouses.size())]) + "\" count=\"" +
+            line("<stock warehouse=\"" + std::string(warehouse()) + "\" count=\"" +
                      std::to_string(next(5000)) + "\"/>",
                  6);
         description(id);
         if (next(3) != 0)
-            line("<tags><tag>" + std::string(word()) + "</tag><tag>" + std::string(word()) + "</tag></tags>", 6);
+            line("<tags><tag>" + std::string(unicodeWord()) + "</tag><tag>" + std::string(word()) + "</tag></tags>", 6);
         if (items_ % 5 == 0)
             line("<note><![CDATA[Handle with care: <fragile> & keep dry; " + words(4) + "]]></note>", 6);
         line("</item>", 4);

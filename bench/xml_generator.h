@@ -21,6 +21,9 @@ struct GeneratorTarget {
     // Without comments, a comment opened at the top runs to the very end.
     bool comments = true;
     std::uint32_t seed = 20240611;
+    // Words, places and prices in many scripts (accents, Greek, Cyrillic,
+    // Chinese, Japanese, emoji), as UTF-8 on most lines, instead of ASCII.
+    bool unicodeText = false;
 };
 
 // The document as bytes, lines ending in LF; it is valid against its DTD

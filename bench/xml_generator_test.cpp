@@ -67,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, GeneratedDocument,
                                          SizeCase{"bytes", {300000, 0, true, true, 7}},
                                          SizeCase{"lines", {0, 20000, true, true, 7}},
                                          SizeCase{"withoutDocumentType", {300000, 0, false, true, 7}},
-                                         SizeCase{"withoutComments", {300000, 0, false, false, 7}}),
+                                         SizeCase{"withoutComments", {300000, 0, false, false, 7}},
+                                         SizeCase{"unicode", {300000, 0, true, true, 7, true}},
+                                         SizeCase{"unicodeLines", {0, 20000, false, true, 7, true}}),
                          [](const testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
 
 TEST(GeneratedDocument, SameSeedGivesSameBytesAndOtherSeedsDiffer)
@@ -98,6 +100,39 @@ TEST(GeneratedDocument, LinesAreIndentedAndOfRealisticLength)
     EXPECT_LT(average, 90);
     EXPECT_LT(longest, 200u);
     EXPECT_GT(indented, lines * 9 / 10);
+}
+
+}  // namespace
+}  // namespace quillon::bench
+
+namespace quillon::bench {
+namespace {
+
+bool isAscii(std::string_view line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+TEST(GeneratedDocument, TheUnicodeCatalogueHoldsUtf8TextOnMostLines)
+{
+    GeneratorTarget target;
+    target.minBytes = 200000;
+    target.unicodeText = true;
+    const std::string text = generateCatalogue(target);
+    std::size_t lines = 0;
+    std::size_t unicodeLines = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        ++lines;
+        unicodeLines += isAscii(std::string_view(text).substr(start, end - start)) ? 0 : 1;
+        start = end + 1;
+    }
+    EXPECT_GT(unicodeLines, lines / 2);
+    EXPECT_NE(text.find("\u4e2d\u6587"), std::string::npos);   // Chinese
+    EXPECT_NE(text.find("\U0001f600"), std::string::npos);      // an emoji
+    EXPECT_TRUE(text.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    target.unicodeText = false;
+    EXPECT_TRUE(isAscii(generateCatalogue(target)));
 }
 
 }  // namespace

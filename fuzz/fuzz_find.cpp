@@ -6,7 +6,7 @@
 // searches; without the marker the text's bytes choose them.
 
 #include "editor/model/find.h"
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 

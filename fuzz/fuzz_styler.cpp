@@ -4,7 +4,7 @@
 // Input: the text, then optionally "@@OPS@@" and the bytes that choose the
 // cache's edits and queries; without the marker the text's bytes choose them.
 
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 #include "editor/syntax/line_colourer.h"
 #include "editor/syntax/style_sets.h"
 #include "editor/syntax/styled_spans.h"

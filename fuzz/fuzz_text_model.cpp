@@ -1,14 +1,20 @@
 // Fuzzes line splitting, loading and the editing operations of the text model,
 // with the undo history and the rows of wrapped lines, against properties
-// that hold for every input.
+// that hold for every input. Texts without a declaration are UTF-8 documents,
+// so random bytes give well-formed characters and stray bytes side by side;
+// typed and pasted characters of every length come in as well, and no edit
+// may split a character.
 //
 // Input: the text to load, then optionally "@@OPS@@" and the bytes that choose
 // the operations; without the marker the text's own bytes choose them too.
 
 #include "editor/model/file_reader.h"
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 #include "editor/model/text_model.h"
 #include "editor/model/wrap_layout.h"
+#include "text/char_set_conversion.h"
+#include "text/characters.h"
+#include "text/east_asian_width.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/line_list_checks.h"
@@ -19,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -104,16 +111,30 @@ void checkWrapLayout(const TextModel& model, const WrapLayout& followed, const s
         // Only a failing check builds its message.
         auto where = [&](const char* what) { return after + ": line " + std::to_string(line) + what; };
         const int length = model.lineLength(line);
-        const std::vector<int> starts = wrapRowStarts(model.line(line), width);
+        const std::vector<int> starts = wrapRowStarts(model.line(line), width, model.charSet());
         const int first = followed.firstRowOf(line);
         const int rows = static_cast<int>(starts.size());
         FUZZ_CHECK(first == fresh.firstRowOf(line), where(": first row differs from a fresh layout"));
         FUZZ_CHECK(followed.firstRowOf(line + 1) - first == rows, where(": row count"));
         FUZZ_CHECK(starts.front() == 0, where(": rows start at the line's start"));
+        const std::string_view text = model.line(line);
+        const CharSet set = model.charSet();
         for (int k = 0; k < rows; ++k) {
             const int end = k + 1 < rows ? starts[k + 1] : length;
-            FUZZ_CHECK(end - starts[k] <= width, where(": a row is wider than the width"));
             FUZZ_CHECK(end > starts[k] || length == 0, where(": an empty row"));
+            FUZZ_CHECK(isCharBoundary(set, text, static_cast<std::size_t>(starts[k])),
+                       where(": a row starts inside a character"));
+            // Counted only where it can matter: a row of no more bytes than
+            // the width is narrow enough.
+            if (end - starts[k] <= width)
+                continue;
+            int cells = 0;
+            int characters = 0;
+            for (std::size_t at = static_cast<std::size_t>(starts[k]); at < static_cast<std::size_t>(end); ++characters) {
+                cells += cellWidth(charAt(set, text, at));
+                at += static_cast<std::size_t>(charLengthAt(set, text, at));
+            }
+            FUZZ_CHECK(cells <= width || characters == 1, where(": a row is wider than the width"));
         }
         for (const int k : {0, rows / 2, rows - 1}) {
             const WrapLayout::Row row = followed.row(first + k);
@@ -132,6 +153,47 @@ TextPos positionFrom(FuzzInput& ops, const TextModel& model)
     // Mostly inside the line, sometimes past its end.
     const int column = ops.flag() ? ops.below(length + 1) : ops.below(256);
     return {line, column};
+}
+
+// A character chosen from every length of UTF-8: ASCII, Latin, CJK, emoji,
+// and now and then a surrogate or a value past Unicode, which have none.
+char32_t characterFrom(FuzzInput& ops)
+{
+    static constexpr char32_t kBases[] = {0x20, 0xA0, 0x400, 0x3040, 0x4E00, 0xAC00, 0xFF01, 0x1F600, 0x20000, 0xD800, 0x110000};
+    const char32_t base = kBases[ops.below(static_cast<int>(std::size(kBases)))];
+    return base + static_cast<char32_t>(ops.below(64));
+}
+
+std::string utf8TextFrom(FuzzInput& ops)
+{
+    std::string text;
+    for (int n = ops.below(6); n > 0; --n)
+        text += encodeCharacter(CharSet::Utf8, characterFrom(ops));
+    if (ops.below(4) == 0)
+        text += "\r\n";
+    return text;
+}
+
+// Bytes that are no part of a well-formed UTF-8 sequence.
+int strayBytes(const TextModel& model)
+{
+    int stray = 0;
+    for (int i = 0; i < model.lineCount(); ++i) {
+        const std::string_view line = model.line(i);
+        for (std::size_t at = 0; at < line.size();) {
+            const int length = wellFormedUtf8Length(line.substr(at, 4));
+            stray += length == 0 ? 1 : 0;
+            at += static_cast<std::size_t>(length > 0 ? length : 1);
+        }
+    }
+    return stray;
+}
+
+bool onBoundary(const TextModel& model, TextPos pos)
+{
+    if (pos.line < 0 || pos.line >= model.lineCount())
+        return true;
+    return isCharBoundary(model.charSet(), model.line(pos.line), static_cast<std::size_t>(pos.column));
 }
 
 bool caretPastLineEnd(const TextModel& model)
@@ -227,13 +289,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* names[] = {"type text", "type a character", "Enter", "Tab", "Backspace", "Delete",
                            "Ctrl+Backspace", "paste", "delete line", "select", "move caret", "undo",
                            "redo", "clear all", "replace text", "delete selection", "select all",
-                           "overwrite", "place caret", "move by word", "Shift+Tab", "move vertically"};
+                           "overwrite", "place caret", "move by word", "Shift+Tab", "move vertically",
+                           "type a Unicode character", "paste UTF-8"};
+    // Operations that bring in only well-formed UTF-8, or none: in a UTF-8
+    // document they leave no more stray bytes than there were, unless they
+    // split a character.
+    auto insertsOnlyWellFormed = [](int op) {
+        return op == 2 || op == 3 || op == 4 || op == 5 || op == 6 || op == 8 || op == 9 || op == 10 ||
+               op == 15 || op == 16 || op == 17 || op == 18 || op == 19 || op == 20 || op == 21 || op == 22 ||
+               op == 23;
+    };
     const int operations = ops.below(kMaxOperations + 1);
     for (int step = 0; step < operations && !ops.empty(); ++step) {
         // A column past the line end is filled with spaces that no undo step records.
         if (caretPastLineEnd(model))
             undoable = false;
-        const int op = ops.below(22);
+        const int op = ops.below(24);
+        const CharSet setBefore = model.charSet();
+        const int strayBefore = setBefore == CharSet::Utf8 && insertsOnlyWellFormed(op) ? strayBytes(model) : 0;
         switch (op) {
         case 0: model.typeText(ops.text(16)); break;
         case 1: model.typeChar(ops.byte()); break;
@@ -277,10 +350,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 19: model.moveCaretByWord(ops.flag() ? 1 : -1, ops.flag()); break;
         case 20: model.pressShiftTab(); break;
         case 21: model.moveCaretVertically(ops.below(5) - 2, ops.flag()); break;
+        case 22: model.typeCharacter(characterFrom(ops)); break;
+        case 23: model.paste(utf8TextFrom(ops)); break;
         }
         if (trace)
             traceModel(model, names[op]);
         checkModel(model, mirror, names[op], fullCheckDue(model, step));
+        FUZZ_CHECK(onBoundary(model, model.caret()) && onBoundary(model, model.selection().start) &&
+                       onBoundary(model, model.selection().end),
+                   std::string(names[op]) + ": the caret or the selection lies inside a character");
+        if (setBefore == CharSet::Utf8 && model.charSet() == CharSet::Utf8 && insertsOnlyWellFormed(op)) {
+            FUZZ_CHECK(strayBytes(model) <= strayBefore,
+                       std::string(names[op]) + ": an edit split a character into stray bytes");
+        }
         if (fullCheckDue(model, step))
             checkWrapLayout(model, wrap.layout(), names[op]);
         if (model.history().undoableCount() + model.history().redoableCount() >= UndoHistory::kLimit)

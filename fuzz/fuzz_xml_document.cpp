@@ -6,7 +6,7 @@
 // Input: the XML text, then optionally "@@OPS@@" and the bytes that choose
 // options, encodings and names; without the marker the text's bytes choose.
 
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/scratch_folder.h"
@@ -313,9 +313,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(declared == encoding, "the written declaration names " + encoding + ", not " + declared);
     }
 
-    // Saving writes the XML text's lines as they stand, each ended by the
-    // line break asked for (LF by default), once the text matches the
-    // document (it was just written out), and a file that parses again.
+    // Saving writes the same bytes as the XML text for encodings that write
+    // ASCII as it is, and a file that parses again.
     bool saved = false;
     try {
         doc.saveToFile(fuzz::scratchPath("document.xml"));
@@ -327,14 +326,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (saved) {
         const std::string bytes = fileBytes(fuzz::scratchPath("document.xml"));
-        if (!written.empty()) {
-            std::string lines;
-            const LineList& text = doc.XML();
-            for (int i = 0; i < text.size(); ++i)
-                lines.append(text[i]).append("\n");
-            FUZZ_CHECK(bytes == lines, "the saved file holds the XML text's lines: " + printable(bytes, 600)
-                                           + "\ntext: " + printable(lines, 600));
+        // The XML text ends each line with CR LF; a document never read from
+        // a file is saved with LF.
+        std::string inLf;
+        for (std::size_t at = 0; at < written.size(); ++at) {
+            if (!(written[at] == '\r' && at + 1 < written.size() && written[at + 1] == '\n'))
+                inLf += written[at];
         }
+        if (asciiEncoding && !written.empty())
+            FUZZ_CHECK(bytes == inLf, "the saved file holds the XML text's lines, each ended by LF");
         if (wellFormed && !wideEncoding) {
             TXMLDocument fromFile;
             mustParse(fromFile, bytes, reparseOptions, "a saved file parses again");

@@ -2,7 +2,7 @@
 // Checks of the line list for the text model's fuzz target: splitting, the
 // editor's rules for incoming bytes, and edits against a plain vector.
 
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 #include "fuzz/fuzz_input.h"
 
 #include <string>

@@ -130,6 +130,10 @@ def text_model_seeds():
     return {
         "regression_undo_delete_line_adds_a_space.ops": b"\nab" + OPS + b"\x01\x00\x02\x0a\x01\x01\x01\x00\x08",
         "regression_redo_delete_line_without_lines.ops": b"x" + OPS + b"\x00\x00\x04\x0e\x00\x03\x0b\x08",
+        "regression_redo_overwrite_without_lines.ops": b"x" + OPS + b"\x00\x00\x07\x0e\x00\x11\x01\x61\x0b\x0b\x0c\x0c",
+        "utf8_characters_and_stray_bytes.ops": "<r>\u4e2d\u6587 caf\u00e9 \U0001f600</r>\n\ufeff\u3042".encode()
+        + b" caf\xe9 \xe2x\x82\xac" + OPS + b"\x00\x00\x18\x16\x04\x05\x16\x07\x05\x04\x04\x0b\x0c\x17\x03\x02\x0a"
+        + b"\x13\x01\x15\x03\x11\x16\x05\x06\x0a\x00\x09\x13\x00\x0b\x0b\x0c\x14\x08",
         "tabs_and_nul.txt": b"a\tb\t\tc\r\nline two\x00hidden after NUL",
         "typing_enter_undo.ops": b"  <r>\r\n    <a/>\r\n</r>" + OPS + b"\x00\x00\x08\x00\x05hello\x02\x02\x0b\x0b\x0c",
         "paste_and_delete_line.ops": b"one\r\ntwo\r\nthree" + OPS + b"\x00\x00\x06\x07\x07x\r\ny\tz\x08\x0b\x0b\x0c\x0c",

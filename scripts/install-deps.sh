@@ -9,8 +9,9 @@ set -euo pipefail
 
 build_packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libxml2-dev
+  qt6-base-dev qt6-svg-dev libxml2-dev libfontconfig-dev
   fonts-liberation fonts-dejavu-core
+  fonts-wqy-microhei fonts-symbola
 )
 # CPack finds the program with file and its libraries' packages with dpkg-shlibdeps.
 package_packages=(

@@ -23,8 +23,9 @@ void mouseClick(DriveSession& session, const QString& arguments, QStringList& ou
         return;
     }
     TAdvMemo& memo = *session.form().AdvMemo1();
-    memo.ensureVisible({line, column});
-    const QPoint at = memo.pointOf({line, column}) + QPoint(1, memo.lineHeight() / 2);
+    const TextPos position = memo.model().positionOfCharacterColumn(line, column);
+    memo.ensureVisible(position);
+    const QPoint at = memo.pointOf(position) + QPoint(1, memo.lineHeight() / 2);
     QTest::mouseClick(memo.viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
@@ -48,12 +49,12 @@ void showView(TAdvMemo& memo, QStringList& out)
         const int length = static_cast<int>(line.size());
         // The row runs to where the next row of its line starts, or to the
         // line's end or the view's edge.
-        int end = std::min(length, start.column + memo.visibleColumnCount());
+        int end = std::min(length, memo.columnAtCell(start.line, memo.cellOf(start) + memo.visibleColumnCount()));
         const TextPos next = memo.positionAt({TAdvMemo::kTextLeft, y + memo.lineHeight()});
         if (memo.wordWrap() && next.line == start.line)
             end = next.column;
         const int from = std::min(start.column, length);
-        const bool numbered = start.column == memo.firstVisibleColumn();
+        const bool numbered = memo.cellOf(start) == memo.firstVisibleColumn();
         out << QStringLiteral("row %1: \"").arg(numbered ? QString::number(start.line + 1) : QString()) +
                    escapeBytes(line.substr(from, std::max(0, end - from))) + QLatin1Char('"');
     }

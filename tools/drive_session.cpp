@@ -170,14 +170,18 @@ void DriveSession::addCommands()
     shows_.insert(QStringLiteral("modified"), [&main](QStringList& out) {
         out << QStringLiteral("modified: ") + yesNo(main.documentState().modified());
     });
+    // Columns count characters, as the user sees them.
     shows_.insert(QStringLiteral("caret"), [&memo](QStringList& out) {
-        const TextPos caret = memo.model().caret();
-        out << QStringLiteral("caret: %1 %2").arg(caret.line).arg(caret.column);
+        const TextModel& model = memo.model();
+        const TextPos caret = model.caret();
+        out << QStringLiteral("caret: %1 %2").arg(caret.line).arg(model.characterColumn(caret));
     });
     shows_.insert(QStringLiteral("selection"), [&memo](QStringList& out) {
-        const TextRange range = memo.model().selection();
+        const TextModel& model = memo.model();
+        const TextRange range = model.selection();
         out << QStringLiteral("selection: %1 %2 %3 %4")
-                   .arg(range.start.line).arg(range.start.column).arg(range.end.line).arg(range.end.column);
+                   .arg(range.start.line).arg(model.characterColumn(range.start))
+                   .arg(range.end.line).arg(model.characterColumn(range.end));
     });
     shows_.insert(QStringLiteral("lines"), [&memo](QStringList& out) {
         const TextModel& model = memo.model();
@@ -292,14 +296,17 @@ void DriveSession::key(const QString& arguments, QStringList& out)
     }
 }
 
+// One key event for each character, as a keyboard or an input method sends
+// them: a character beyond U+FFFF arrives whole, not as two halves.
 void DriveSession::type(const QString& arguments, QStringList&)
 {
-    for (QChar c : textArgument(arguments)) {
+    for (char32_t c : textArgument(arguments).toStdU32String()) {
         QWidget* target = QApplication::focusWidget();
         if (!target)
             target = form().AdvMemo1();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        const QString text = QString::fromUcs4(&c, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
         QApplication::sendEvent(target, &press);
         QApplication::sendEvent(target, &release);
     }
@@ -312,7 +319,8 @@ void DriveSession::caret(const QString& arguments, QStringList& out)
         out << QStringLiteral("error: caret takes a line and a column");
         return;
     }
-    form().AdvMemo1()->model().placeCaret({values[0], values[1]});
+    TextModel& model = form().AdvMemo1()->model();
+    model.placeCaret(model.positionOfCharacterColumn(values[0], values[1]));
 }
 
 void DriveSession::select(const QString& arguments, QStringList& out)
@@ -322,7 +330,9 @@ void DriveSession::select(const QString& arguments, QStringList& out)
         out << QStringLiteral("error: select takes two positions: L1 C1 L2 C2");
         return;
     }
-    form().AdvMemo1()->model().setSelection({values[0], values[1]}, {values[2], values[3]});
+    TextModel& model = form().AdvMemo1()->model();
+    model.setSelection(model.positionOfCharacterColumn(values[0], values[1]),
+                       model.positionOfCharacterColumn(values[2], values[3]));
 }
 
 void DriveSession::drop(const QString& arguments, QStringList& out)
@@ -410,6 +420,10 @@ void DriveSession::show(const QString& arguments, QStringList& out)
         showColours(words.value(1), out);
         return;
     }
+    if (words.value(0) == QLatin1String("text")) {
+        showText(words.value(1), out);
+        return;
+    }
     const auto found = shows_.constFind(words.value(0));
     if (found == shows_.constEnd()) {
         out << QStringLiteral("error: unknown show: ") + arguments.trimmed();
@@ -418,16 +432,37 @@ void DriveSession::show(const QString& arguments, QStringList& out)
     found.value()(out);
 }
 
-// The pieces of one line, neighbours of the same look merged.
-void DriveSession::showColours(const QString& lineText, QStringList& out)
+// The editor line a `show` names, or -1 after printing the error.
+int DriveSession::existingLine(const QString& lineText, const char* what, QStringList& out)
 {
     bool ok = false;
     const int line = lineText.toInt(&ok);
-    TAdvMemo& memo = *form().AdvMemo1();
-    if (!ok || line < 0 || line >= memo.model().lineCount()) {
-        out << QStringLiteral("error: show colours takes the number of an existing line");
-        return;
+    if (!ok || line < 0 || line >= form().AdvMemo1()->model().lineCount()) {
+        out << QStringLiteral("error: show %1 takes the number of an existing line").arg(QLatin1String(what));
+        return -1;
     }
+    return line;
+}
+
+// Line N's characters as UTF-8, escaped as every printed text is.
+void DriveSession::showText(const QString& lineText, QStringList& out)
+{
+    const int line = existingLine(lineText, "text", out);
+    if (line < 0)
+        return;
+    TAdvMemo& memo = *form().AdvMemo1();
+    const QByteArray utf8 = memo.textOfBytes(memo.model().line(line)).toUtf8();
+    out << QStringLiteral("text %1: \"").arg(line) + escapeBytes(std::string_view(utf8.constData(), utf8.size())) +
+               QLatin1Char('"');
+}
+
+// The pieces of one line, neighbours of the same look merged.
+void DriveSession::showColours(const QString& lineText, QStringList& out)
+{
+    const int line = existingLine(lineText, "colours", out);
+    if (line < 0)
+        return;
+    TAdvMemo& memo = *form().AdvMemo1();
     const std::string_view text = memo.model().line(line);
     for (const StyledSpan& span : memo.spansForLine(line)) {
         QString style;
@@ -469,8 +504,9 @@ void DriveSession::rightClick(const QString& arguments, QStringList& out)
         return;
     }
     TAdvMemo& memo = *form().AdvMemo1();
-    memo.ensureVisible({values[0], values[1]});
-    lastRightClick_ = memo.pointOf({values[0], values[1]}) + QPoint(1, memo.lineHeight() / 2);
+    const TextPos position = memo.model().positionOfCharacterColumn(values[0], values[1]);
+    memo.ensureVisible(position);
+    lastRightClick_ = memo.pointOf(position) + QPoint(1, memo.lineHeight() / 2);
     openContextMenu();
 }
 

@@ -55,6 +55,8 @@ private:
     void screenshot(const QString& arguments, QStringList& out);
     void show(const QString& arguments, QStringList& out);
     void showColours(const QString& lineText, QStringList& out);
+    void showText(const QString& lineText, QStringList& out);
+    int existingLine(const QString& lineText, const char* what, QStringList& out);
     void set(const QString& arguments, QStringList& out);
     void rightClick(const QString& arguments, QStringList& out);
     void chooseMenuItem(const QString& arguments, QStringList& out);

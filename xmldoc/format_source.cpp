@@ -2,7 +2,7 @@
 
 #include "xmldoc/format_source.h"
 
-#include "xmldoc/utf8_text.h"
+#include "text/utf8_text.h"
 #include "xmldoc/xml_declaration.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // ending at a line break, so that its lines are made without copying the
 // whole text again.
 
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // Text handed to the parser piece by piece, as it asks for it, so that a large
 // document is never joined into one string.
 
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 
 #include <cstddef>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "xmldoc/tree_edit.h"
 
-#include "xmldoc/utf8_text.h"
+#include "text/utf8_text.h"
 
 #include <libxml/parserInternals.h>
 

@@ -7,7 +7,7 @@
 
 #include "xmldoc/libxml_session.h"
 #include "xmldoc/tree_edit.h"
-#include "xmldoc/utf8_text.h"
+#include "text/utf8_text.h"
 #include "xmldoc/xml_declaration.h"
 #include "xmldoc/xml_errors.h"
 #include "xmldoc/xml_parser.h"

@@ -2,8 +2,8 @@
 // The XML document object: the XML text (8-bit lines) and, while active, the
 // document parsed from it, with libxml2 underneath.
 
-#include "editor/model/line_breaks.h"
-#include "editor/model/line_list.h"
+#include "text/line_breaks.h"
+#include "text/line_list.h"
 #include "xmldoc/libxml_session.h"
 #include "xmldoc/xml_declaration.h"
 #include "xmldoc/xml_errors.h"

@@ -2,7 +2,7 @@
 
 #include "xmldoc/xml_errors.h"
 
-#include "xmldoc/utf8_text.h"
+#include "text/utf8_text.h"
 
 namespace quillon {
 

@@ -2,7 +2,7 @@
 // Format (Tidy): the document rebuilt with two spaces of indentation per
 // level, streamed from the parse of the source straight into the new text.
 
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 
 #include <optional>
 #include <string>

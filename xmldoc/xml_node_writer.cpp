@@ -3,7 +3,7 @@
 #include "xmldoc/xml_node_writer.h"
 
 #include "xmldoc/tree_edit.h"
-#include "xmldoc/utf8_text.h"
+#include "text/utf8_text.h"
 #include "xmldoc/xml_errors.h"
 
 #include <libxml/entities.h>

@@ -5,7 +5,7 @@
 #include "xmldoc/external_refusal.h"
 #include "xmldoc/pruned_tree.h"
 #include "xmldoc/tree_edit.h"
-#include "xmldoc/utf8_text.h"
+#include "text/utf8_text.h"
 #include "xmldoc/xml_declaration.h"
 #include "xmldoc/xml_types.h"
 

@@ -2,7 +2,7 @@
 // Parses XML text into a libxml2 document shaped for our document model, or
 // streams it through the parser without keeping the document.
 
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 #include "xmldoc/libxml_session.h"
 #include "xmldoc/text_source.h"
 #include "xmldoc/xml_errors.h"

@@ -3,7 +3,7 @@
 // editor text parsed again as Unicode, and the record of that parse. Both
 // parses stream: neither keeps the document's tree.
 
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 #include "xmldoc/text_source.h"
 #include "xmldoc/xml_document.h"
 

@@ -3,7 +3,7 @@
 // never wrapping around. The scan runs over the lines' own bytes without
 // copying them, so a word missing from a large document costs one pass.
 
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 #include "editor/model/text_position.h"
 
 #include <optional>

@@ -2,6 +2,8 @@
 
 #include "editor/model/blanks.h"
 #include "editor/model/word_chars.h"
+#include "text/char_set_conversion.h"
+#include "text/characters.h"
 
 #include <algorithm>
 
@@ -41,12 +43,16 @@ void TextModel::removeObserver(TextModelObserver* observer)
 void TextModel::notifyLines(int first, int removed, int inserted)
 {
     ++lineChanges_;
+    // Observers paint and measure by the set of the text as it is now.
+    if (first == 0)
+        refreshCharSet();
     for (TextModelObserver* observer : observers_)
         observer->linesDidChange(first, removed, inserted);
 }
 
 void TextModel::notifyTextChanged()
 {
+    keepOnBoundaries();
     for (TextModelObserver* observer : observers_)
         observer->textDidChange();
 }
@@ -76,6 +82,50 @@ TextPos TextModel::endOfText() const
     if (lines_.empty())
         return {};
     return {lineCount() - 1, lineLength(lineCount() - 1)};
+}
+
+void TextModel::refreshCharSet()
+{
+    charSet_ = lines_.empty() ? CharSet::Utf8 : documentCharSet(lines_[0]);
+}
+
+TextPos TextModel::onBoundary(TextPos pos) const
+{
+    if (pos.line < 0 || pos.line >= lineCount() || pos.column <= 0 || pos.column >= lineLength(pos.line))
+        return pos;
+    pos.column = static_cast<int>(charStartAt(charSet_, lines_[pos.line], static_cast<std::size_t>(pos.column)));
+    return pos;
+}
+
+// After an edit the caret and the selection stand on boundaries again.
+void TextModel::keepOnBoundaries()
+{
+    setSelectionInternal({onBoundary(selection_.start), onBoundary(selection_.end)});
+    setCaretInternal(onBoundary(caret_));
+}
+
+std::size_t TextModel::nextBoundary(TextPos pos) const
+{
+    return nextCharBoundary(charSet_, lines_[pos.line], static_cast<std::size_t>(pos.column));
+}
+
+std::size_t TextModel::previousBoundary(TextPos pos) const
+{
+    return previousCharBoundary(charSet_, lines_[pos.line], static_cast<std::size_t>(pos.column));
+}
+
+int TextModel::characterColumn(TextPos pos) const
+{
+    if (pos.line < 0 || pos.line >= lineCount())
+        return pos.column;
+    return columnOfByte(charSet_, lines_[pos.line], static_cast<std::size_t>(std::max(pos.column, 0)));
+}
+
+TextPos TextModel::positionOfCharacterColumn(int line, int column) const
+{
+    if (line < 0 || line >= lineCount())
+        return {line, column};
+    return {line, static_cast<int>(byteOfColumn(charSet_, lines_[line], column))};
 }
 
 TextPos TextModel::clamp(TextPos pos) const
@@ -276,10 +326,12 @@ void TextModel::insertTyped(std::string_view text)
     history_.record(std::move(step));
 }
 
+// One typed character takes the place of the character at the caret.
 void TextModel::overwriteTyped(std::string_view text)
 {
     const TextPos before = caret_;
-    const int over = std::clamp(lineLength(before.line) - before.column, 0, static_cast<int>(text.size()));
+    const int over =
+        before.column < lineLength(before.line) ? static_cast<int>(nextBoundary(before)) - before.column : 0;
     std::string replaced(lines_[before.line].substr(before.column, over));
     lines_.eraseInLine(before.line, before.column, over);
     lines_.insertInLine(before.line, before.column, text);
@@ -300,25 +352,44 @@ void TextModel::typeChar(unsigned char c)
 {
     if (c < 32 || c == 127)
         return;
+    const char ch = static_cast<char>(c);
+    typeCharacterBytes(std::string_view(&ch, 1));
+}
+
+void TextModel::typeCharacter(char32_t c)
+{
+    if (c < 32 || c == 127)
+        return;
+    typeCharacterBytes(encodeCharacter(charSet_, c));
+}
+
+void TextModel::typeCharacterBytes(std::string_view bytes)
+{
     preferredColumn_ = -1;
     // Typing over a selection replaces it, in overwrite mode too; only
     // without one does overwrite mode type over the next character.
     const bool replacesSelection = hasSelection();
     removeSelectionRecorded();
     ensureFirstLine();
+    setCaretInternal(onBoundary(caret_));
     fillLineTo(caret_);
-    const char ch = static_cast<char>(c);
     if (overwrite_ && !replacesSelection)
-        overwriteTyped(std::string_view(&ch, 1));
+        overwriteTyped(bytes);
     else
-        insertTyped(std::string_view(&ch, 1));
+        insertTyped(bytes);
     notifyTextChanged();
 }
 
 void TextModel::typeText(std::string_view text)
 {
-    for (char c : text)
-        typeChar(static_cast<unsigned char>(c));
+    for (std::size_t at = 0; at < text.size();) {
+        const auto length = static_cast<std::size_t>(charLengthAt(charSet_, text, at));
+        if (length == 1)
+            typeChar(static_cast<unsigned char>(text[at]));
+        else
+            typeCharacterBytes(text.substr(at, length));
+        at += length;
+    }
 }
 
 void TextModel::splitLineForEnter()
@@ -353,6 +424,7 @@ void TextModel::pressEnter()
     preferredColumn_ = -1;
     removeSelectionRecorded();
     ensureFirstLine();
+    setCaretInternal(onBoundary(caret_));
     fillLineTo(caret_);
     if (autoIndent_)
         splitLineForEnter();
@@ -365,10 +437,13 @@ void TextModel::pressTab()
 {
     preferredColumn_ = -1;
     ensureFirstLine();
+    setCaretInternal(onBoundary(caret_));
     if (overwrite_) {
-        // Overwrite mode moves over the text and extends the line with spaces
-        // only where the move passes its end.
-        const TextPos target{caret_.line, caret_.column + static_cast<int>(kTabSpaces.size())};
+        // Overwrite mode moves over the text, four characters, and extends the
+        // line with spaces only where the move passes its end.
+        TextPos target = caret_;
+        for (std::size_t i = 0; i < kTabSpaces.size(); ++i)
+            target.column = static_cast<int>(nextBoundary(target));
         const int length = lineLength(caret_.line);
         if (target.column <= length) {
             moveCaret(target, false);
@@ -387,7 +462,12 @@ void TextModel::pressTab()
 
 void TextModel::pressShiftTab()
 {
-    moveCaret({caret_.line, std::max(0, caret_.column - static_cast<int>(kTabSpaces.size()))}, false);
+    if (lines_.empty())
+        return;
+    TextPos target = clamp(onBoundary(caret_));
+    for (std::size_t i = 0; i < kTabSpaces.size(); ++i)
+        target.column = static_cast<int>(previousBoundary(target));
+    moveCaret(target, false);
 }
 
 void TextModel::deleteChars(bool backspace, TextPos from, TextPos to)
@@ -431,9 +511,10 @@ void TextModel::pressBackspace()
         moveCaret({caret_.line, caret_.column - 1}, false);
         return;
     }
+    setCaretInternal(onBoundary(caret_));
     TextPos from = caret_;
     if (from.column > 0)
-        --from.column;
+        from.column = static_cast<int>(previousBoundary(from));
     else if (from.line > 0)
         from = {from.line - 1, lineLength(from.line - 1)};
     else
@@ -447,9 +528,10 @@ void TextModel::pressDelete()
     preferredColumn_ = -1;
     if (deleteSelectionInstead() || lines_.empty())
         return;
+    setCaretInternal(onBoundary(caret_));
     TextPos to = caret_;
     if (caret_.column < lineLength(caret_.line)) {
-        ++to.column;
+        to.column = static_cast<int>(nextBoundary(caret_));
     } else if (caret_.line + 1 < lineCount()) {
         fillLineTo(caret_);
         to = {caret_.line + 1, 0};
@@ -465,21 +547,13 @@ void TextModel::pressCtrlBackspace()
     preferredColumn_ = -1;
     if (deleteSelectionInstead() || lines_.empty())
         return;
-    const TextPos end = clamp(caret_);
+    const TextPos end = clamp(onBoundary(caret_));
     if (end.column == 0) {
         pressBackspace();
         return;
     }
-    const std::string_view text = lines_[end.line];
-    int column = end.column;
-    while (column > 0 && text[column - 1] == ' ')
-        --column;
-    const bool word = column > 0 && isWordChar(static_cast<unsigned char>(text[column - 1]));
-    while (column > 0 && text[column - 1] != ' ' &&
-           isWordChar(static_cast<unsigned char>(text[column - 1])) == word)
-        --column;
     setCaretInternal(end);
-    deleteChars(true, {end.line, column}, end);
+    deleteChars(true, {end.line, previousWordStart(lines_[end.line], end.column)}, end);
     notifyTextChanged();
 }
 
@@ -501,6 +575,7 @@ void TextModel::paste(const std::optional<std::string>& clipboardText)
     if (!clipboardText)
         return;
     removeSelectionRecorded();
+    setCaretInternal(onBoundary(caret_));
     const std::string text = editorTextFromBytes(*clipboardText);
     const TextPos before = caret_;
     TextPos after = before;

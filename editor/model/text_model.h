@@ -4,10 +4,11 @@
 // window system; views and the document state learn of changes through
 // TextModelObserver, called synchronously inside each operation.
 
-#include "editor/model/line_breaks.h"
-#include "editor/model/line_list.h"
+#include "text/line_breaks.h"
+#include "text/line_list.h"
 #include "editor/model/text_position.h"
 #include "editor/model/undo_history.h"
+#include "text/char_set.h"
 
 #include <optional>
 #include <string>
@@ -48,6 +49,14 @@ public:
     // Each line followed by CR LF, the last one included.
     std::string text() const { return lines_.joined(); }
     TextPos endOfText() const;
+
+    // Which bytes make one character: the document's set, as its first line
+    // gives it, followed on every change of that line.
+    CharSet charSet() const { return charSet_; }
+    // The column a user sees, counting characters; and the position of such a
+    // column (past the line's end, one byte a column, as spaces will fill it).
+    int characterColumn(TextPos pos) const;
+    TextPos positionOfCharacterColumn(int line, int column) const;
 
     // Replaces the whole text and empties the undo history (New). NUL ends
     // the text and tabs become spaces.
@@ -90,7 +99,11 @@ public:
     bool autoIndent() const { return autoIndent_; }
 
     // --- Keys ---------------------------------------------------------------
-    void typeChar(unsigned char c);  // 32-126 and 128-255; others are ignored
+    void typeChar(unsigned char c);  // one byte, 32-126 and 128-255; others are ignored
+    // A character as the document's set writes it: its UTF-8 bytes in a UTF-8
+    // document, else its Windows-1252 byte or "?"; control characters are ignored.
+    void typeCharacter(char32_t c);
+    // Bytes, one character of the document's set at a time.
     void typeText(std::string_view text);
     void pressEnter();
     void pressTab();
@@ -110,6 +123,16 @@ public:
 
 private:
     TextPos clamp(TextPos pos) const;
+    // The start of the character a position lies in: an edit can join stray
+    // bytes into one character, or the first line switch the character set.
+    TextPos onBoundary(TextPos pos) const;
+    void keepOnBoundaries();
+    void refreshCharSet();
+    std::size_t nextBoundary(TextPos pos) const;
+    std::size_t previousBoundary(TextPos pos) const;
+    void typeCharacterBytes(std::string_view bytes);
+    void placeCaretExactly(TextPos pos);
+    bool endsWithAt(TextPos at, std::string_view character) const;
     void ensureFirstLine();
     void fillLineTo(TextPos pos);
     TextPos insertRaw(TextPos at, std::string_view text);
@@ -137,6 +160,7 @@ private:
     void notifyTextChanged();
 
     LineList lines_;
+    CharSet charSet_ = CharSet::Utf8;
     TextPos caret_;
     TextRange selection_;
     int preferredColumn_ = -1;

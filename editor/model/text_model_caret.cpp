@@ -7,9 +7,20 @@
 
 namespace quillon {
 
+// Positions from outside (a click, a script, Find) land on the start of the
+// character they fall in.
 void TextModel::placeCaret(TextPos pos)
 {
     preferredColumn_ = -1;
+    if (!lines_.empty())
+        pos.line = std::clamp(pos.line, 0, lineCount() - 1);
+    placeCaretExactly(onBoundary(pos));
+}
+
+// Undo and redo put the caret where the step recorded it: the text is then
+// as it was when the step was made.
+void TextModel::placeCaretExactly(TextPos pos)
+{
     if (lines_.empty()) {
         setSelectionInternal({});
         setCaretInternal({});
@@ -24,7 +35,7 @@ void TextModel::placeCaret(TextPos pos)
 
 void TextModel::moveCaret(TextPos pos, bool extend)
 {
-    pos = clamp(pos);
+    pos = onBoundary(clamp(pos));
     if (extend) {
         TextPos anchor = caret_;
         if (!selection_.empty() && caret_ == selection_.start)
@@ -42,11 +53,12 @@ void TextModel::moveCaretVertically(int lineDelta, bool extend)
 {
     if (lines_.empty())
         return;
+    // The column kept through a run of moves counts characters.
     if (preferredColumn_ < 0)
-        preferredColumn_ = caret_.column;
+        preferredColumn_ = characterColumn(clamp(caret_));
     const int keep = preferredColumn_;
     const int target = std::clamp(caret_.line + lineDelta, 0, lineCount() - 1);
-    moveCaret({target, keep}, extend);
+    moveCaret(positionOfCharacterColumn(target, keep), extend);
     preferredColumn_ = keep;
 }
 
@@ -55,15 +67,15 @@ void TextModel::moveCaretHorizontally(int delta, bool extend)
     preferredColumn_ = -1;
     if (lines_.empty())
         return;
-    TextPos pos = clamp(caret_);
+    TextPos pos = onBoundary(clamp(caret_));
     if (delta < 0) {
         if (pos.column > 0)
-            --pos.column;
+            pos.column = static_cast<int>(previousBoundary(pos));
         else if (pos.line > 0)
             pos = {pos.line - 1, lineLength(pos.line - 1)};
     } else if (delta > 0) {
         if (pos.column < lineLength(pos.line))
-            ++pos.column;
+            pos.column = static_cast<int>(nextBoundary(pos));
         else if (pos.line + 1 < lineCount())
             pos = {pos.line + 1, 0};
     }
@@ -75,50 +87,32 @@ void TextModel::moveCaretByWord(int direction, bool extend)
     preferredColumn_ = -1;
     if (lines_.empty())
         return;
-    TextPos pos = clamp(caret_);
+    TextPos pos = onBoundary(clamp(caret_));
     const std::string_view text = lines_[pos.line];
-    const int length = static_cast<int>(text.size());
-    auto at = [&](int column) { return static_cast<unsigned char>(text[column]); };
-    if (direction < 0) {
-        if (pos.column == 0) {
-            moveCaretHorizontally(-1, extend);
-            return;
-        }
-        int column = pos.column;
-        while (column > 0 && at(column - 1) == ' ')
-            --column;
-        const bool word = column > 0 && isWordChar(at(column - 1));
-        while (column > 0 && at(column - 1) != ' ' && isWordChar(at(column - 1)) == word)
-            --column;
-        pos.column = column;
-    } else {
-        if (pos.column >= length) {
-            moveCaretHorizontally(1, extend);
-            return;
-        }
-        int column = pos.column;
-        const bool word = isWordChar(at(column));
-        while (column < length && at(column) != ' ' && isWordChar(at(column)) == word)
-            ++column;
-        while (column < length && at(column) == ' ')
-            ++column;
-        pos.column = column;
+    if (direction < 0 && pos.column == 0) {
+        moveCaretHorizontally(-1, extend);
+        return;
     }
+    if (direction > 0 && pos.column >= static_cast<int>(text.size())) {
+        moveCaretHorizontally(1, extend);
+        return;
+    }
+    pos.column = direction < 0 ? previousWordStart(text, pos.column) : nextWordStart(text, pos.column);
     moveCaret(pos, extend);
 }
 
 void TextModel::setSelection(TextPos from, TextPos to)
 {
     preferredColumn_ = -1;
-    from = clamp(from);
-    to = clamp(to);
+    from = onBoundary(clamp(from));
+    to = onBoundary(clamp(to));
     setSelectionInternal(orderedRange(from, to));
     setCaretInternal(to);
 }
 
 void TextModel::collapseSelectionAt(TextPos pos)
 {
-    pos = clamp(pos);
+    pos = onBoundary(clamp(pos));
     setSelectionInternal({pos, pos});
 }
 

@@ -3,8 +3,10 @@
 #include "editor/model/text_model.h"
 
 #include "editor/model/blanks.h"
+#include "text/characters.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace quillon {
 
@@ -46,6 +48,7 @@ void TextModel::perform(const UndoStep* step, void (TextModel::*run)(const UndoS
         (this->*run)(*step);
         autoIndent_ = true;
     }
+    keepOnBoundaries();
     if (lineChanges_ != changesBefore)
         notifyTextChanged();
 }
@@ -55,9 +58,13 @@ void TextModel::undoTypedText(const UndoStep& step)
     // Going back from the caret, each recorded character is taken away only
     // where the text still holds it; a character that is not there is skipped.
     auto trim = step.enterTrims.rbegin();
-    for (auto it = step.text.rbegin(); it != step.text.rend(); ++it) {
+    const std::string_view typed = step.text;
+    for (std::size_t end = typed.size(); end > 0;) {
+        const std::size_t start = previousCharBoundary(charSet_, typed, end);
+        const std::string_view character = typed.substr(start, end - start);
+        end = start;
         const TextPos at = clamp(caret_);
-        if (*it == '\r') {
+        if (character == "\r") {
             const bool joins = at.column == 0 && at.line > 0;
             if (joins)
                 deleteChars(true, {at.line - 1, lineLength(at.line - 1)}, at);
@@ -66,10 +73,18 @@ void TextModel::undoTypedText(const UndoStep& step)
                     restoreEnterTrim(*trim);
                 ++trim;
             }
-        } else if (at.column > 0 && lines_[at.line][at.column - 1] == *it) {
-            deleteChars(true, {at.line, at.column - 1}, at);
+        } else if (endsWithAt(at, character)) {
+            deleteChars(true, {at.line, at.column - static_cast<int>(character.size())}, at);
         }
     }
+}
+
+// Whether the bytes just before a position are these.
+bool TextModel::endsWithAt(TextPos at, std::string_view character) const
+{
+    const auto size = static_cast<int>(character.size());
+    return at.column >= size && at.column <= lineLength(at.line) &&
+           lines_[at.line].substr(static_cast<std::size_t>(at.column - size), character.size()) == character;
 }
 
 // The blanks Enter removed from the moved part go back: the leading ones at
@@ -99,15 +114,28 @@ void TextModel::repeatEnterTrim(const EnterTrim& trim)
 void TextModel::undoOverwritten(const UndoStep& step)
 {
     // As for typed text, going back from the caret; each typed character
-    // that is still there gives way to the one it was typed over.
-    for (int i = static_cast<int>(step.text.size()) - 1; i >= 0; --i) {
+    // that is still there gives way to the one it was typed over, the k-th
+    // typed character to the k-th replaced one.
+    std::vector<std::string_view> replaced;
+    for (std::size_t at = 0; at < step.replaced.size();) {
+        const auto length = static_cast<std::size_t>(charLengthAt(charSet_, step.replaced, at));
+        replaced.push_back(std::string_view(step.replaced).substr(at, length));
+        at += length;
+    }
+    std::vector<std::string_view> typed;
+    for (std::size_t at = 0; at < step.text.size();) {
+        const auto length = static_cast<std::size_t>(charLengthAt(charSet_, step.text, at));
+        typed.push_back(std::string_view(step.text).substr(at, length));
+        at += length;
+    }
+    for (std::size_t k = typed.size(); k-- > 0;) {
         const TextPos at = clamp(caret_);
-        if (at.column == 0 || lines_[at.line][at.column - 1] != step.text[i])
+        if (!endsWithAt(at, typed[k]))
             continue;
-        const TextPos from{at.line, at.column - 1};
+        const TextPos from{at.line, at.column - static_cast<int>(typed[k].size())};
         eraseRaw({from, at});
-        if (i < static_cast<int>(step.replaced.size()))
-            insertRaw(from, step.replaced.substr(i, 1));
+        if (k < replaced.size())
+            insertRaw(from, replaced[k]);
         setSelectionInternal({from, from});
         setCaretInternal(from);
     }
@@ -116,9 +144,12 @@ void TextModel::undoOverwritten(const UndoStep& step)
 void TextModel::redoTypedText(const UndoStep& step)
 {
     auto trim = step.enterTrims.begin();
-    for (char c : step.text) {
-        if (c != '\r') {
-            insertTyped(std::string_view(&c, 1));
+    for (std::size_t at = 0; at < step.text.size();) {
+        const auto length = static_cast<std::size_t>(charLengthAt(charSet_, step.text, at));
+        const std::string_view character = std::string_view(step.text).substr(at, length);
+        at += length;
+        if (character != "\r") {
+            insertTyped(character);
             continue;
         }
         insertTyped("\r");
@@ -129,7 +160,7 @@ void TextModel::redoTypedText(const UndoStep& step)
 
 void TextModel::runUndo(const UndoStep& step)
 {
-    placeCaret(step.after);
+    placeCaretExactly(step.after);
     switch (step.kind) {
     case UndoKind::TypedText:
         undoTypedText(step);
@@ -168,19 +199,21 @@ void TextModel::runUndo(const UndoStep& step)
     // The caret returns to where it stood before the edit; a restored block
     // stays selected.
     const TextRange keep = selection_;
-    placeCaret(step.before);
+    placeCaretExactly(step.before);
     if (step.kind == UndoKind::DeletedBlock)
         setSelectionInternal(keep);
 }
 
 void TextModel::runRedo(const UndoStep& step)
 {
-    placeCaret(step.before);
+    placeCaretExactly(step.before);
     switch (step.kind) {
     case UndoKind::TypedText:
         redoTypedText(step);
         break;
     case UndoKind::Overwritten: {
+        // A text replaced by one without lines meanwhile gets its line back.
+        ensureFirstLine();
         const TextPos at = clamp(caret_);
         const int over = std::min(static_cast<int>(step.replaced.size()), lineLength(at.line) - at.column);
         eraseRaw({at, {at.line, at.column + over}});
@@ -217,7 +250,7 @@ void TextModel::runRedo(const UndoStep& step)
         assignLines(*step.newLines);
         break;
     }
-    placeCaret(step.after);
+    placeCaretExactly(step.after);
 }
 
 }  // namespace quillon

@@ -1,6 +1,8 @@
 #pragma once
 // Positions in the editor text: (line, column), both counted from 0, the
-// column counting 8-bit characters.
+// column a byte offset into the line. Every position the text model hands out
+// lies on a character boundary of the document's character set, so it counts
+// characters wherever the line holds only one-byte characters.
 
 #include <compare>
 

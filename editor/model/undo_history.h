@@ -2,7 +2,7 @@
 // The editor's undo history: at most 100 steps, newest last, with merging of
 // consecutive typing and of consecutive deletions by the same key.
 
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 #include "editor/model/text_position.h"
 
 #include <deque>

@@ -1,5 +1,8 @@
 #include "editor/model/wrap_layout.h"
 
+#include "text/characters.h"
+#include "text/east_asian_width.h"
+
 #include <algorithm>
 
 namespace quillon {
@@ -18,12 +21,43 @@ int wordBreakAfter(std::string_view line, int start, int width)
     return limit;
 }
 
+// The row starts of a line with characters of more than one byte or cell: a
+// row takes characters while their cells fit, and a row holds at least one.
+std::vector<int> characterRowStarts(std::string_view line, int width, CharSet set, bool byBlanks)
+{
+    std::vector<int> starts{0};
+    std::size_t rowStart = 0;
+    std::size_t afterBlank = 0;  // just after the row's last blank; 0: none
+    int cells = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        const int length = charLengthAt(set, line, at);
+        const int cellsOfChar = cellWidth(charAt(set, line, at));
+        if (cells + cellsOfChar > width && at > rowStart) {
+            const std::size_t cut = byBlanks && afterBlank > rowStart ? afterBlank : at;
+            starts.push_back(static_cast<int>(cut));
+            cells = 0;
+            for (std::size_t c = cut; c < at; c += static_cast<std::size_t>(charLengthAt(set, line, c)))
+                cells += cellWidth(charAt(set, line, c));
+            rowStart = cut;
+            afterBlank = 0;
+            continue;
+        }
+        cells += cellsOfChar;
+        at += static_cast<std::size_t>(length);
+        if (line[at - 1] == ' ')
+            afterBlank = at;
+    }
+    return starts;
+}
+
 }  // namespace
 
-std::vector<int> wrapRowStarts(std::string_view line, int width)
+std::vector<int> wrapRowStarts(std::string_view line, int width, CharSet set)
 {
     width = std::max(1, width);
     const int length = static_cast<int>(line.size());
+    if (length > width && set == CharSet::Utf8 && !isAsciiOnly(line))
+        return characterRowStarts(line, width, set, length <= WrapLayout::kWordBreakLimit);
     std::vector<int> starts{0};
     if (length > WrapLayout::kWordBreakLimit) {
         starts.reserve(length / width + 1);
@@ -45,18 +79,26 @@ void WrapLayout::setWidth(int columns)
     reset();
 }
 
+bool WrapLayout::cutByBytes(int line) const
+{
+    return model_.lineLength(line) > kWordBreakLimit &&
+           (model_.charSet() == CharSet::Windows1252 || isAsciiOnly(model_.line(line)));
+}
+
 int WrapLayout::measure(int line) const
 {
     const int length = model_.lineLength(line);
+    // A line never takes more cells than bytes.
     if (length <= width_)
         return 1;
-    if (length > kWordBreakLimit)
+    if (cutByBytes(line))
         return (length + width_ - 1) / width_;
-    return static_cast<int>(wrapRowStarts(model_.line(line), width_).size());
+    return static_cast<int>(wrapRowStarts(model_.line(line), width_, model_.charSet()).size());
 }
 
 void WrapLayout::reset()
 {
+    measuredIn_ = model_.charSet();
     const int lines = model_.lineCount();
     rows_.resize(lines);
     for (int line = 0; line < lines; ++line)
@@ -69,7 +111,7 @@ void WrapLayout::linesChanged(int first, int removed, int inserted)
     const bool consistent = first >= 0 && removed >= 0 && inserted >= 0 &&
                             first + removed <= static_cast<int>(rows_.size()) &&
                             static_cast<int>(rows_.size()) - removed + inserted == model_.lineCount();
-    if (!consistent) {
+    if (!consistent || model_.charSet() != measuredIn_) {
         reset();
         return;
     }
@@ -117,17 +159,27 @@ int WrapLayout::firstRowOf(int line) const
     return firstRow_[std::clamp(line, 0, static_cast<int>(rows_.size()))];
 }
 
+WrapLayout::Row WrapLayout::makeRow(int line, int start, int end, bool last) const
+{
+    int lastCaret = end;
+    if (!last) {
+        const std::size_t before = previousCharBoundary(model_.charSet(), model_.line(line), static_cast<std::size_t>(end));
+        lastCaret = std::max(start, static_cast<int>(before));
+    }
+    return {line, start, end, last, lastCaret};
+}
+
 std::vector<WrapLayout::Row> WrapLayout::rowsOf(int line) const
 {
     std::vector<Row> rows;
     if (line < 0 || line >= model_.lineCount())
         return rows;
-    const std::vector<int> starts = wrapRowStarts(model_.line(line), width_);
+    const std::vector<int> starts = wrapRowStarts(model_.line(line), width_, model_.charSet());
     const int length = model_.lineLength(line);
     rows.reserve(starts.size());
     for (std::size_t k = 0; k < starts.size(); ++k) {
         const bool last = k + 1 == starts.size();
-        rows.push_back({line, starts[k], last ? length : starts[k + 1], last});
+        rows.push_back(makeRow(line, starts[k], last ? length : starts[k + 1], last));
     }
     return rows;
 }
@@ -143,10 +195,10 @@ WrapLayout::Row WrapLayout::row(int index) const
     const int line = static_cast<int>(after - firstRow_.begin()) - 1;
     const int length = model_.lineLength(line);
     const int k = index - firstRow_[line];
-    if (length > kWordBreakLimit) {
+    if (cutByBytes(line)) {
         const int start = k * width_;
         const bool last = k == rows_[line] - 1;
-        return {line, start, last ? length : start + width_, last};
+        return makeRow(line, start, last ? length : start + width_, last);
     }
     return rowsOf(line)[static_cast<std::size_t>(k)];
 }
@@ -160,10 +212,10 @@ int WrapLayout::rowIndexOf(TextPos pos) const
     if (rows_[line] == 1)
         return firstRow_[line];
     int k = 0;
-    if (model_.lineLength(line) > kWordBreakLimit) {
+    if (cutByBytes(line)) {
         k = std::min(std::max(pos.column, 0) / width_, rows_[line] - 1);
     } else {
-        const std::vector<int> starts = wrapRowStarts(model_.line(line), width_);
+        const std::vector<int> starts = wrapRowStarts(model_.line(line), width_, model_.charSet());
         k = static_cast<int>(std::upper_bound(starts.begin(), starts.end(), pos.column) - starts.begin()) - 1;
         k = std::max(k, 0);
     }

@@ -1,14 +1,16 @@
 #pragma once
 // The rows the editor shows when Word Wrap is on. A line that does not fit
 // the width is cut after the last blank that keeps a row within the width,
-// or at the width where a row has no blank. Lines longer than
-// kWordBreakLimit are cut at the width alone, so that finding a row of a
-// huge single line costs nothing. Row counts are kept per line and their
+// or at the width where a row has no blank; the width counts cells, two for
+// an East Asian wide character, and a cut never falls inside a character.
+// Lines longer than kWordBreakLimit are cut at the width alone, so that
+// finding a row of a huge single line of ASCII costs nothing. Row counts are kept per line and their
 // running sums are brought up to date only when asked for, so an edit costs
 // the changed lines, and a pass over the sums below them only when a line's
 // row count changed.
 
 #include "editor/model/text_model.h"
+#include "text/char_set.h"
 
 #include <algorithm>
 #include <string_view>
@@ -16,8 +18,8 @@
 
 namespace quillon {
 
-// Where the rows of a line start: the first is 0.
-std::vector<int> wrapRowStarts(std::string_view line, int width);
+// Where the rows of a line start, as byte offsets: the first is 0.
+std::vector<int> wrapRowStarts(std::string_view line, int width, CharSet set);
 
 class WrapLayout {
 public:
@@ -25,14 +27,15 @@ public:
 
     struct Row {
         int line = 0;
-        int start = 0;  // first column of the row
-        int end = 0;    // one past its last column
+        int start = 0;  // byte offset of the row's first character
+        int end = 0;    // one past its last byte
         bool last = true;  // the line's last row
-
         // The furthest the caret goes in this row: a column at the row's end
         // would show at the start of the next row, so a row that goes on
         // below stops before its last character.
-        int lastCaretColumn() const { return last ? end : std::max(start, end - 1); }
+        int lastCaret = 0;
+
+        int lastCaretColumn() const { return lastCaret; }
     };
 
     explicit WrapLayout(const TextModel& model) : model_(model) {}
@@ -42,7 +45,9 @@ public:
     void setWidth(int columns);
     // Measures every line again (the whole text was replaced).
     void reset();
-    // Lines [first, first + removed) were replaced by `inserted` lines.
+    // Lines [first, first + removed) were replaced by `inserted` lines. When
+    // the document's character set changed with them, every line is measured
+    // again.
     void linesChanged(int first, int removed, int inserted);
 
     // Rows in the whole text; an empty text shows one.
@@ -55,13 +60,17 @@ public:
     int rowIndexOf(TextPos pos) const;
 
 private:
-    // The rows of one line no longer than kWordBreakLimit.
+    // The rows of one line cut by blanks or by characters.
     std::vector<Row> rowsOf(int line) const;
+    Row makeRow(int line, int start, int end, bool last) const;
+    // A line cut every `width` bytes, with no row to find by walking it.
+    bool cutByBytes(int line) const;
     int measure(int line) const;
     void updateSums() const;
 
     const TextModel& model_;
     int width_ = 80;
+    CharSet measuredIn_ = CharSet::Utf8;  // the document's set when the lines were measured
     std::vector<int> rows_;      // rows of each line
     // The running sums are a cache, brought up to date by the queries.
     // Running sums, a cache the queries bring up to date: the index of each

@@ -2,7 +2,7 @@
 // Remembers the scan state at the start of each line of one text, so that
 // colouring a line costs that line and not every line above it.
 
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 #include "editor/syntax/line_colourer.h"
 #include "editor/syntax/scan_state.h"
 

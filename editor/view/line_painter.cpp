@@ -1,7 +1,9 @@
 #include "editor/view/line_painter.h"
 
 #include "editor/view/memo_colours.h"
-#include "platform/codepage.h"
+#include "text/characters.h"
+#include "text/codepage.h"
+#include "text/east_asian_width.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -12,7 +14,18 @@
 
 namespace quillon {
 
-LinePainter::LinePainter(const QFont& font, QPaintDevice* device)
+namespace {
+
+constexpr char32_t kByteOrderMark = U'\uFEFF';
+
+QString utf16Of(char32_t c)
+{
+    return QString::fromUcs4(&c, 1);
+}
+
+}  // namespace
+
+LinePainter::LinePainter(const QFont& font, QPaintDevice* device) : fallback_(QRawFont::fromFont(QFont(font, device)).pixelSize())
 {
     const QFont plain(font, device);
     for (std::size_t style = 0; style < fonts_.size(); ++style) {
@@ -32,12 +45,43 @@ const QRawFont& LinePainter::fontFor(TFontStyles style) const
     return fonts_[style & (fsBold | fsItalic)];
 }
 
-void LinePainter::paint(QPainter& painter, const LineGeometry& at, std::string_view line,
-                        const std::vector<StyledSpan>& spans, const SelectionColours& selection) const
+std::vector<LinePainter::Placed> LinePainter::placeCharacters(std::string_view line, int first, int count,
+                                                             CharSet set)
 {
-    const int visibleEnd = at.firstColumn + at.columnCount;
+    std::vector<Placed> placed;
+    const int end = first + count;
+    if (end <= first)
+        return placed;
+    // Where every byte before the view's end is a character of one cell, a
+    // cell is a byte and nothing is counted.
+    const auto byteEnd = std::min(line.size(), static_cast<std::size_t>(end));
+    if (set == CharSet::Windows1252 || isAsciiOnly(line.substr(0, byteEnd))) {
+        for (int byte = std::max(first, 0); byte < static_cast<int>(byteEnd); ++byte)
+            placed.push_back({byte, 1, byte, 1, codepage::toUnicode(static_cast<unsigned char>(line[byte]))});
+        return placed;
+    }
+    int cell = 0;
+    for (std::size_t byte = 0; byte < line.size() && cell < end;) {
+        const int length = charLengthAt(set, line, byte);
+        const char32_t c = charAt(set, line, byte);
+        const int width = cellWidth(c);
+        if (cell + width > first)
+            placed.push_back({static_cast<int>(byte), length, cell, width, c});
+        cell += width;
+        byte += static_cast<std::size_t>(length);
+    }
+    return placed;
+}
+
+void LinePainter::paint(QPainter& painter, const LineGeometry& at, std::string_view line,
+                        const std::vector<StyledSpan>& spans, const SelectionColours& selection, CharSet set) const
+{
+    const std::vector<Placed> placed = placeCharacters(line, at.firstColumn, at.columnCount, set);
+    if (placed.empty())
+        return;
+    const int visibleEnd = placed.back().byte + placed.back().length;
     for (const StyledSpan& span : spans) {
-        const int start = std::max(span.start, at.firstColumn);
+        const int start = std::max(span.start, placed.front().byte);
         const int end = std::min(span.start + span.length, visibleEnd);
         if (start >= end)
             continue;
@@ -47,42 +91,100 @@ void LinePainter::paint(QPainter& painter, const LineGeometry& at, std::string_v
         const int selFrom = std::clamp(selection.from, start, end);
         const int selTo = std::clamp(selection.to, start, end);
         if (selFrom < selTo) {
-            paintPart(painter, at, line, start, selFrom, look.TextColor, look.BkColor, look.Style);
-            paintPart(painter, at, line, selFrom, selTo, selection.text, selection.background, look.Style);
-            paintPart(painter, at, line, selTo, end, look.TextColor, look.BkColor, look.Style);
+            paintPart(painter, at, placed, start, selFrom, look.TextColor, look.BkColor, look.Style);
+            paintPart(painter, at, placed, selFrom, selTo, selection.text, selection.background, look.Style);
+            paintPart(painter, at, placed, selTo, end, look.TextColor, look.BkColor, look.Style);
         } else {
-            paintPart(painter, at, line, start, end, look.TextColor, look.BkColor, look.Style);
+            paintPart(painter, at, placed, start, end, look.TextColor, look.BkColor, look.Style);
         }
     }
 }
 
-void LinePainter::paintPart(QPainter& painter, const LineGeometry& at, std::string_view line,
-                            int start, int end, Rgb text, Rgb background, TFontStyles style) const
+// Paints the characters whose first byte lies in [start, end).
+void LinePainter::paintPart(QPainter& painter, const LineGeometry& at, const std::vector<Placed>& placed, int start,
+                            int end, Rgb text, Rgb background, TFontStyles style) const
 {
-    if (start >= end)
+    const auto first = std::lower_bound(placed.begin(), placed.end(), start,
+                                        [](const Placed& p, int byte) { return p.byte < byte; });
+    const auto last = std::lower_bound(first, placed.end(), end, [](const Placed& p, int byte) { return p.byte < byte; });
+    if (first == last)
         return;
-    const int x = at.left + (start - at.firstColumn) * charWidth_;
-    painter.fillRect(x, at.top, (end - start) * charWidth_, lineHeight_, toQColor(background));
-    QString characters;
-    characters.reserve(end - start);
-    for (int column = start; column < end; ++column)
-        characters.append(QChar(codepage::toUnicode(static_cast<unsigned char>(line[column]))));
+    const int x = at.left + (first->cell - at.firstColumn) * charWidth_;
+    const int cells = std::prev(last)->cell + std::prev(last)->width - first->cell;
+    painter.fillRect(x, at.top, cells * charWidth_, lineHeight_, toQColor(background));
+    painter.setPen(toQColor(text));
+
     // Each glyph is placed on the whole-pixel grid: the font's own advance is
     // fractional, and a run drawn at that pitch would drift from the columns
     // the caret, the selection and the next piece are placed in.
     const QRawFont& raw = fontFor(style);
+    QString characters;
+    characters.reserve(last - first);
+    for (auto p = first; p != last; ++p) {
+        if (QChar::requiresSurrogates(p->character)) {
+            characters += QChar(QChar::highSurrogate(p->character));
+            characters += QChar(QChar::lowSurrogate(p->character));
+        } else {
+            characters += QChar(static_cast<char16_t>(p->character));
+        }
+    }
     const QList<quint32> glyphs = raw.glyphIndexesForString(characters);
-    QList<QPointF> positions(glyphs.size());
-    for (qsizetype i = 0; i < positions.size(); ++i)
-        positions[i] = QPointF(static_cast<qreal>(i) * charWidth_, 0);
-    QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    run.setUnderline(style & fsUnderline);
-    run.setStrikeOut(style & fsStrikeOut);
-    painter.setPen(toQColor(text));
-    painter.drawGlyphRun(QPointF(x, at.top + ascent_), run);
+    QList<quint32> ownGlyphs;
+    QList<QPointF> positions;
+    std::vector<const Placed*> strangers;  // drawn one by one, in their own cells
+    // One glyph a character; should a font engine give one a UTF-16 unit,
+    // the second unit of a pair is stepped over.
+    const bool glyphPerUnit = glyphs.size() != static_cast<qsizetype>(last - first);
+    qsizetype glyph = 0;
+    for (auto p = first; p != last; ++p) {
+        const quint32 index = glyph < glyphs.size() ? glyphs[glyph] : 0;
+        glyph += glyphPerUnit && p->character >= 0x10000 ? 2 : 1;
+        if (index == 0 || p->width > 1 || p->character == kByteOrderMark) {
+            strangers.push_back(&*p);
+            continue;
+        }
+        ownGlyphs.push_back(index);
+        positions.push_back(QPointF(static_cast<qreal>(p->cell - first->cell) * charWidth_, 0));
+    }
+    if (!ownGlyphs.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(ownGlyphs);
+        run.setPositions(positions);
+        run.setUnderline(style & fsUnderline);
+        run.setStrikeOut(style & fsStrikeOut);
+        painter.drawGlyphRun(QPointF(x, at.top + ascent_), run);
+    }
+    for (const Placed* p : strangers) {
+        const QRect cellsRect(at.left + (p->cell - at.firstColumn) * charWidth_, at.top, p->width * charWidth_,
+                              lineHeight_);
+        if (p->character == kByteOrderMark) {
+            // The byte order mark has no glyph; a faint bar lets the user see
+            // it and delete it.
+            QColor faint = toQColor(text);
+            faint.setAlpha(70);
+            painter.fillRect(cellsRect.adjusted(1, 2, -1, -2), faint);
+            continue;
+        }
+        const QRawFont* font = raw.supportsCharacter(p->character) ? &raw : fallback_.fontFor(p->character);
+        if (!font)
+            continue;  // no installed font has it: the cells stay blank
+        const QList<quint32> index = font->glyphIndexesForString(utf16Of(p->character));
+        if (index.isEmpty() || index.front() == 0)
+            continue;
+        const QList<QPointF> advance = font->advancesForGlyphIndexes(index);
+        const qreal offset = std::max<qreal>(0, (cellsRect.width() - advance.front().x()) / 2);
+        QGlyphRun run;
+        run.setRawFont(*font);
+        run.setGlyphIndexes({index.front()});
+        run.setPositions({QPointF(0, 0)});
+        run.setUnderline(style & fsUnderline);
+        run.setStrikeOut(style & fsStrikeOut);
+        painter.save();
+        painter.setClipRect(cellsRect, Qt::IntersectClip);
+        painter.drawGlyphRun(QPointF(cellsRect.left() + offset, at.top + ascent_), run);
+        painter.restore();
+    }
 }
 
 }  // namespace quillon

@@ -1,10 +1,14 @@
 #pragma once
 // Draws one line of the editor text from its styled spans on a fixed-pitch
 // grid: each span's background, then its characters in the span's colour and
-// font style; selected characters in the selection colours. The screen and
-// the printer use the same painter.
+// font style; selected characters in the selection colours. A character takes
+// one cell of the grid, an East Asian wide one two; a character the editor
+// font lacks comes from a fallback font, inside its cells. The screen and the
+// printer use the same painter.
 
 #include "editor/syntax/styled_spans.h"
+#include "editor/view/fallback_fonts.h"
+#include "text/char_set.h"
 
 #include <QColor>
 #include <QFont>
@@ -20,14 +24,14 @@ class QPainter;
 namespace quillon {
 
 struct LineGeometry {
-    int left = 0;         // x of the first visible column
+    int left = 0;         // x of the first visible cell
     int top = 0;          // y of the line's band
-    int firstColumn = 0;  // first visible column
-    int columnCount = 0;  // how many columns fit
+    int firstColumn = 0;  // first visible cell
+    int columnCount = 0;  // how many cells fit
 };
 
 struct SelectionColours {
-    int from = 0;  // selected columns [from, to); empty when from >= to
+    int from = 0;  // selected bytes [from, to) of the line; empty when from >= to
     int to = 0;
     Rgb text = 0;
     Rgb background = 0;
@@ -42,15 +46,28 @@ public:
     int ascent() const { return ascent_; }
     void setLineHeight(int height) { lineHeight_ = height; }
 
-    void paint(QPainter& painter, const LineGeometry& at, std::string_view line,
-               const std::vector<StyledSpan>& spans, const SelectionColours& selection) const;
+    // Spans and the selection are in bytes of the line; the geometry in cells.
+    void paint(QPainter& painter, const LineGeometry& at, std::string_view line, const std::vector<StyledSpan>& spans,
+               const SelectionColours& selection, CharSet set) const;
+
+    // One character as painted: where its bytes and its cells are.
+    struct Placed {
+        int byte = 0;
+        int length = 1;
+        int cell = 0;
+        int width = 1;
+        char32_t character = 0;
+    };
+    // The characters that show in cells [first, first + count).
+    static std::vector<Placed> placeCharacters(std::string_view line, int first, int count, CharSet set);
 
 private:
     const QRawFont& fontFor(TFontStyles style) const;
-    void paintPart(QPainter& painter, const LineGeometry& at, std::string_view line, int start,
-                   int end, Rgb text, Rgb background, TFontStyles style) const;
+    void paintPart(QPainter& painter, const LineGeometry& at, const std::vector<Placed>& placed, int start, int end,
+                   Rgb text, Rgb background, TFontStyles style) const;
 
     std::array<QRawFont, 4> fonts_;  // by bold and italic; the run draws lines itself
+    mutable FallbackFonts fallback_;
     int charWidth_ = 1;
     int lineHeight_ = 1;
     int ascent_ = 0;

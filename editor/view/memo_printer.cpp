@@ -68,7 +68,7 @@ void MemoPrinter::paintPage(QPainter& painter, int page)
             selected.from = line == selection.start.line ? selection.start.column : 0;
             selected.to = line == selection.end.line ? selection.end.column : model.lineLength(line);
         }
-        painter_->paint(painter, at, model.line(line), memo_.spansForLine(line), selected);
+        painter_->paint(painter, at, model.line(line), memo_.spansForLine(line), selected, model.charSet());
     }
     painter.restore();
 }

@@ -1,8 +1,9 @@
 #include "editor/view/tadv_memo.h"
 
 #include "editor/model/file_reader.h"
-#include "platform/codepage.h"
 #include "platform/platform.h"
+#include "platform/qt_text.h"
+#include "text/line_cells.h"
 
 #include <QFile>
 #include <QScrollBar>
@@ -11,22 +12,29 @@
 
 namespace quillon {
 
-namespace {
-
-QString bytesToQString(std::string_view bytes)
+QString TAdvMemo::textOfBytes(std::string_view bytes) const
 {
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    codepage::toUtf16(bytes, reinterpret_cast<char16_t*>(text.data()));
-    return text;
+    return qtTextOf(model_.charSet(), bytes);
 }
 
-std::string qstringToBytes(const QString& text)
+std::string TAdvMemo::bytesOfText(const QString& text) const
 {
-    return codepage::fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                   static_cast<std::size_t>(text.size())));
+    return bytesOf(model_.charSet(), text);
 }
 
-}  // namespace
+int TAdvMemo::cellOf(TextPos pos) const
+{
+    if (pos.line < 0 || pos.line >= model_.lineCount())
+        return pos.column;
+    return cellOfByte(model_.charSet(), model_.line(pos.line), static_cast<std::size_t>(std::max(pos.column, 0)));
+}
+
+int TAdvMemo::columnAtCell(int line, int cell) const
+{
+    if (line < 0 || line >= model_.lineCount())
+        return cell;
+    return static_cast<int>(byteOfCell(model_.charSet(), model_.line(line), cell));
+}
 
 TAdvMemo::TAdvMemo(Platform& platform, QWidget* parent)
     : QAbstractScrollArea(parent), platform_(platform)
@@ -84,7 +92,7 @@ std::vector<StyledSpan> TAdvMemo::spansForLine(int line, int visibleEnd)
 
 QString TAdvMemo::urlAt(TextPos pos)
 {
-    return bytesToQString(colouring_.urlAt(pos));
+    return textOfBytes(colouring_.urlAt(pos));
 }
 
 void TAdvMemo::setFindDialogOpen(bool open)
@@ -102,7 +110,7 @@ bool TAdvMemo::selectionShown() const
 
 void TAdvMemo::copyToClipboard()
 {
-    platform_.setClipboardText(bytesToQString(model_.selectedText()));
+    platform_.setClipboardText(textOfBytes(model_.selectedText()));
 }
 
 void TAdvMemo::cutToClipboard()
@@ -115,7 +123,7 @@ void TAdvMemo::pasteFromClipboard()
 {
     std::optional<std::string> text;
     if (platform_.clipboardHasText()) {
-        std::string bytes = qstringToBytes(platform_.clipboardText());
+        std::string bytes = bytesOfText(platform_.clipboardText());
         text = std::move(bytes);
     }
     model_.paste(text);
@@ -234,6 +242,8 @@ void TAdvMemo::updateScrollBars()
     verticalScrollBar()->setRange(0, std::max(0, rows - visibleLineCount()));
     verticalScrollBar()->setPageStep(visibleLineCount());
     verticalScrollBar()->setSingleStep(1);
+    // Bytes stand for cells here: a line never takes more cells than bytes,
+    // and counting cells would walk every line of the text.
     const int columns = wordWrap_ ? 0 : std::max(longestLineLength(), model_.caret().column) + 1;
     horizontalScrollBar()->setRange(0, std::max(0, columns - visibleColumnCount()));
     horizontalScrollBar()->setPageStep(visibleColumnCount());
@@ -257,10 +267,11 @@ void TAdvMemo::ensureVisible(TextPos caret)
     if (wordWrap_)
         return;
     QScrollBar* horizontal = horizontalScrollBar();
-    if (caret.column < horizontal->value())
-        horizontal->setValue(caret.column);
-    else if (caret.column >= horizontal->value() + visibleColumnCount())
-        horizontal->setValue(caret.column - visibleColumnCount() + 1);
+    const int cell = cellOf(caret);
+    if (cell < horizontal->value())
+        horizontal->setValue(cell);
+    else if (cell >= horizontal->value() + visibleColumnCount())
+        horizontal->setValue(cell - visibleColumnCount() + 1);
 }
 
 void TAdvMemo::scrollToTop()
@@ -285,11 +296,13 @@ TextPos TAdvMemo::positionAt(const QPoint& point) const
 {
     const int rowsDown = std::max(0, point.y()) / lineHeight();
     const int columnsAcross = std::max(0, (point.x() - kTextLeft + charWidth() / 2) / charWidth());
-    if (!wordWrap_)
-        return {firstVisibleLine() + rowsDown, firstVisibleColumn() + columnsAcross};
+    if (!wordWrap_) {
+        const int line = firstVisibleLine() + rowsDown;
+        return {line, columnAtCell(line, firstVisibleColumn() + columnsAcross)};
+    }
     const int index = firstVisibleRow() + rowsDown;
     const WrapLayout::Row row = wrap_.row(index);
-    int column = row.start + columnsAcross;
+    int column = columnAtCell(row.line, cellOf({row.line, row.start}) + columnsAcross);
     // Past the end of the last row the line is filled with spaces, as
     // without wrapping; past the end of another row the caret stays in it.
     if (!row.last)
@@ -302,12 +315,13 @@ TextPos TAdvMemo::positionAt(const QPoint& point) const
 QPoint TAdvMemo::pointOf(TextPos pos) const
 {
     if (!wordWrap_) {
-        return {kTextLeft + (pos.column - firstVisibleColumn()) * charWidth(),
+        return {kTextLeft + (cellOf(pos) - firstVisibleColumn()) * charWidth(),
                 (pos.line - firstVisibleLine()) * lineHeight()};
     }
     const int index = wrap_.rowIndexOf(pos);
     const WrapLayout::Row row = wrap_.row(index);
-    return {kTextLeft + (pos.column - row.start) * charWidth(), (index - firstVisibleRow()) * lineHeight()};
+    return {kTextLeft + (cellOf(pos) - cellOf({row.line, row.start})) * charWidth(),
+            (index - firstVisibleRow()) * lineHeight()};
 }
 
 // --- Model events ---------------------------------------------------------------

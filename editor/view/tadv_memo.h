@@ -89,6 +89,15 @@ public:
     const QFont& editorFont() const { return font_; }
     TextPos positionAt(const QPoint& viewportPoint) const;
     QPoint pointOf(TextPos pos) const;
+    // The grid cell where the character at a position starts, and the
+    // position nearest a cell edge of a line; past the text one cell a column.
+    int cellOf(TextPos pos) const;
+    int columnAtCell(int line, int cell) const;
+
+    // The editor's bytes as the characters they are in the document's
+    // character set, and text from outside as the document's bytes.
+    QString textOfBytes(std::string_view bytes) const;
+    std::string bytesOfText(const QString& text) const;
 
     // Files dropped from the desktop; each one replaces the whole text, so
     // the last one stays. Errors go to the error box.
@@ -107,6 +116,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

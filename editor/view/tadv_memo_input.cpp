@@ -3,11 +3,12 @@
 #include "editor/view/tadv_memo.h"
 
 #include "editor/model/word_chars.h"
-#include "platform/codepage.h"
 #include "platform/platform.h"
+#include "text/characters.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -56,6 +57,15 @@ void TAdvMemo::keyPressEvent(QKeyEvent* event)
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+// Text an input method composed (Chinese, Japanese, Korean, ...) is typed
+// when it is committed; what is still being composed is not shown.
+void TAdvMemo::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty())
+        typeText(event->commitString());
+    event->accept();
 }
 
 // The editor's own editing keys, including its clipboard and undo keys.
@@ -183,10 +193,17 @@ void TAdvMemo::moveCaretByRows(int delta, bool extend)
         return;
     const TextPos caret = model_.caret();
     const int index = wrap_.rowIndexOf(caret);
+    // The column kept counts characters from the row's start.
+    const CharSet set = model_.charSet();
+    auto characterColumn = [&](int line, int byte) {
+        return columnOfByte(set, model_.line(line), static_cast<std::size_t>(byte));
+    };
     if (caret != rowMoveCaret_)
-        rowMoveColumn_ = caret.column - wrap_.row(index).start;
+        rowMoveColumn_ = characterColumn(caret.line, caret.column) - characterColumn(caret.line, wrap_.row(index).start);
     const WrapLayout::Row to = wrap_.row(index + delta);
-    model_.moveCaret({to.line, std::min(to.start + rowMoveColumn_, to.lastCaretColumn())}, extend);
+    const auto column = static_cast<int>(
+        byteOfColumn(set, model_.line(to.line), characterColumn(to.line, to.start) + rowMoveColumn_));
+    model_.moveCaret({to.line, std::min(column, to.lastCaretColumn())}, extend);
     rowMoveCaret_ = model_.caret();
 }
 
@@ -198,7 +215,7 @@ void TAdvMemo::typeText(const QString& text)
         else if (c == '\t')
             model_.pressTab();
         else
-            model_.typeChar(static_cast<unsigned char>(codepage::fromUnicode(c)));
+            model_.typeCharacter(c);
     }
 }
 
@@ -272,14 +289,7 @@ void TAdvMemo::selectWordAt(TextPos pos)
 {
     if (pos.line >= model_.lineCount())
         return;
-    const std::string_view line = model_.line(pos.line);
-    const int length = static_cast<int>(line.size());
-    int start = std::min(pos.column, length);
-    int end = start;
-    while (start > 0 && isWordChar(static_cast<unsigned char>(line[start - 1])))
-        --start;
-    while (end < length && isWordChar(static_cast<unsigned char>(line[end])))
-        ++end;
+    const auto [start, end] = wordAt(model_.line(pos.line), pos.column);
     if (start < end)
         model_.setSelection({pos.line, start}, {pos.line, end});
 }

@@ -2,6 +2,9 @@
 // and the caret. Only the visible lines are drawn.
 #include "editor/view/tadv_memo.h"
 
+#include "text/characters.h"
+#include "text/line_cells.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -74,6 +77,7 @@ std::vector<TAdvMemo::GutterNumber> TAdvMemo::paintLines(QPainter& painter)
     const int firstLine = firstVisibleLine();
     const int lastLine = std::min(model_.lineCount(), firstLine + viewport()->height() / lineHeight() + 1);
     const int firstColumn = firstVisibleColumn();
+    const CharSet set = model_.charSet();
     std::vector<GutterNumber> numbers;
     for (int line = firstLine; line < lastLine; ++line) {
         LineGeometry at;
@@ -81,8 +85,9 @@ std::vector<TAdvMemo::GutterNumber> TAdvMemo::paintLines(QPainter& painter)
         at.top = (line - firstLine) * lineHeight();
         at.firstColumn = firstColumn;
         at.columnCount = visibleColumnCount() + 1;
-        painter_->paint(painter, at, model_.line(line), spansForLine(line, firstColumn + at.columnCount),
-                        selectionOn(line));
+        const std::string_view text = model_.line(line);
+        const auto visibleEnd = static_cast<int>(byteOfCell(set, text, firstColumn + at.columnCount));
+        painter_->paint(painter, at, text, spansForLine(line, visibleEnd), selectionOn(line), set);
         numbers.push_back({line + 1, at.top});
     }
     return numbers;
@@ -97,20 +102,24 @@ std::vector<TAdvMemo::GutterNumber> TAdvMemo::paintWrappedRows(QPainter& painter
     std::vector<GutterNumber> numbers;
     std::vector<StyledSpan> spans;
     int spansLine = -1;
+    const CharSet set = model_.charSet();
     for (int index = firstVisibleRow(), top = 0; index < rowCount && top < height; ++index, top += lineHeight()) {
         const WrapLayout::Row row = wrap_.row(index);
         if (row.line != spansLine) {
-            // Coloured as far as the rows the view can still show.
+            // Coloured as far as the rows the view can still show; a cell
+            // holds at most four bytes.
             const int rowsLeft = (height - top) / lineHeight() + 1;
-            spans = spansForLine(row.line, row.start + rowsLeft * (wrap_.width() + 1));
+            spans = spansForLine(row.line, row.start + rowsLeft * (wrap_.width() + 1) * 4);
             spansLine = row.line;
         }
+        const std::string_view text = model_.line(row.line);
         LineGeometry at;
         at.left = kTextLeft;
         at.top = top;
-        at.firstColumn = row.start;
-        at.columnCount = row.last ? visibleColumnCount() + 1 : row.end - row.start;
-        painter_->paint(painter, at, model_.line(row.line), spans, selectionOn(row.line));
+        at.firstColumn = cellOfByte(set, text, static_cast<std::size_t>(row.start));
+        at.columnCount = row.last ? visibleColumnCount() + 1
+                                  : cellOfByte(set, text, static_cast<std::size_t>(row.end)) - at.firstColumn;
+        painter_->paint(painter, at, text, spans, selectionOn(row.line), set);
         if (row.start == 0)
             numbers.push_back({row.line + 1, top});
     }
@@ -142,7 +151,18 @@ void TAdvMemo::paintCaret(QPainter& painter)
     // every colour scheme.
     const QColor background = toQColor(colours_.background);
     const QColor ink(255 - background.red(), 255 - background.green(), 255 - background.blue());
-    const int width = model_.overwrite() ? charWidth() : 2;
+    int width = 2;
+    if (model_.overwrite()) {
+        // As wide as the character it would overwrite.
+        const TextPos caret = model_.caret();
+        int cells = 1;
+        if (caret.line < model_.lineCount() && caret.column < model_.lineLength(caret.line)) {
+            const auto next = nextCharBoundary(model_.charSet(), model_.line(caret.line),
+                                               static_cast<std::size_t>(caret.column));
+            cells = cellOf({caret.line, static_cast<int>(next)}) - cellOf(caret);
+        }
+        width = cells * charWidth();
+    }
     painter.fillRect(at.x(), at.y(), width, lineHeight(), ink);
 }
 

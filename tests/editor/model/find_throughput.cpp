@@ -3,7 +3,7 @@
 //   find_throughput [megabytes]   (default 50)
 
 #include "editor/model/find.h"
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 
 #include <algorithm>
 #include <chrono>

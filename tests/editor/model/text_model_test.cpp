@@ -564,5 +564,115 @@ TEST_F(TextModelTest, UndoAndRedoThatChangeNothingRaiseNoChangeEvent)
     EXPECT_EQ(lines(), (Lines{"ab"}));
 }
 
+// --- UTF-8 documents -------------------------------------------------------------
+
+TEST_F(TextModelTest, TheCharacterSetFollowsTheFirstLine)
+{
+    load("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n\xE4\xB8\xAD");
+    EXPECT_EQ(model.charSet(), CharSet::Windows1252);
+    model.placeCaret({1, 3});
+    model.pressBackspace();  // one byte is one character
+    EXPECT_EQ(lines()[1], "\xE4\xB8");
+    // Typing over the declaration's encoding makes it a UTF-8 document.
+    model.setSelection({0, 30}, {0, 40});
+    model.typeText("UTF-8");
+    EXPECT_EQ(model.charSet(), CharSet::Utf8);
+    // Undo takes the typing back, leaving an empty encoding (none declared,
+    // so UTF-8), then the removed name.
+    model.undo();
+    EXPECT_EQ(model.charSet(), CharSet::Utf8);
+    model.undo();
+    EXPECT_EQ(model.charSet(), CharSet::Windows1252);
+}
+
+TEST_F(TextModelTest, ASwitchToUtf8PutsTheCaretAndSelectionOnBoundaries)
+{
+    load("<?xml version=\"1.0\" encoding=\"latin1\"?>\n\xE4\xB8\xAD\xE6\x96\x87");
+    // Removing the encoding, with the caret between two 8-bit characters that
+    // are the middle of one UTF-8 character: the document now reads as UTF-8.
+    model.placeCaret({1, 4});
+    model.setSelection({0, 19}, {0, 37});
+    model.deleteSelection();
+    ASSERT_EQ(lines()[0], "<?xml version=\"1.0\"?>");
+    ASSERT_EQ(model.charSet(), CharSet::Utf8);
+    // Positions from outside land on the start of the character they fall in.
+    model.placeCaret({1, 4});
+    EXPECT_EQ(model.caret(), (TextPos{1, 3}));
+    model.setSelection({1, 1}, {1, 5});
+    EXPECT_EQ(model.selection(), (TextRange{{1, 0}, {1, 3}}));
+    model.moveCaretHorizontally(-1, false);
+    EXPECT_EQ(model.caret(), (TextPos{1, 0}));
+}
+
+TEST_F(TextModelTest, KeysStepOverWholeCharacters)
+{
+    load("\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80");
+    model.placeCaret({0, 0});
+    std::vector<int> columns;
+    for (int i = 0; i < 3; ++i) {
+        model.moveCaretHorizontally(1, false);
+        columns.push_back(model.caret().column);
+    }
+    EXPECT_EQ(columns, (std::vector<int>{2, 5, 9}));
+    EXPECT_EQ(model.characterColumn(model.caret()), 3);
+    model.pressShiftTab();  // four characters back, or to the start
+    EXPECT_EQ(model.caret(), (TextPos{0, 0}));
+    model.setOverwrite(true);
+    model.pressTab();  // overwrite mode: four characters on, the last a space added
+    EXPECT_EQ(lines(), (Lines{"\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80 "}));
+    EXPECT_EQ(model.characterColumn(model.caret()), 4);
+    model.setOverwrite(false);
+    model.placeCaret({0, 9});
+    model.pressBackspace();
+    model.pressBackspace();
+    EXPECT_EQ(lines(), (Lines{"\xC3\xA9 "}));
+    model.placeCaret({0, 0});
+    model.pressDelete();
+    EXPECT_EQ(lines(), (Lines{" "}));
+}
+
+TEST_F(TextModelTest, TypedTextGoesInWholeCharactersAndUndoesWhole)
+{
+    load("<r/>");
+    model.typeText("\xE4\xB8\xAD\xF0\x9F\x98\x80\xE9");  // two characters and a stray byte
+    model.typeCharacter(U'\u00E9');
+    EXPECT_EQ(lines(), (Lines{"\xE4\xB8\xAD\xF0\x9F\x98\x80\xE9\xC3\xA9<r/>"}));
+    EXPECT_EQ(model.characterColumn(model.caret()), 4);
+    model.undo();
+    EXPECT_EQ(lines(), (Lines{"<r/>"}));
+    model.redo();
+    EXPECT_EQ(lines(), (Lines{"\xE4\xB8\xAD\xF0\x9F\x98\x80\xE9\xC3\xA9<r/>"}));
+}
+
+// Removing what stood between stray bytes can join them into one character;
+// the caret then stands at that character's start, and Undo brings the bytes
+// back as they were.
+TEST_F(TextModelTest, ADeletionThatJoinsStrayBytesLeavesTheCaretOnABoundary)
+{
+    load("\xE2x\x82\xAC");
+    model.placeCaret({0, 2});
+    model.pressBackspace();
+    EXPECT_EQ(lines(), (Lines{"\xE2\x82\xAC"}));
+    EXPECT_EQ(model.caret(), (TextPos{0, 0}));
+    model.moveCaretHorizontally(1, false);
+    EXPECT_EQ(model.caret(), (TextPos{0, 3}));
+    model.undo();
+    EXPECT_EQ(lines(), (Lines{"\xE2x\x82\xAC"}));
+}
+
+TEST_F(TextModelTest, UpAndDownKeepTheCharacterColumn)
+{
+    load("\xE4\xB8\xAD\xE6\x96\x87" "ab\nabcdef\n\xC3\xA9");
+    model.placeCaret({1, 4});
+    model.moveCaretVertically(-1, false);
+    EXPECT_EQ(model.caret(), (TextPos{0, 8}));  // after the two wide characters and "ab"
+    model.moveCaretVertically(2, false);
+    EXPECT_EQ(model.caret(), (TextPos{2, 2}));  // the line's end
+    model.moveCaretVertically(-1, false);
+    EXPECT_EQ(model.caret(), (TextPos{1, 4}));
+    EXPECT_EQ(model.positionOfCharacterColumn(0, 3), (TextPos{0, 7}));
+    EXPECT_EQ(model.positionOfCharacterColumn(2, 3), (TextPos{2, 4}));  // past the end, one byte a column
+}
+
 }  // namespace
 }  // namespace quillon

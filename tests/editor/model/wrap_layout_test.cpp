@@ -34,13 +34,32 @@ const BreakCase kBreaks[] = {
 TEST(WrapRowStarts, CutsAfterBlanksOrAtTheWidth)
 {
     for (const BreakCase& c : kBreaks)
-        EXPECT_EQ(wrapRowStarts(c.line, c.width), c.starts) << c.name;
+        EXPECT_EQ(wrapRowStarts(c.line, c.width, CharSet::Utf8), c.starts) << c.name;
+}
+
+// The width counts cells: two for a wide character, one for any other; a cut
+// falls between characters, and a row keeps at least one.
+const BreakCase kCharacterBreaks[] = {
+    {"two-byte characters take one cell each", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 4, {0, 8}},
+    {"wide characters take two cells", "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD", 4, {0, 6}},
+    {"a wide character that would overhang goes down", "a\xE4\xB8\xAD\xE6\x96\x87", 4, {0, 4}},
+    {"after the last blank, counted in cells", "\xE4\xB8\xAD \xE6\x96\x87\xE4\xB8\xAD", 4, {0, 4}},
+    {"an emoji is one wide character", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 2, {0, 4}},
+    {"width one still takes a wide character a row", "\xE4\xB8\xAD\xE6\x96\x87", 1, {0, 3}},
+};
+
+TEST(WrapRowStarts, CutsByCellsBetweenCharacters)
+{
+    for (const BreakCase& c : kCharacterBreaks)
+        EXPECT_EQ(wrapRowStarts(c.line, c.width, CharSet::Utf8), c.starts) << c.name;
+    // In an 8-bit document every byte is one character of one cell.
+    EXPECT_EQ(wrapRowStarts("\xE4\xB8\xAD\xE6\x96\x87", 4, CharSet::Windows1252), (std::vector<int>{0, 4}));
 }
 
 TEST(WrapRowStarts, AHugeLineIsCutAtTheWidthAlone)
 {
     const std::string line(WrapLayout::kWordBreakLimit + 10, ' ');
-    const std::vector<int> starts = wrapRowStarts(line, 1000);
+    const std::vector<int> starts = wrapRowStarts(line, 1000, CharSet::Utf8);
     ASSERT_EQ(starts.size(), static_cast<std::size_t>(WrapLayout::kWordBreakLimit / 1000 + 1));
     for (std::size_t k = 0; k < starts.size(); ++k)
         EXPECT_EQ(starts[k], static_cast<int>(k) * 1000);

@@ -1,7 +1,7 @@
 // Measures colouring speed on large generated XML documents. Run by hand:
 //   syntax_throughput [megabytes]   (default 50)
 
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 #include "editor/syntax/line_colourer.h"
 #include "editor/syntax/style_sets.h"
 #include "editor/syntax/styled_spans.h"

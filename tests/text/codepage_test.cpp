@@ -1,6 +1,6 @@
 // The Windows-1252 table: every byte survives a round trip, characters the
 // code page lacks become "?", surrogate pairs count as one character.
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 #include <gtest/gtest.h>
 

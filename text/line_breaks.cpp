@@ -1,4 +1,4 @@
-#include "editor/model/line_breaks.h"
+#include "text/line_breaks.h"
 
 namespace quillon {
 

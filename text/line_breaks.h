@@ -2,7 +2,7 @@
 // How a file ends its lines, so that it is written back the way it came: the
 // kind of its first line break and whether its last line ends with one.
 
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 // Small helpers for UTF-8 and XML character tests on byte strings.
 
-#include "xmldoc/utf8_text.h"
+#include "text/utf8_text.h"
 
 #include <cstring>
 

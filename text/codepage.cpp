@@ -1,6 +1,6 @@
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
 #include <array>
 
@@ -61,12 +61,8 @@ std::string fromUtf16(std::u16string_view text)
     std::string out;
     out.resize(text.size());
     std::size_t length = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                          text[i + 1] <= 0xDFFF;
-        if (pair)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = nextUtf16CodePoint(text, i);
         out[length++] = c < 0x80 ? static_cast<char>(c) : fromUnicode(c);
     }
     out.resize(length);

@@ -13,4 +13,8 @@ char32_t nextCodePoint(std::string_view utf8, std::size_t& pos);
 
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// The character of UTF-16 text at `pos`, a surrogate pair taken as one, and
+// moves `pos` past it; a lone surrogate is returned as it is.
+char32_t nextUtf16CodePoint(std::u16string_view text, std::size_t& pos);
+
 }  // namespace quillon

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers for UTF-8 and XML character tests on byte strings.
 
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
 #include <cstddef>
 #include <string>

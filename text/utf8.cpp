@@ -1,4 +1,4 @@
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
 namespace quillon {
 
@@ -38,6 +38,14 @@ char32_t nextCodePoint(std::string_view utf8, std::size_t& pos)
     }
     pos += length;
     return value;
+}
+
+char32_t nextUtf16CodePoint(std::u16string_view text, std::size_t& pos)
+{
+    char32_t c = text[pos++];
+    if (c >= 0xD800 && c <= 0xDBFF && pos < text.size() && text[pos] >= 0xDC00 && text[pos] <= 0xDFFF)
+        c = 0x10000 + ((c - 0xD800) << 10) + (text[pos++] - 0xDC00);
+    return c;
 }
 
 void appendUtf8(std::string& out, char32_t cp)

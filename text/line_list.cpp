@@ -1,4 +1,4 @@
-#include "editor/model/line_list.h"
+#include "text/line_list.h"
 
 #include <algorithm>
 #include <cstring>
