@@ -96,7 +96,8 @@ public:
 
     bool overwrite() const { return overwrite_; }
     void setOverwrite(bool on) { overwrite_ = on; }
-    bool autoIndent() const { return autoIndent_; }
+    // Enter indents the new line, except while a step is undone or redone.
+    bool autoIndent() const { return !history_.performing(); }
 
     // --- Keys ---------------------------------------------------------------
     void typeChar(unsigned char c);  // one byte, 32-126 and 128-255; others are ignored
@@ -165,7 +166,6 @@ private:
     TextRange selection_;
     int preferredColumn_ = -1;
     bool overwrite_ = false;
-    bool autoIndent_ = true;
     UndoHistory history_;
     LineBreaks fileLineBreaks_;
     // Counts every change of the lines, so Undo and Redo can tell whether
