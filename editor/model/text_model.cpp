@@ -28,12 +28,12 @@ TextModel::TextModel()
     lines_.appendLine("");
 }
 
-void TextModel::addObserver(TextModelObserver* observer)
+void TextModel::addObserver(TextModelObserver* observer) const
 {
     observers_.push_back(observer);
 }
 
-void TextModel::removeObserver(TextModelObserver* observer)
+void TextModel::removeObserver(TextModelObserver* observer) const
 {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }

@@ -38,8 +38,10 @@ public:
     TextModel(const TextModel&) = delete;
     TextModel& operator=(const TextModel&) = delete;
 
-    void addObserver(TextModelObserver* observer);
-    void removeObserver(TextModelObserver* observer);
+    // Observing a model does not change it, so a view of a const model may
+    // observe it too.
+    void addObserver(TextModelObserver* observer) const;
+    void removeObserver(TextModelObserver* observer) const;
 
     // --- The text -----------------------------------------------------------
     const LineList& lines() const { return lines_; }
@@ -171,7 +173,7 @@ private:
     // Counts every change of the lines, so Undo and Redo can tell whether
     // they changed the text.
     unsigned long lineChanges_ = 0;
-    std::vector<TextModelObserver*> observers_;
+    mutable std::vector<TextModelObserver*> observers_;
 };
 
 }  // namespace quillon
