@@ -81,22 +81,6 @@ private:
     std::vector<std::string> lines_;
 };
 
-// Keeps the rows of wrapped lines through the change notifications alone, as
-// the editor view does while Word Wrap is on.
-class WrapFollower : public TextModelObserver {
-public:
-    WrapFollower(const TextModel& model, int width) : layout_(model) { layout_.setWidth(width); }
-    void linesDidChange(int first, int removed, int inserted) override
-    {
-        layout_.linesChanged(first, removed, inserted);
-    }
-    void textDidChange() override {}
-    const WrapLayout& layout() const { return layout_; }
-
-private:
-    WrapLayout layout_;
-};
-
 // The followed rows agree line by line with a layout measured afresh; each
 // line's rows run from its start to its end, none wider than the width; and
 // a line's first, middle and last rows are found by index and by position.
@@ -274,8 +258,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TextModel model;
     LineMirror mirror(model);
     model.addObserver(&mirror);
-    WrapFollower wrap(model, 1 + static_cast<int>(text.size() % 37));
-    model.addObserver(&wrap);
+    // The layout follows the model's change notifications alone, as it does
+    // in the editor while Word Wrap is on.
+    WrapLayout wrap(model);
+    wrap.setWidth(1 + static_cast<int>(text.size() % 37));
     model.loadText(std::move(bytes));
     checkModel(model, mirror, "loadText");
     const std::vector<std::string> loaded = linesOf(model.lines());
@@ -364,13 +350,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        std::string(names[op]) + ": an edit split a character into stray bytes");
         }
         if (fullCheckDue(model, step))
-            checkWrapLayout(model, wrap.layout(), names[op]);
+            checkWrapLayout(model, wrap, names[op]);
         if (model.history().undoableCount() + model.history().redoableCount() >= UndoHistory::kLimit)
             undoable = false;
     }
 
     checkModel(model, mirror, "the last operation");
-    checkWrapLayout(model, wrap.layout(), "the last operation");
+    checkWrapLayout(model, wrap, "the last operation");
     if (undoable) {
         const std::vector<std::string> edited = linesOf(model.lines());
         int undone = 0;
@@ -388,7 +374,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkSameLines(withFirstLine(model.lines()), withFirstLine(edited),
                        "redoing every step gives back the edited text");
     }
-    model.removeObserver(&wrap);
     model.removeObserver(&mirror);
     return 0;
 }

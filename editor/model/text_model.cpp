@@ -28,12 +28,12 @@ TextModel::TextModel()
     lines_.appendLine("");
 }
 
-void TextModel::addObserver(TextModelObserver* observer)
+void TextModel::addObserver(TextModelObserver* observer) const
 {
     observers_.push_back(observer);
 }
 
-void TextModel::removeObserver(TextModelObserver* observer)
+void TextModel::removeObserver(TextModelObserver* observer) const
 {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
@@ -253,13 +253,7 @@ void TextModel::loadText(std::string bytes)
 
 void TextModel::recordWholeText(LineList&& before, TextPos caretBefore)
 {
-    UndoStep step;
-    step.kind = UndoKind::WholeText;
-    step.before = caretBefore;
-    step.after = caret_;
-    step.oldLines = std::make_shared<const LineList>(std::move(before));
-    step.newLines = std::make_shared<const LineList>(lines_);
-    history_.record(std::move(step));
+    history_.record(UndoStep::wholeText(caretBefore, caret_, std::move(before), lines_));
 }
 
 void TextModel::replaceText(std::string bytes)
@@ -300,12 +294,7 @@ void TextModel::removeSelectionRecorded()
     const TextRange range{clamp(selection_.start), clamp(selection_.end)};
     if (range.empty())
         return;
-    UndoStep step;
-    step.kind = UndoKind::DeletedBlock;
-    step.before = caret_;
-    step.after = range.start;
-    step.block = range;
-    step.text = rangeText(range);
+    UndoStep step = UndoStep::deletedBlock(caret_, range, rangeText(range));
     eraseRaw(range);
     setSelectionInternal({range.start, range.start});
     setCaretInternal(range.start);
@@ -318,12 +307,7 @@ void TextModel::insertTyped(std::string_view text)
     const TextPos after = insertRaw(before, text);
     setSelectionInternal({after, after});
     setCaretInternal(after);
-    UndoStep step;
-    step.kind = UndoKind::TypedText;
-    step.before = before;
-    step.after = after;
-    step.text = std::string(text);
-    history_.record(std::move(step));
+    history_.record(UndoStep::typed(before, after, std::string(text)));
 }
 
 // One typed character takes the place of the character at the caret.
@@ -339,13 +323,7 @@ void TextModel::overwriteTyped(std::string_view text)
     const TextPos after{before.line, before.column + static_cast<int>(text.size())};
     setSelectionInternal({after, after});
     setCaretInternal(after);
-    UndoStep step;
-    step.kind = UndoKind::Overwritten;
-    step.before = before;
-    step.after = after;
-    step.text = std::string(text);
-    step.replaced = std::move(replaced);
-    history_.record(std::move(step));
+    history_.record(UndoStep::overwritten(before, after, std::string(text), std::move(replaced)));
 }
 
 void TextModel::typeChar(unsigned char c)
@@ -410,13 +388,7 @@ void TextModel::splitLineForEnter()
     const TextPos after{before.line + 1, static_cast<int>(indentText.size())};
     setSelectionInternal({after, after});
     setCaretInternal(after);
-    UndoStep step;
-    step.kind = UndoKind::TypedText;
-    step.before = before;
-    step.after = after;
-    step.text = "\r" + indentText;
-    step.enterTrims = {trim};
-    history_.record(std::move(step));
+    history_.record(UndoStep::typed(before, after, "\r" + indentText, {trim}));
 }
 
 void TextModel::pressEnter()
@@ -426,7 +398,7 @@ void TextModel::pressEnter()
     ensureFirstLine();
     setCaretInternal(onBoundary(caret_));
     fillLineTo(caret_);
-    if (autoIndent_)
+    if (autoIndent())
         splitLineForEnter();
     else
         insertTyped("\r");
@@ -472,21 +444,7 @@ void TextModel::pressShiftTab()
 
 void TextModel::deleteChars(bool backspace, TextPos from, TextPos to)
 {
-    UndoStep step;
-    step.kind = UndoKind::DeletedChars;
-    step.byBackspace = backspace;
-    step.before = caret_;
-    step.after = from;
-    step.text = rangeText({from, to});
-    // A removed line break is recorded as one CR.
-    std::string compact;
-    compact.reserve(step.text.size());
-    for (std::size_t i = 0; i < step.text.size(); ++i) {
-        if (step.text[i] == '\r' && i + 1 < step.text.size() && step.text[i + 1] == '\n')
-            ++i;
-        compact.push_back(step.text[i] == '\n' ? '\r' : step.text[i]);
-    }
-    step.text = std::move(compact);
+    UndoStep step = UndoStep::deletedChars(caret_, from, rangeText({from, to}), backspace);
     eraseRaw({from, to});
     setSelectionInternal({from, from});
     setCaretInternal(from);
@@ -583,12 +541,7 @@ void TextModel::paste(const std::optional<std::string>& clipboardText)
         after = insertRaw(before, text);
     setSelectionInternal({after, after});
     setCaretInternal(after);
-    UndoStep step;
-    step.kind = UndoKind::PastedText;
-    step.before = before;
-    step.after = after;
-    step.text = text;
-    history_.record(std::move(step));
+    history_.record(UndoStep::pasted(before, after, text));
     notifyTextChanged();
 }
 
@@ -598,14 +551,11 @@ void TextModel::deleteLine()
         return;
     preferredColumn_ = -1;
     const int index = hasSelection() ? selection_.start.line : caret_.line;
-    UndoStep step;
-    step.kind = UndoKind::DeletedLine;
-    step.before = caret_;
-    step.lineIndex = index;
-    step.text = std::string(lines_[index]);
+    const TextPos caretBefore = caret_;
+    std::string removed(lines_[index]);
+    const bool emptiedOnly = lineCount() == 1;
     TextPos caret = caret_;
-    if (lineCount() == 1) {
-        step.lineEmptiedOnly = true;
+    if (emptiedOnly) {
         lines_.setLine(0, "");
         notifyLines(0, 1, 1);
         caret = {0, 0};
@@ -621,7 +571,7 @@ void TextModel::deleteLine()
     caret.column = std::min(caret.column, lineLength(caret.line));
     setSelectionInternal({caret, caret});
     setCaretInternal(caret);
-    step.after = caret;
+    UndoStep step = UndoStep::deletedLine(caretBefore, caret, index, std::move(removed), emptiedOnly);
     history_.record(std::move(step));
     notifyTextChanged();
 }

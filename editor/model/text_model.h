@@ -38,8 +38,10 @@ public:
     TextModel(const TextModel&) = delete;
     TextModel& operator=(const TextModel&) = delete;
 
-    void addObserver(TextModelObserver* observer);
-    void removeObserver(TextModelObserver* observer);
+    // Observing a model does not change it, so a view of a const model may
+    // observe it too.
+    void addObserver(TextModelObserver* observer) const;
+    void removeObserver(TextModelObserver* observer) const;
 
     // --- The text -----------------------------------------------------------
     const LineList& lines() const { return lines_; }
@@ -96,7 +98,8 @@ public:
 
     bool overwrite() const { return overwrite_; }
     void setOverwrite(bool on) { overwrite_ = on; }
-    bool autoIndent() const { return autoIndent_; }
+    // Enter indents the new line, except while a step is undone or redone.
+    bool autoIndent() const { return !history_.performing(); }
 
     // --- Keys ---------------------------------------------------------------
     void typeChar(unsigned char c);  // one byte, 32-126 and 128-255; others are ignored
@@ -165,13 +168,12 @@ private:
     TextRange selection_;
     int preferredColumn_ = -1;
     bool overwrite_ = false;
-    bool autoIndent_ = true;
     UndoHistory history_;
     LineBreaks fileLineBreaks_;
     // Counts every change of the lines, so Undo and Redo can tell whether
     // they changed the text.
     unsigned long lineChanges_ = 0;
-    std::vector<TextModelObserver*> observers_;
+    mutable std::vector<TextModelObserver*> observers_;
 };
 
 }  // namespace quillon

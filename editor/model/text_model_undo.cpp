@@ -35,8 +35,9 @@ void TextModel::redo()
     perform(history_.takeRedo(), &TextModel::runRedo);
 }
 
-// Runs a step with auto-indentation off and recording suspended; only a step
-// that changed the text raises the change event.
+// Runs a step while the history is performing it, which suspends recording
+// and auto-indentation; only a step that changed the text raises the change
+// event.
 void TextModel::perform(const UndoStep* step, void (TextModel::*run)(const UndoStep&))
 {
     if (!step)
@@ -44,9 +45,7 @@ void TextModel::perform(const UndoStep* step, void (TextModel::*run)(const UndoS
     const unsigned long changesBefore = lineChanges_;
     {
         UndoHistory::PerformingGuard guard(history_);
-        autoIndent_ = false;
         (this->*run)(*step);
-        autoIndent_ = true;
     }
     keepOnBoundaries();
     if (lineChanges_ != changesBefore)

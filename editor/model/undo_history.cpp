@@ -2,6 +2,83 @@
 
 namespace quillon {
 
+UndoStep UndoStep::typed(TextPos before, TextPos after, std::string text, std::vector<EnterTrim> enterTrims)
+{
+    UndoStep step;
+    step.kind = UndoKind::TypedText;
+    step.before = before;
+    step.after = after;
+    step.text = std::move(text);
+    step.enterTrims = std::move(enterTrims);
+    return step;
+}
+
+UndoStep UndoStep::overwritten(TextPos before, TextPos after, std::string text, std::string replaced)
+{
+    UndoStep step = typed(before, after, std::move(text));
+    step.kind = UndoKind::Overwritten;
+    step.replaced = std::move(replaced);
+    return step;
+}
+
+// A removed line break is recorded as one CR.
+UndoStep UndoStep::deletedChars(TextPos before, TextPos after, std::string_view text, bool byBackspace)
+{
+    UndoStep step;
+    step.kind = UndoKind::DeletedChars;
+    step.before = before;
+    step.after = after;
+    step.byBackspace = byBackspace;
+    step.text.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        step.text.push_back(text[i] == '\n' ? '\r' : text[i]);
+    }
+    return step;
+}
+
+UndoStep UndoStep::deletedLine(TextPos before, TextPos after, int lineIndex, std::string text, bool emptiedOnly)
+{
+    UndoStep step;
+    step.kind = UndoKind::DeletedLine;
+    step.before = before;
+    step.after = after;
+    step.lineIndex = lineIndex;
+    step.text = std::move(text);
+    step.lineEmptiedOnly = emptiedOnly;
+    return step;
+}
+
+UndoStep UndoStep::deletedBlock(TextPos before, TextRange block, std::string text)
+{
+    UndoStep step;
+    step.kind = UndoKind::DeletedBlock;
+    step.before = before;
+    step.after = block.start;
+    step.block = block;
+    step.text = std::move(text);
+    return step;
+}
+
+UndoStep UndoStep::pasted(TextPos before, TextPos after, std::string text)
+{
+    UndoStep step = typed(before, after, std::move(text));
+    step.kind = UndoKind::PastedText;
+    return step;
+}
+
+UndoStep UndoStep::wholeText(TextPos before, TextPos after, LineList oldLines, LineList newLines)
+{
+    UndoStep step;
+    step.kind = UndoKind::WholeText;
+    step.before = before;
+    step.after = after;
+    step.oldLines = std::make_shared<const LineList>(std::move(oldLines));
+    step.newLines = std::make_shared<const LineList>(std::move(newLines));
+    return step;
+}
+
 void UndoHistory::record(UndoStep step)
 {
     if (performing_)

@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillon {
@@ -44,6 +45,16 @@ struct UndoStep {
     bool lineEmptiedOnly = false;  // DeletedLine: the only line was emptied, not removed
     std::shared_ptr<const LineList> oldLines;  // WholeText
     std::shared_ptr<const LineList> newLines;  // WholeText
+
+    // One named constructor for each kind, so a step is always complete.
+    static UndoStep typed(TextPos before, TextPos after, std::string text, std::vector<EnterTrim> enterTrims = {});
+    static UndoStep overwritten(TextPos before, TextPos after, std::string text, std::string replaced);
+    // `text` as the removed range reads, lines joined by CR LF.
+    static UndoStep deletedChars(TextPos before, TextPos after, std::string_view text, bool byBackspace);
+    static UndoStep deletedLine(TextPos before, TextPos after, int lineIndex, std::string text, bool emptiedOnly);
+    static UndoStep deletedBlock(TextPos before, TextRange block, std::string text);
+    static UndoStep pasted(TextPos before, TextPos after, std::string text);
+    static UndoStep wholeText(TextPos before, TextPos after, LineList oldLines, LineList newLines);
 };
 
 class UndoHistory {

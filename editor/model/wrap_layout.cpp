@@ -73,10 +73,29 @@ std::vector<int> wrapRowStarts(std::string_view line, int width, CharSet set)
     return starts;
 }
 
+WrapLayout::WrapLayout(const TextModel& model) : model_(model)
+{
+    model_.addObserver(this);
+}
+
+WrapLayout::~WrapLayout()
+{
+    model_.removeObserver(this);
+}
+
 void WrapLayout::setWidth(int columns)
 {
     width_ = std::max(1, columns);
     reset();
+}
+
+void WrapLayout::switchOff()
+{
+    width_ = 0;
+    rows_.clear();
+    firstRow_.clear();
+    sumsValidUpTo_ = 0;
+    totalRows_ = 0;
 }
 
 bool WrapLayout::cutByBytes(int line) const
@@ -106,8 +125,12 @@ void WrapLayout::reset()
     sumsValidUpTo_ = 0;
 }
 
-void WrapLayout::linesChanged(int first, int removed, int inserted)
+// Lines [first, first + removed) were replaced by `inserted` lines. When the
+// document's character set changed with them, every line is measured again.
+void WrapLayout::linesDidChange(int first, int removed, int inserted)
 {
+    if (width_ == 0)
+        return;
     const bool consistent = first >= 0 && removed >= 0 && inserted >= 0 &&
                             first + removed <= static_cast<int>(rows_.size()) &&
                             static_cast<int>(rows_.size()) - removed + inserted == model_.lineCount();

@@ -4,10 +4,11 @@
 // or at the width where a row has no blank; the width counts cells, two for
 // an East Asian wide character, and a cut never falls inside a character.
 // Lines longer than kWordBreakLimit are cut at the width alone, so that
-// finding a row of a huge single line of ASCII costs nothing. Row counts are kept per line and their
-// running sums are brought up to date only when asked for, so an edit costs
-// the changed lines, and a pass over the sums below them only when a line's
-// row count changed.
+// finding a row of a huge single line of ASCII costs nothing. While it has a
+// width the layout follows the model's changes: row counts are kept per line
+// and their running sums are brought up to date only when asked for, so an
+// edit costs the changed lines, and a pass over the sums below them only
+// when a line's row count changed.
 
 #include "editor/model/text_model.h"
 #include "text/char_set.h"
@@ -21,7 +22,7 @@ namespace quillon {
 // Where the rows of a line start, as byte offsets: the first is 0.
 std::vector<int> wrapRowStarts(std::string_view line, int width, CharSet set);
 
-class WrapLayout {
+class WrapLayout : private TextModelObserver {
 public:
     static constexpr int kWordBreakLimit = 65536;
 
@@ -38,17 +39,18 @@ public:
         int lastCaretColumn() const { return lastCaret; }
     };
 
-    explicit WrapLayout(const TextModel& model) : model_(model) {}
+    explicit WrapLayout(const TextModel& model);
+    ~WrapLayout() override;
+    WrapLayout(const WrapLayout&) = delete;
+    WrapLayout& operator=(const WrapLayout&) = delete;
 
+    // The width in columns; 0 while the layout is off.
     int width() const { return width_; }
-    // Sets the width in columns (at least 1) and measures every line.
+    // Sets the width in columns (at least 1), measures every line and follows
+    // the model's changes from now on.
     void setWidth(int columns);
-    // Measures every line again (the whole text was replaced).
-    void reset();
-    // Lines [first, first + removed) were replaced by `inserted` lines. When
-    // the document's character set changed with them, every line is measured
-    // again.
-    void linesChanged(int first, int removed, int inserted);
+    // Stops following the model and forgets the rows.
+    void switchOff();
 
     // Rows in the whole text; an empty text shows one.
     int rowCount() const;
@@ -60,6 +62,10 @@ public:
     int rowIndexOf(TextPos pos) const;
 
 private:
+    void linesDidChange(int first, int removed, int inserted) override;
+    void textDidChange() override {}
+    // Measures every line again.
+    void reset();
     // The rows of one line cut by blanks or by characters.
     std::vector<Row> rowsOf(int line) const;
     Row makeRow(int line, int start, int end, bool last) const;
@@ -69,10 +75,9 @@ private:
     void updateSums() const;
 
     const TextModel& model_;
-    int width_ = 80;
+    int width_ = 0;
     CharSet measuredIn_ = CharSet::Utf8;  // the document's set when the lines were measured
     std::vector<int> rows_;      // rows of each line
-    // The running sums are a cache, brought up to date by the queries.
     // Running sums, a cache the queries bring up to date: the index of each
     // line's first row.
     mutable std::vector<int> firstRow_;

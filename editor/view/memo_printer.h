@@ -4,7 +4,7 @@
 // gutter, numbers or margin line, on the default printer without a dialog.
 
 #include "editor/view/line_painter.h"
-#include "editor/view/print_layout.h"
+#include "editor/model/print_layout.h"
 
 #include <QString>
 

@@ -195,6 +195,8 @@ void TAdvMemo::setWordWrap(bool on)
     setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     if (on)
         wrap_.setWidth(wrapWidth());
+    else
+        wrap_.switchOff();
     updateScrollBars();
     verticalScrollBar()->setValue(on ? wrap_.firstRowOf(topLine) : topLine);
     horizontalScrollBar()->setValue(0);
@@ -221,21 +223,6 @@ void TAdvMemo::updateWrapWidth()
     verticalScrollBar()->setValue(wrap_.firstRowOf(topLine));
 }
 
-int TAdvMemo::longestLineLength()
-{
-    if (longestLine_ < 0 || longestLine_ >= model_.lineCount()) {
-        longestLength_ = 0;
-        longestLine_ = 0;
-        for (int i = 0; i < model_.lineCount(); ++i) {
-            if (model_.lineLength(i) > longestLength_) {
-                longestLength_ = model_.lineLength(i);
-                longestLine_ = i;
-            }
-        }
-    }
-    return longestLength_;
-}
-
 void TAdvMemo::updateScrollBars()
 {
     const int rows = wordWrap_ ? wrap_.rowCount() : std::max(1, model_.lineCount());
@@ -244,7 +231,7 @@ void TAdvMemo::updateScrollBars()
     verticalScrollBar()->setSingleStep(1);
     // Bytes stand for cells here: a line never takes more cells than bytes,
     // and counting cells would walk every line of the text.
-    const int columns = wordWrap_ ? 0 : std::max(longestLineLength(), model_.caret().column) + 1;
+    const int columns = wordWrap_ ? 0 : std::max(longestLine_.length(), model_.caret().column) + 1;
     horizontalScrollBar()->setRange(0, std::max(0, columns - visibleColumnCount()));
     horizontalScrollBar()->setPageStep(visibleColumnCount());
     horizontalScrollBar()->setSingleStep(1);
@@ -326,26 +313,8 @@ QPoint TAdvMemo::pointOf(TextPos pos) const
 
 // --- Model events ---------------------------------------------------------------
 
-void TAdvMemo::linesDidChange(int first, int removed, int inserted)
+void TAdvMemo::linesDidChange(int, int, int)
 {
-    const bool grewInPlace = removed == 1 && inserted == 1 && longestLine_ == first &&
-                             model_.lineLength(first) >= longestLength_;
-    if (grewInPlace)
-        longestLength_ = model_.lineLength(first);
-    else if (longestLine_ >= first && longestLine_ < first + removed)
-        longestLine_ = -1;
-    else if (longestLine_ >= first + removed)
-        longestLine_ += inserted - removed;
-    if (longestLine_ >= 0) {
-        for (int i = first; i < first + inserted && i < model_.lineCount(); ++i) {
-            if (model_.lineLength(i) > longestLength_) {
-                longestLength_ = model_.lineLength(i);
-                longestLine_ = i;
-            }
-        }
-    }
-    if (wordWrap_)
-        wrap_.linesChanged(first, removed, inserted);
     updateScrollBars();
     viewport()->update();
 }

@@ -7,7 +7,8 @@
 #include "editor/model/text_model.h"
 #include "editor/view/line_painter.h"
 #include "editor/view/memo_colours.h"
-#include "editor/view/syntax_colouring.h"
+#include "editor/syntax/syntax_colouring.h"
+#include "editor/model/longest_line.h"
 #include "editor/model/wrap_layout.h"
 
 #include <QAbstractScrollArea>
@@ -155,7 +156,6 @@ private:
     void moveCaretByRows(int delta, bool extend);
     void paintCaret(QPainter& painter);
     void updateScrollBars();
-    int longestLineLength();
     void selectWordAt(TextPos pos);
 
     Platform& platform_;
@@ -179,9 +179,8 @@ private:
     TextPos rowMoveCaret_{-1, -1};
     int rowMoveColumn_ = 0;
 
-    // The longest line, kept up to date cheaply for the horizontal scroll bar.
-    int longestLength_ = 0;
-    int longestLine_ = -1;  // -1: recompute on next use
+    // For the horizontal scroll bar.
+    LongestLine longestLine_{model_};
 };
 
 }  // namespace quillon

@@ -119,22 +119,11 @@ TEST_F(WrapLayoutTest, HugeLinesFindTheirRowsByArithmetic)
     EXPECT_EQ(layout.rowIndexOf({1, WrapLayout::kWordBreakLimit + 3}), rows);
 }
 
-// After every edit, the layout that followed the edits agrees row for row
-// with one measured afresh.
+// After every edit, the layout that followed the model's edits agrees row
+// for row with one measured afresh.
 TEST_F(WrapLayoutTest, FollowsEditsAsAFreshLayoutWouldMeasure)
 {
     load("one two three four five\r\nsix\r\n\r\nseven eight nine ten eleven twelve\r\nend");
-    struct Follower : TextModelObserver {
-        explicit Follower(WrapLayout& layout) : layout(layout) {}
-        void linesDidChange(int first, int removed, int inserted) override
-        {
-            layout.linesChanged(first, removed, inserted);
-        }
-        void textDidChange() override {}
-        WrapLayout& layout;
-    } follower(layout);
-    model.addObserver(&follower);
-
     std::mt19937 random(7);
     const std::vector<std::string> pieces = {"a", "bb ", " ", "word ", "\r\n", "longerword", "x y z "};
     for (int step = 0; step < 400; ++step) {
@@ -160,7 +149,6 @@ TEST_F(WrapLayoutTest, FollowsEditsAsAFreshLayoutWouldMeasure)
                 << "step " << step << " row " << i;
         }
     }
-    model.removeObserver(&follower);
 }
 
 }  // namespace

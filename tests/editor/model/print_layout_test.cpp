@@ -1,6 +1,6 @@
 // How the printed text falls on pages: lines per page, page count, the lines
 // of each page and their bands.
-#include "editor/view/print_layout.h"
+#include "editor/model/print_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Pagination arithmetic of the printed text: lines per page, pages and bands.
-#include "editor/view/print_layout.h"
+#include "editor/model/print_layout.h"
 
 #include <algorithm>
 

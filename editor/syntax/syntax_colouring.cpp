@@ -1,4 +1,4 @@
-#include "editor/view/syntax_colouring.h"
+#include "editor/syntax/syntax_colouring.h"
 
 namespace quillon {
 

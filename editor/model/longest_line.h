@@ -1,0 +1,29 @@
+#pragma once
+// The length of the text's longest line, in bytes (never fewer than its
+// cells), kept up to date as the model changes: an edit costs the lines it
+// changed, and only the removal of the longest line asks for a scan of all,
+// which waits until the length is next asked for.
+
+#include "editor/model/text_model.h"
+
+namespace quillon {
+
+class LongestLine : private TextModelObserver {
+public:
+    explicit LongestLine(const TextModel& model);
+    ~LongestLine() override;
+    LongestLine(const LongestLine&) = delete;
+    LongestLine& operator=(const LongestLine&) = delete;
+
+    int length();
+
+private:
+    void linesDidChange(int first, int removed, int inserted) override;
+    void textDidChange() override {}
+
+    const TextModel& model_;
+    int length_ = 0;
+    int line_ = -1;  // -1: scan on the next question
+};
+
+}  // namespace quillon
