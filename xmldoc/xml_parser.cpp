@@ -160,11 +160,16 @@ private:
             // libxml2 keeps its validity verdict, IDREF checks included, in
             // ctxt->valid, which a document without a DTD also clears.
             const bool invalid = validating() && doc && doc->intSubset && !ctxt->valid;
-            failed = !doc || !ctxt->wellFormed || !ctxt->nsWellFormed || hasError_ || invalid;
+            // libxml2 stops a parse that ran out of memory without always
+            // clearing wellFormed: what it built is then incomplete.
+            const bool outOfMemory = ctxt->errNo == XML_ERR_NO_MEMORY;
+            failed = !doc || !ctxt->wellFormed || !ctxt->nsWellFormed || hasError_ || invalid || outOfMemory;
             if (failed && !hasError_ && otherError_) {
                 first_ = *otherError_;
                 hasError_ = true;
             }
+            if (outOfMemory && !hasError_)
+                record(XML_ERR_NO_MEMORY, 1, 1, "There is not enough memory to read the document");
             if (failed && !hasError_)
                 record(ctxt->errNo ? ctxt->errNo : XML_ERR_INTERNAL_ERROR, 1, 1,
                        invalid ? "The document is not valid" : "The document could not be parsed");

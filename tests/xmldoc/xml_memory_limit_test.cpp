@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <fstream>
@@ -38,13 +39,17 @@ long addressSpaceKilobytes()
     return 0;
 }
 
-// Caps the child's address space at what it uses now plus the room.
+// Caps the child's address space at what it uses now plus the room. Memory
+// the heap holds free (left by generating the documents) is taken off the
+// room: the commands could reuse it without asking for more.
 bool limitAddressSpace()
 {
+    malloc_trim(0);
     const long used = addressSpaceKilobytes();
     if (used == 0)
         return false;
-    const rlim_t limit = static_cast<rlim_t>(used + kRoomKilobytes) * 1024;
+    const long heldFree = static_cast<long>(mallinfo2().fordblks / 1024);
+    const rlim_t limit = static_cast<rlim_t>(used + kRoomKilobytes - heldFree) * 1024;
     const rlimit bounds{limit, limit};
     return setrlimit(RLIMIT_AS, &bounds) == 0;
 }
@@ -109,7 +114,8 @@ TEST(XmlMemoryLimitTest, CommandsStreamWithinALimitTheTreeExceeds)
     for (int i = 0; i < documents.plain.size(); ++i)
         saved.append(documents.plain[i]).append("\n");
     EXPECT_EQ(test::readFile(documents.savePath), saved);
-    EXPECT_NE(test::runInChild(false, &treeParse, &documents), 0) << "the tree fits in the limit: it proves nothing";
+    EXPECT_NE(test::runInChild(false, &treeParse, &documents), 0)
+        << "the tree fits in the limit, or a parse that ran out of memory was taken for a success";
 }
 
 }  // namespace
