@@ -22,8 +22,18 @@ QString withDesktopLineBreaks(const QString& text)
 #ifdef Q_OS_WIN
     return text;
 #else
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // One pass: QString::replace moves the rest of a long text again for
+    // every batch of matches.
+    QString lines(text.size(), Qt::Uninitialized);
+    const QChar* from = text.constData();
+    const QChar* const end = from + text.size();
+    QChar* to = lines.data();
+    for (; from != end; ++from) {
+        if (*from == u'\r' && from + 1 != end && from[1] == u'\n')
+            continue;
+        *to++ = *from;
+    }
+    lines.resize(to - lines.constData());
     return lines;
 #endif
 }

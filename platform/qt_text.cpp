@@ -6,10 +6,12 @@ namespace quillon {
 
 QString qtTextOf(CharSet set, std::string_view bytes)
 {
-    // Copied unit by unit: QString::fromUtf16 would take a leading byte order
-    // mark for a signature and drop it.
-    const std::u16string units = decodeToUtf16(set, bytes);
-    return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
+    // Decoded straight into the string's own units: QString::fromUtf16 would
+    // take a leading byte order mark for a signature and drop it.
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    const std::size_t units = decodeToUtf16(set, bytes, reinterpret_cast<char16_t*>(text.data()));
+    text.resize(static_cast<qsizetype>(units));
+    return text;
 }
 
 std::string bytesOf(CharSet set, const QString& text)

@@ -6,32 +6,36 @@
 
 namespace quillon {
 
-namespace {
-
-void appendUtf16(std::u16string& out, char32_t c)
+std::size_t decodeToUtf16(CharSet set, std::string_view bytes, char16_t* out)
 {
-    if (c < 0x10000) {
-        out.push_back(static_cast<char16_t>(c));
-        return;
+    if (set == CharSet::Windows1252) {
+        codepage::toUtf16(bytes, out);
+        return bytes.size();
     }
-    c -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    char16_t* next = out;
+    for (std::size_t at = 0; at < bytes.size();) {
+        // ASCII, most of any document, goes over without decoding.
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            *next++ = static_cast<char16_t>(bytes[at++]);
+            continue;
+        }
+        char32_t c = charAt(set, bytes, at);
+        at += static_cast<std::size_t>(charLengthAt(set, bytes, at));
+        if (c < 0x10000) {
+            *next++ = static_cast<char16_t>(c);
+        } else {
+            c -= 0x10000;
+            *next++ = static_cast<char16_t>(0xD800 + (c >> 10));
+            *next++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        }
+    }
+    return static_cast<std::size_t>(next - out);
 }
-
-}  // namespace
 
 std::u16string decodeToUtf16(CharSet set, std::string_view bytes)
 {
-    std::u16string out;
-    out.reserve(bytes.size());
-    if (set == CharSet::Windows1252) {
-        out.resize(bytes.size());
-        codepage::toUtf16(bytes, out.data());
-        return out;
-    }
-    for (std::size_t at = 0; at < bytes.size(); at += static_cast<std::size_t>(charLengthAt(set, bytes, at)))
-        appendUtf16(out, charAt(set, bytes, at));
+    std::u16string out(bytes.size(), u'\0');
+    out.resize(decodeToUtf16(set, bytes, out.data()));
     return out;
 }
 

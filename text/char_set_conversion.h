@@ -15,6 +15,9 @@
 namespace quillon {
 
 std::u16string decodeToUtf16(CharSet set, std::string_view bytes);
+// The same into a buffer of at least bytes.size() units (no character gives
+// more units than it has bytes); returns how many were written.
+std::size_t decodeToUtf16(CharSet set, std::string_view bytes, char16_t* out);
 std::string decodeToUtf8(CharSet set, std::string_view bytes);
 
 std::string encodeFromUtf16(CharSet set, std::u16string_view text);
