@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -34,7 +35,7 @@ long kilobytesField(const std::string& path, const std::string& field)
 }
 
 // Waits for the child; with a cap, polls its resident memory meanwhile.
-pid_t waitFor(pid_t pid, int& status, rusage& usage, long memoryCapKilobytes, bool& stoppedForMemory)
+pid_t waitFor(pid_t pid, int& status, rusage& usage, long memoryCapKilobytes, ChildRun& run)
 {
     const int flags = memoryCapKilobytes > 0 ? WNOHANG : 0;
     const std::string statusPath = "/proc/" + std::to_string(pid) + "/status";
@@ -45,8 +46,9 @@ pid_t waitFor(pid_t pid, int& status, rusage& usage, long memoryCapKilobytes, bo
         if (done < 0 && errno != EINTR)
             return done;
         if (done == 0) {
-            if (!stoppedForMemory && kilobytesField(statusPath, "VmRSS") > memoryCapKilobytes) {
-                stoppedForMemory = true;
+            run.polledPeakKilobytes = std::max(run.polledPeakKilobytes, kilobytesField(statusPath, "VmHWM"));
+            if (!run.stoppedForMemory && kilobytesField(statusPath, "VmRSS") > memoryCapKilobytes) {
+                run.stoppedForMemory = true;
                 kill(pid, SIGKILL);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -81,7 +83,7 @@ ChildRun runChild(const std::vector<std::string>& argv, const std::string& outpu
     int status = 0;
     rusage usage{};
     ChildRun run;
-    if (waitFor(pid, status, usage, memoryCapKilobytes, run.stoppedForMemory) < 0)
+    if (waitFor(pid, status, usage, memoryCapKilobytes, run) < 0)
         throw std::runtime_error("Lost the child process " + argv[0] + ": " + std::strerror(errno));
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +

@@ -15,6 +15,9 @@ struct ChildRun {
     int exitCode = -1;       // -1 when it was killed by a signal
     int signal = 0;          // the signal that ended it, if one did
     bool stoppedForMemory = false;  // ended by the memory cap below
+    // With a cap: the largest VmHWM seen while polling. Unlike ru_maxrss it
+    // is the child's own, not carried over from this process across exec.
+    long polledPeakKilobytes = 0;
 };
 
 // Runs `argv` (argv[0] is looked up on PATH) with its standard output going

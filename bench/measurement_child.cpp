@@ -102,8 +102,10 @@ ChildOutcome tryMeasureInChild(const std::string& self, const std::string& name,
     outcome.measurement = readReport(reportPath);
     if (child.exitCode != 0 || child.stoppedForMemory) {
         outcome.failure = whyItStopped(child, errorLine);
-        // What the kernel saw is the best peak there is for a child that died.
-        outcome.measurement.peakKilobytes = child.peakKilobytes;
+        // A child that died printed no peak; what polling saw of it is the
+        // best figure there is (none without a cap: ru_maxrss would mix in
+        // this process's own high-water mark).
+        outcome.measurement.peakKilobytes = child.polledPeakKilobytes;
         outcome.measurement.timing = {child.seconds, child.cpuSeconds};
         return outcome;
     }

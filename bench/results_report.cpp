@@ -147,8 +147,9 @@ void Report::hugeTargets()
         const Measurement& m = found->measurement;
         const double peak = static_cast<double>(m.peakKilobytes);
         std::string measured = found->finished ? "finished in " : "did not finish (" + found->failure + ") after ";
+        // A process that died is seen only by polling, which may miss its top.
         measured += duration(m.timing.wall) + " (processor time " + duration(m.timing.cpu) + "), peak " +
-                    mebibytes(peak);
+                    (found->finished ? "" : "at least ") + mebibytes(peak);
         row(name, "finishes within 3 GiB peak", measured, found->finished && peak <= limit, false);
     }
 }
@@ -339,7 +340,8 @@ void Report::huge()
     for (const HugeRun& run : huge.runs) {
         out_ << "| " << run.command << " | " << (run.finished ? "finished" : "**" + run.failure + "**") << " | "
              << duration(run.measurement.timing.wall) << " | " << duration(run.measurement.timing.cpu) << " | "
-             << mebibytes(static_cast<double>(run.measurement.peakKilobytes)) << " |\n";
+             << (run.finished ? "" : "at least ") << mebibytes(static_cast<double>(run.measurement.peakKilobytes))
+             << " |\n";
     }
     out_ << "\n";
 }
