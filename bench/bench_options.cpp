@@ -20,12 +20,12 @@ bool toNumber(const std::string& text, double& value)
 const char* benchUsage()
 {
     return "usage: quillon-bench [--sizes MB...] [--unicode-sizes MB...] [--repeat N] [--big-repeat N]\n"
-           "                     [--big-from MB]\n"
+           "                     [--big-from MB] [--huge-mb MB]\n"
            "                     [--keystroke-lines N] [--keystrokes N] [--comment-mb MB]\n"
            "                     [--output FILE.md] [--work-dir DIR]\n"
-           "       quillon-bench --open-only FILE   (prints the peak memory after opening FILE)\n"
-           "       quillon-bench --measure open|save|format|validate|find|colour|copy FILE [--save-to FILE]\n"
-           "                                        (one measurement in this process, times printed)\n";
+           "       quillon-bench --resting          (prints the peak memory of a main window that opens nothing)\n"
+           "       quillon-bench --measure open|save|format|validate|find|colour|copy|ctrl-end FILE [--save-to FILE]\n"
+           "                                        (one measurement in this process, times and peak printed)\n";
 }
 
 std::optional<BenchOptions> parseBenchOptions(int argc, char** argv, std::string& error)
@@ -84,6 +84,14 @@ std::optional<BenchOptions> parseBenchOptions(int argc, char** argv, std::string
         } else if (name == "--big-from") {
             if (!value(options.bigFromMegabytes))
                 return std::nullopt;
+        } else if (name == "--huge-mb") {
+            // 0 turns the very large document off, as scripts/bench.sh allows.
+            if (i + 1 < args.size() && args[i + 1] == "0") {
+                options.hugeMegabytes = 0;
+                ++i;
+            } else if (!value(options.hugeMegabytes)) {
+                return std::nullopt;
+            }
         } else if (name == "--keystroke-lines") {
             if (!value(number))
                 return std::nullopt;
@@ -101,9 +109,8 @@ std::optional<BenchOptions> parseBenchOptions(int argc, char** argv, std::string
         } else if (name == "--work-dir") {
             if (!text(options.workDirectory))
                 return std::nullopt;
-        } else if (name == "--open-only") {
-            if (!text(options.openOnlyFile))
-                return std::nullopt;
+        } else if (name == "--resting") {
+            options.resting = true;
         } else if (name == "--measure") {
             if (!text(options.measure) || !text(options.measureFile))
                 return std::nullopt;

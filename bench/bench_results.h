@@ -2,21 +2,13 @@
 // What one benchmark run measured, ready to be written as a report.
 
 #include "bench/document_file.h"
-#include "bench/timing.h"
+#include "bench/measurement.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 namespace quillon::bench {
-
-// A command's median times in Quillon and the reference tool's on the same file.
-struct Comparison {
-    Timing quillon{NAN, NAN};
-    Timing reference{NAN, NAN};
-    double ratio() const { return quillon.wall / reference.wall; }
-    double cpuRatio() const { return quillon.cpu / reference.cpu; }
-};
 
 struct SizeResults {
     // The UTF-8 catalogue, on which only Open, Find and colouring are timed.
@@ -29,11 +21,25 @@ struct SizeResults {
     Comparison format;    // xmllint --format
     Comparison validate;  // xmllint --valid --noout
     Comparison find;      // grep -c
-    Timing colour{NAN, NAN};
-    Timing selectAllCopy{NAN, NAN};
-    long restKilobytes = 0;  // the open-only process before opening
-    long peakKilobytes = 0;  // ... and its peak after opening
-    long xmllintPeakKilobytes = 0;
+    Runs colour;
+    Runs selectAllCopy;
+    Runs ctrlEnd;  // only on the largest ASCII document
+    long xmllintPeakKilobytes = 0;  // xmllint --noout
+};
+
+// One command on the very large document, run once: it either finishes,
+// with its times and peak, or says why not.
+struct HugeRun {
+    std::string command;
+    bool finished = false;
+    std::string failure;
+    Measurement measurement;
+};
+
+struct HugeResults {
+    DocumentFile file;
+    DocumentFile validatedFile;
+    std::vector<HugeRun> runs;
 };
 
 struct EditingResults {
@@ -53,8 +59,16 @@ struct BenchResults {
     std::string date;
     unsigned cores = 0;
     std::string processor;
+    double loadBefore = NAN;  // the one-minute load average as the run began
+    double loadAfter = NAN;
+    int repeat = 0;  // runs per measurement below bigFrom
+    int bigRepeat = 0;
+    double bigFromMegabytes = 0;
+    // A fresh main window that opens nothing: the median VmHWM of `repeat` processes.
+    long restKilobytes = 0;
     std::vector<SizeResults> sizes;
     EditingResults editing;
+    HugeResults huge;  // no runs when the very large document was not asked for
 };
 
 }  // namespace quillon::bench

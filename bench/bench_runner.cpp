@@ -2,9 +2,9 @@
 // Quillon's run side by side, so both see the same machine load.
 #include "bench/bench_runner.h"
 
-#include "bench/bench_session.h"
 #include "bench/child_process.h"
 #include "bench/editing_bench.h"
+#include "bench/huge_document_bench.h"
 #include "bench/measurement_child.h"
 #include "bench/reference_tools.h"
 #include "bench/timing.h"
@@ -24,16 +24,13 @@ namespace quillon::bench {
 
 namespace {
 
-// A /proc/self/status figure in kilobytes ("VmHWM:   12345 kB").
-long statusKilobytes(const std::string& field)
+// The one-minute load average, which tells how busy the machine was.
+double loadAverage()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0)
-            return std::atol(line.c_str() + field.size() + 1);
-    }
-    return 0;
+    std::ifstream in("/proc/loadavg");
+    double load = NAN;
+    in >> load;
+    return load;
 }
 
 std::string processorName()
@@ -64,33 +61,42 @@ std::string sizeLabel(double megabytes)
     return text;
 }
 
-void progress(const std::string& where, const char* what, Timing quillon, Timing reference = {NAN, NAN})
+void progress(const std::string& where, const char* what, const Runs& quillon)
 {
-    if (std::isnan(reference.wall))
-        std::fprintf(stderr, "[%s] %-22s %10.4f s (cpu %.4f s)\n", where.c_str(), what, quillon.wall, quillon.cpu);
-    else
-        std::fprintf(stderr, "[%s] %-22s %10.4f s   reference %10.4f s   %.2f x (cpu %.2f x)\n", where.c_str(), what,
-                     quillon.wall, reference.wall, quillon.wall / reference.wall, quillon.cpu / reference.cpu);
+    const Timing median = quillon.median();
+    std::fprintf(stderr, "[%s] %-22s %10.4f s (cpu %.4f s), peak %ld MiB\n", where.c_str(), what, median.wall,
+                 median.cpu, quillon.peakKilobytes() / 1024);
 }
 
-// Runs the reference and Quillon alternately, `runs` times, and keeps both medians.
-Comparison compare(int runs, const std::function<Timing()>& quillon, const std::function<Timing()>& reference)
+void progress(const std::string& where, const char* what, const Comparison& c)
 {
-    std::vector<Timing> ours;
-    std::vector<Timing> theirs;
+    std::fprintf(stderr, "[%s] %-22s %10.4f s   reference %10.4f s   %.2f x (best %.2f x, cpu %.2f x), peak %ld MiB\n",
+                 where.c_str(), what, c.quillon.median().wall, c.referenceMedian().wall, c.ratio(), c.bestRatio(),
+                 c.cpuRatio(), c.quillon.peakKilobytes() / 1024);
+}
+
+void progress(const std::string& where, const char* what, Timing timing)
+{
+    std::fprintf(stderr, "[%s] %-22s %10.4f s (cpu %.4f s)\n", where.c_str(), what, timing.wall, timing.cpu);
+}
+
+// Runs Quillon and the reference alternately, Quillon first, `runs` times.
+Comparison compare(int runs, const std::function<Measurement()>& quillon, const std::function<Timing()>& reference)
+{
+    Comparison comparison;
     for (int run = 0; run < runs; ++run) {
-        theirs.push_back(reference());
-        ours.push_back(quillon());
+        comparison.quillon.runs.push_back(quillon());
+        comparison.reference.push_back(reference());
     }
-    return {median(ours), median(theirs)};
+    return comparison;
 }
 
-Timing medianOf(int runs, const std::function<Timing()>& measure)
+Runs repeated(int runs, const std::function<Measurement()>& measure)
 {
-    std::vector<Timing> times;
+    Runs result;
     for (int run = 0; run < runs; ++run)
-        times.push_back(measure());
-    return median(times);
+        result.runs.push_back(measure());
+    return result;
 }
 
 }  // namespace
@@ -126,21 +132,46 @@ int BenchRunner::runsFor(double megabytes) const
     return megabytes >= options_.bigFromMegabytes ? options_.bigRepeat : options_.repeat;
 }
 
+Measurement BenchRunner::measure(const char* name, const DocumentFile& file)
+{
+    return measureInChild(self_, name, file, workPath("saved.xml"), workPath("measurement.txt"));
+}
+
 BenchResults BenchRunner::run()
 {
     BenchResults results;
     results.date = today();
     results.cores = std::thread::hardware_concurrency();
     results.processor = processorName();
+    results.loadBefore = loadAverage();
+    results.repeat = options_.repeat;
+    results.bigRepeat = options_.bigRepeat;
+    results.bigFromMegabytes = options_.bigFromMegabytes;
+    results.restKilobytes = measureResting();
+    std::fprintf(stderr, "[rest] a main window that opens nothing: peak %ld kB\n", results.restKilobytes);
+    const double largest = *std::max_element(options_.sizesMegabytes.begin(), options_.sizesMegabytes.end());
     for (double megabytes : options_.sizesMegabytes)
-        results.sizes.push_back(measureSize(megabytes));
+        results.sizes.push_back(measureSize(megabytes, megabytes == largest));
     for (double megabytes : options_.unicodeSizesMegabytes)
         results.sizes.push_back(measureUnicodeSize(megabytes));
     results.editing = measureEditing();
+    if (options_.hugeMegabytes > 0) {
+        results.huge = measureHugeDocument(self_, options_.hugeMegabytes,
+                                           [this](const std::string& name) { return workPath(name); });
+    }
+    results.loadAfter = loadAverage();
     return results;
 }
 
-SizeResults BenchRunner::measureSize(double megabytes)
+long BenchRunner::measureResting()
+{
+    std::vector<double> peaks;
+    for (int run = 0; run < options_.repeat; ++run)
+        peaks.push_back(static_cast<double>(restingKilobytesInChild(self_, workPath("resting.txt"))));
+    return static_cast<long>(median(peaks));
+}
+
+SizeResults BenchRunner::measureSize(double megabytes, bool largest)
 {
     const std::string label = sizeLabel(megabytes);
     std::fprintf(stderr, "[%s] generating the document\n", label.c_str());
@@ -154,34 +185,34 @@ SizeResults BenchRunner::measureSize(double megabytes)
     results.validatedFile = writeGeneratedDocument(workPath(name + "-dtd.xml"), target);
     results.runs = runsFor(megabytes);
     const DocumentFile& file = results.file;
+    const DocumentFile& validated = results.validatedFile;
     const std::string saved = workPath("saved.xml");
     const int runs = results.runs;
-    // Every Quillon measurement runs in a fresh process, as every reference run does.
-    auto quillon = [this, &saved](const char* name, const DocumentFile& document) {
-        return measureInChild(self_, name, document, saved, workPath("measurement.txt"));
-    };
 
-    results.open = compare(runs, [&] { return quillon("open", file); }, [&] { return timeXmllintParse(file); });
-    progress(label, "Open", results.open.quillon, results.open.reference);
+    // Every Quillon measurement runs in a fresh process, as every reference run does.
+    results.open = compare(runs, [&] { return measure("open", file); }, [&] { return timeXmllintParse(file); });
+    progress(label, "Open", results.open);
     results.save =
-        compare(runs, [&] { return quillon("save", file); }, [&] { return timeXmllintSave(file, saved); });
-    progress(label, "Save as", results.save.quillon, results.save.reference);
+        compare(runs, [&] { return measure("save", file); }, [&] { return timeXmllintSave(file, saved); });
+    progress(label, "Save as", results.save);
     results.format =
-        compare(runs, [&] { return quillon("format", file); }, [&] { return timeXmllintFormat(file); });
-    progress(label, "Format", results.format.quillon, results.format.reference);
-    const DocumentFile& validated = results.validatedFile;
-    results.validate =
-        compare(runs, [&] { return quillon("validate", validated); }, [&] { return timeXmllintValidate(validated); });
-    progress(label, "Validate", results.validate.quillon, results.validate.reference);
-    results.find = compare(runs, [&] { return quillon("find", file); }, [&] { return timeGrepMissing(file); });
-    progress(label, "Find (missing word)", results.find.quillon, results.find.reference);
-    results.colour = medianOf(runs, [&] { return quillon("colour", file); });
+        compare(runs, [&] { return measure("format", file); }, [&] { return timeXmllintFormat(file); });
+    progress(label, "Format", results.format);
+    results.validate = compare(runs, [&] { return measure("validate", validated); },
+                               [&] { return timeXmllintValidate(validated); });
+    progress(label, "Validate", results.validate);
+    results.find = compare(runs, [&] { return measure("find", file); }, [&] { return timeGrepMissing(file); });
+    progress(label, "Find (missing word)", results.find);
+    results.colour = repeated(runs, [&] { return measure("colour", file); });
     progress(label, "Colour every line", results.colour);
-    results.selectAllCopy = medianOf(runs, [&] { return quillon("copy", file); });
+    results.selectAllCopy = repeated(runs, [&] { return measure("copy", file); });
     progress(label, "Select All + Copy", results.selectAllCopy);
-    measurePeakMemory(results);
-    std::fprintf(stderr, "[%s] peak memory after Open %ld kB (at rest %ld kB), xmllint --noout %ld kB\n",
-                 label.c_str(), results.peakKilobytes, results.restKilobytes, results.xmllintPeakKilobytes);
+    if (largest) {
+        results.ctrlEnd = repeated(runs, [&] { return measure("ctrl-end", file); });
+        progress(label, "Ctrl+End after typing", results.ctrlEnd);
+    }
+    results.xmllintPeakKilobytes = xmllintParsePeakKilobytes(file);
+    std::fprintf(stderr, "[%s] xmllint --noout peak %ld kB\n", label.c_str(), results.xmllintPeakKilobytes);
     std::remove(file.path.c_str());
     std::remove(validated.path.c_str());
     return results;
@@ -203,38 +234,14 @@ SizeResults BenchRunner::measureUnicodeSize(double megabytes)
     results.runs = runsFor(megabytes);
     const DocumentFile& file = results.file;
     const int runs = results.runs;
-    auto quillon = [this, &file](const char* name) {
-        return measureInChild(self_, name, file, workPath("saved.xml"), workPath("measurement.txt"));
-    };
-    results.open = compare(runs, [&] { return quillon("open"); }, [&] { return timeXmllintParse(file); });
-    progress(label, "Open", results.open.quillon, results.open.reference);
-    results.find = compare(runs, [&] { return quillon("find"); }, [&] { return timeGrepMissing(file); });
-    progress(label, "Find (missing word)", results.find.quillon, results.find.reference);
-    results.colour = medianOf(runs, [&] { return quillon("colour"); });
+    results.open = compare(runs, [&] { return measure("open", file); }, [&] { return timeXmllintParse(file); });
+    progress(label, "Open", results.open);
+    results.find = compare(runs, [&] { return measure("find", file); }, [&] { return timeGrepMissing(file); });
+    progress(label, "Find (missing word)", results.find);
+    results.colour = repeated(runs, [&] { return measure("colour", file); });
     progress(label, "Colour every line", results.colour);
     std::remove(file.path.c_str());
     return results;
-}
-
-void BenchRunner::measurePeakMemory(SizeResults& results)
-{
-    const std::string report = workPath("open-only.txt");
-    const ChildRun child = runChild({self_, "--open-only", results.file.path}, report, "");
-    if (child.exitCode != 0)
-        throw std::runtime_error("The open-only run failed on " + results.file.path);
-    std::ifstream in(report);
-    std::string word;
-    long value = 0;
-    while (in >> word >> value) {
-        if (word == "rest-kb")
-            results.restKilobytes = value;
-        else if (word == "peak-kb")
-            results.peakKilobytes = value;
-    }
-    std::remove(report.c_str());
-    if (results.peakKilobytes == 0)
-        throw std::runtime_error("The open-only run reported no peak memory");
-    results.xmllintPeakKilobytes = xmllintParsePeakKilobytes(results.file);
 }
 
 namespace {
@@ -281,15 +288,6 @@ EditingResults BenchRunner::measureEditing()
     progress("typing", "<!-- at the top", results.commentMedian);
     std::remove(results.commentFile.path.c_str());
     return results;
-}
-
-int runOpenOnly(const std::string& path)
-{
-    BenchSession session;
-    const long rest = statusKilobytes("VmHWM");
-    session.open(path);
-    std::printf("rest-kb %ld\npeak-kb %ld\n", rest, statusKilobytes("VmHWM"));
-    return 0;
 }
 
 }  // namespace quillon::bench

@@ -1,6 +1,6 @@
 #pragma once
 // Runs the whole benchmark: generates the documents, measures Quillon's
-// commands and the reference tools side by side, and collects the medians.
+// commands and the reference tools side by side, and collects every run.
 
 #include "bench/bench_options.h"
 #include "bench/bench_results.h"
@@ -11,7 +11,7 @@ namespace quillon::bench {
 
 class BenchRunner {
 public:
-    // `self` is this program's file, started again in its open-only mode.
+    // `self` is this program's file, started again for each measurement.
     BenchRunner(BenchOptions options, std::string self);
     ~BenchRunner();
     BenchRunner(const BenchRunner&) = delete;
@@ -21,10 +21,11 @@ public:
     BenchResults run();
 
 private:
-    SizeResults measureSize(double megabytes);
+    SizeResults measureSize(double megabytes, bool largest);
     SizeResults measureUnicodeSize(double megabytes);
     EditingResults measureEditing();
-    void measurePeakMemory(SizeResults& results);
+    long measureResting();
+    Measurement measure(const char* name, const DocumentFile& file);
     int runsFor(double megabytes) const;
     std::string workPath(const std::string& name) const;
 
@@ -33,9 +34,5 @@ private:
     std::string workDirectory_;
     bool ownsWorkDirectory_ = false;
 };
-
-// The open-only mode: opens the file in a main window and prints
-// "rest-kb N" and "peak-kb N" (VmHWM before and after). Returns the exit code.
-int runOpenOnly(const std::string& path);
 
 }  // namespace quillon::bench

@@ -9,26 +9,29 @@
 #include <QEvent>
 #include <QScrollBar>
 
+#include <chrono>
+#include <functional>
+
 namespace quillon::bench {
 
 namespace {
 
-// Counts the paint events the editor's viewport receives, so a measurement
-// that meant to paint can tell that it did.
+// Tells of the paint events the editor's viewport receives, so a measurement
+// that meant to paint can tell that it did, and what it showed.
 class PaintCounter : public QObject {
 public:
-    explicit PaintCounter(long& paints) : paints_(paints) {}
+    explicit PaintCounter(std::function<void()> onPaint) : onPaint_(std::move(onPaint)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
-            ++paints_;
+            onPaint_();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    long& paints_;
+    std::function<void()> onPaint_;
 };
 
 QString describe(const std::vector<LoggedBox>& boxes)
@@ -41,7 +44,12 @@ QString describe(const std::vector<LoggedBox>& boxes)
 
 }  // namespace
 
-BenchSession::BenchSession() : paintCounter_(std::make_unique<PaintCounter>(paints_))
+BenchSession::BenchSession()
+    : paintCounter_(std::make_unique<PaintCounter>([this] {
+          ++paints_;
+          if (showsEnd())
+              ++paintsShowingEnd_;
+      }))
 {
     memo().viewport()->installEventFilter(paintCounter_.get());
 }
@@ -111,6 +119,21 @@ void BenchSession::repaintNow()
     memo().viewport()->repaint();
     if (paints_ == before)
         throw BenchError("The editor did not paint when asked to");
+}
+
+bool BenchSession::showsEnd()
+{
+    return memo().firstVisibleLine() + memo().visibleLineCount() >= memo().model().lineCount();
+}
+
+void BenchSession::waitForPaintShowingEnd(long seen, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (paintsShowingEnd_ <= seen) {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw BenchError("The editor did not paint its last line within " + std::to_string(seconds) + " s");
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
 }
 
 void BenchSession::settle()

@@ -47,6 +47,13 @@ public:
     void scrollToEnd();
     // Paints the editor's text area now; throws when no paint happened.
     void repaintNow();
+    // Whether the editor shows its last line.
+    bool showsEnd();
+    // Paints of the editor's text area so far that showed its last line.
+    long paintsShowingEnd() const { return paintsShowingEnd_; }
+    // Lets events run until such a paint comes after the first `seen`;
+    // throws when none comes within `seconds`.
+    void waitForPaintShowingEnd(long seen, double seconds);
     // Lets queued events (deferred paints, timers) run.
     void settle();
 
@@ -54,6 +61,7 @@ private:
     DriveSession drive_;
     std::unique_ptr<QObject> paintCounter_;
     long paints_ = 0;
+    long paintsShowingEnd_ = 0;
 };
 
 // Throws BenchError unless one of the boxes is an information box saying `text`.

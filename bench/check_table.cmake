@@ -1,7 +1,10 @@
 # Checks that a benchmark run wrote its Markdown table: cmake -DTABLE=FILE -P check_table.cmake
 file(READ "${TABLE}" table)
-foreach(expected "## Targets" "| Open, " "| Find (missing word) |" "| one key at line 1" "| Open, 0.20 MB UTF-8 |"
-                 "lines UTF-8 | under 2 ms median |")
+foreach(expected "## Targets" "Resting size" "| Open, " "| Find (missing word) |" "| one key at line 1"
+                 "| Open, 0.20 MB UTF-8 |" "lines UTF-8 | under 2 ms median |" "| peak memory after Open, "
+                 "| peak memory of Validate, " "| Ctrl+End after typing at line 1, 0.20 MB |"
+                 "| Validate, 0.30 MB document | finishes within 3 GiB peak | finished in "
+                 "## The very large document")
   string(FIND "${table}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${TABLE} lacks \"${expected}\"")

@@ -6,6 +6,9 @@
 #include "editor/view/tadv_memo.h"
 #include "text/char_set_conversion.h"
 
+#include <QScrollBar>
+#include <QString>
+
 #include <string>
 
 namespace quillon::bench {
@@ -91,6 +94,33 @@ std::vector<Timing> timeCommentOpenerAtTop(const DocumentFile& file, int repeat)
             throw BenchError("Removing the typed <!-- did not restore the text and its colours");
     }
     return times;
+}
+
+Timing timeCtrlEndAfterTyping(const DocumentFile& file)
+{
+    BenchSession session;
+    session.open(file.path);
+    TAdvMemo& memo = session.memo();
+    memo.setFocus();
+    memo.model().placeCaret({0, 0});
+    memo.verticalScrollBar()->setValue(0);
+    session.repaintNow();
+    session.run(QStringLiteral("type x"));
+    session.settle();
+    if (!memo.model().line(0).starts_with("x"))
+        throw BenchError("The typed character is not at the start of line 1");
+    if (session.showsEnd())
+        throw BenchError("The editor shows the end of the text before Ctrl+End");
+
+    const long seen = session.paintsShowingEnd();
+    const Timing seconds = timingOf([&] {
+        session.run(QStringLiteral("key Ctrl+End"));
+        // A slow paint is what is measured; one that never comes is a failure.
+        session.waitForPaintShowingEnd(seen, 600);
+    });
+    if (memo.model().caret() != memo.model().endOfText())
+        throw BenchError("Ctrl+End left the caret before the end of the text");
+    return seconds;
 }
 
 }  // namespace quillon::bench

@@ -20,4 +20,9 @@ std::vector<Timing> timeKeystrokesAtTop(const DocumentFile& file, int count, cha
 // so the opened comment colours every line down to the one shown.
 std::vector<Timing> timeCommentOpenerAtTop(const DocumentFile& file, int repeat);
 
+// The document opened and shown from the top, one character typed at line 1
+// column 1 (untimed), then Ctrl+End as the key runs it: the time until the
+// editor has painted a view that shows the last line.
+Timing timeCtrlEndAfterTyping(const DocumentFile& file);
+
 }  // namespace quillon::bench

@@ -30,8 +30,8 @@ int main(int argc, char* argv[])
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     try {
-        if (!options->openOnlyFile.empty())
-            return runOpenOnly(options->openOnlyFile);
+        if (options->resting)
+            return runResting();
         if (!options->measure.empty())
             return runMeasurement(options->measure, options->measureFile, options->saveTarget);
         BenchRunner runner(*options, std::filesystem::read_symlink("/proc/self/exe").string());

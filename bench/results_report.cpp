@@ -1,6 +1,8 @@
 // The Markdown report of a benchmark run.
 #include "bench/results_report.h"
 
+#include "bench/report_format.h"
+
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -9,46 +11,8 @@ namespace quillon::bench {
 
 namespace {
 
-std::string format(const char* pattern, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
-std::string duration(double seconds)
-{
-    if (std::isnan(seconds))
-        return "-";
-    if (seconds < 0.001)
-        return format("%.3f ms", seconds * 1e3);
-    if (seconds < 1)
-        return format("%.1f ms", seconds * 1e3);
-    return format("%.2f s", seconds);
-}
-
-std::string ratio(double value)
-{
-    return std::isnan(value) ? "-" : format("%.2f x", value);
-}
-
-std::string megabytes(double value)
-{
-    return format(value < 10 ? "%.2f MB" : "%.0f MB", value);
-}
-
-std::string rate(double megabytesPerSecond)
-{
-    return format("%.0f MB/s", megabytesPerSecond);
-}
-
-std::string verdict(bool met)
-{
-    return met ? "met" : "**missed**";
-}
-
-// The document the targets name at 50 MB: the measured size nearest to it,
-// of the ASCII or the UTF-8 catalogue.
+// The document the targets name: the measured size nearest to it, of the
+// ASCII or the UTF-8 catalogue.
 const SizeResults* nearestSize(const BenchResults& results, double wanted, bool unicode = false)
 {
     const SizeResults* best = nullptr;
@@ -66,166 +30,361 @@ std::string documentName(const SizeResults& size)
     return megabytes(size.file.megabytes()) + (size.unicode ? " UTF-8" : "");
 }
 
-void comparisonTarget(std::ostringstream& out, const char* command, const SizeResults& size, const Comparison& c,
-                      double limit, const char* tool)
-{
-    out << "| " << command << ", " << documentName(size) << " | at most " << format("%.1f", limit)
-        << " x `" << tool << "` | " << duration(c.quillon.wall) << " vs " << duration(c.reference.wall) << " = "
-        << ratio(c.ratio()) << " (processor time " << ratio(c.cpuRatio()) << ") | " << verdict(c.ratio() <= limit)
-        << " |\n";
-}
+// Writes rows and counts the figures that carry no verdict because
+// processor time and wall time disagree.
+class Report {
+public:
+    explicit Report(const BenchResults& results) : results_(results) {}
 
-void colouringTarget(std::ostringstream& out, const SizeResults& size)
-{
-    const double colouring = size.file.megabytes() / size.colour.wall;
-    out << "| colouring, " << documentName(size) << " | 200 MB/s or more | " << rate(colouring)
-        << " (processor time: " << rate(size.file.megabytes() / size.colour.cpu) << ") | "
-        << verdict(colouring >= 200) << " |\n";
-}
+    std::string write();
 
-void keystrokeTarget(std::ostringstream& out, const DocumentFile& file, const char* kind, const Timing& median,
-                     double slowest)
-{
-    out << "| one keystroke at line 1, view at the end, " << file.lines << " lines" << kind
-        << " | under 2 ms median | " << duration(median.wall) << " median (processor time " << duration(median.cpu)
-        << "), " << duration(slowest) << " slowest | " << verdict(median.wall < 0.002) << " |\n";
-}
-
-double perMegabyte(const Comparison& c, const SizeResults& size)
-{
-    return c.quillon.wall / size.file.megabytes();
-}
-
-double cpuPerMegabyte(const Comparison& c, const SizeResults& size)
-{
-    return c.quillon.cpu / size.file.megabytes();
-}
-
-void targets(std::ostringstream& out, const BenchResults& results)
-{
-    out << "## Targets\n\n| measurement | target | measured | verdict |\n|---|---|---|---|\n";
-    if (const SizeResults* size = nearestSize(results, 50)) {
-        comparisonTarget(out, "Open", *size, size->open, 1.5, "xmllint --noout");
-        comparisonTarget(out, "Save", *size, size->save, 1.5, "xmllint --output");
-        comparisonTarget(out, "Format", *size, size->format, 2.0, "xmllint --format");
-        comparisonTarget(out, "Validate", *size, size->validate, 2.2, "xmllint --valid --noout");
-        comparisonTarget(out, "Find (missing)", *size, size->find, 3.0, "grep -c");
-        colouringTarget(out, *size);
-        const double allowedKb = size->xmllintPeakKilobytes + 2.5 * size->file.bytes / 1024.0;
-        out << "| peak memory after Open, " << megabytes(size->file.megabytes())
-            << " | at most xmllint --noout's peak + 2.5 x file size (" << format("%.0f MB", allowedKb / 1024)
-            << ") | " << format("%.0f MB", size->peakKilobytes / 1024.0) << " (xmllint "
-            << format("%.0f MB", size->xmllintPeakKilobytes / 1024.0) << ") | "
-            << verdict(size->peakKilobytes <= allowedKb) << " |\n";
+private:
+    void row(const std::string& measurement, const std::string& target, const std::string& measured, bool met,
+             bool busy)
+    {
+        busyTargets_ += busy;
+        out_ << "| " << measurement << " | " << target << " | " << measured << " | " << verdict(met, busy) << " |\n";
     }
-    if (const SizeResults* size = nearestSize(results, 50, true)) {
-        comparisonTarget(out, "Open", *size, size->open, 1.5, "xmllint --noout");
-        comparisonTarget(out, "Find (missing)", *size, size->find, 3.0, "grep -c");
-        colouringTarget(out, *size);
+    void targets();
+    void memoryTargets();
+    void hugeTargets();
+    void speedTargets();
+    void typingTargets();
+    void growthTargets();
+    void comparisonTarget(const char* command, const SizeResults& size, const Comparison& c, double limit,
+                          const char* tool);
+    void colouringTarget(const SizeResults& size);
+    void keystrokeTarget(const DocumentFile& file, const char* kind, const Timing& median, double slowest);
+    void allSizes();
+    void typing();
+    void huge();
+    std::string header() const;
+
+    const BenchResults& results_;
+    std::ostringstream out_;
+    int busyTargets_ = 0;
+    int busyRows_ = 0;
+};
+
+void Report::comparisonTarget(const char* command, const SizeResults& size, const Comparison& c, double limit,
+                              const char* tool)
+{
+    row(std::string(command) + ", " + documentName(size), "at most " + fixed(limit, 1) + " x `" + tool + "`",
+        duration(c.quillon.median().wall) + " vs " + duration(c.referenceMedian().wall) + ": ratio " +
+            ratio(c.ratio()) + " median, " + ratio(c.bestRatio()) + " best (processor time " + ratio(c.cpuRatio()) +
+            ")",
+        c.ratio() <= limit, timesDisagree(c.ratio(), c.cpuRatio()));
+}
+
+void Report::colouringTarget(const SizeResults& size)
+{
+    const Timing median = size.colour.median();
+    const double wallRate = size.file.megabytes() / median.wall;
+    const double cpuRate = size.file.megabytes() / median.cpu;
+    row("colouring every line, " + documentName(size), "400 MB/s or more",
+        rate(wallRate) + " (processor time: " + rate(cpuRate) + ")", wallRate >= 400, timesDisagree(wallRate, cpuRate));
+}
+
+void Report::keystrokeTarget(const DocumentFile& file, const char* kind, const Timing& median, double slowest)
+{
+    row("one keystroke at line 1, view at the end, " + std::to_string(file.lines) + " lines" + kind,
+        "under 2 ms median",
+        duration(median.wall) + " median (processor time " + duration(median.cpu) + "), " + duration(slowest) +
+            " slowest",
+        median.wall < 0.002, timesDisagree(median.wall, median.cpu));
+}
+
+void Report::memoryTargets()
+{
+    const SizeResults* size = nearestSize(results_, 200);
+    if (!size)
+        return;
+    const double rest = static_cast<double>(results_.restKilobytes);
+    struct Command {
+        const char* name;
+        const Comparison& runs;
+        const DocumentFile& file;
+        double factor;
+    };
+    const Command commands[] = {{"after Open", size->open, size->file, 1.6},
+                                {"of Save as", size->save, size->file, 2.6},
+                                {"of Format", size->format, size->file, 2.6},
+                                {"of Validate", size->validate, size->validatedFile, 2.6}};
+    for (const Command& command : commands) {
+        const double fileKb = static_cast<double>(command.file.bytes) / 1024;
+        const double allowed = command.factor * fileKb + rest;
+        const long peak = command.runs.quillon.peakKilobytes();
+        std::string measured = mebibytes(static_cast<double>(peak));
+        if (command.runs.quillon.runs.size() > 1)
+            measured += ", the largest of " + std::to_string(command.runs.quillon.runs.size()) + " processes";
+        if (&command.runs == &size->open)
+            measured += " (`xmllint --noout`: " + mebibytes(static_cast<double>(size->xmllintPeakKilobytes)) + ")";
+        row(std::string("peak memory ") + command.name + ", " + megabytes(command.file.megabytes()),
+            "at most " + fixed(command.factor, 1) + " x file size + resting size = " + fixed(command.factor, 1) +
+                " x " + mebibytes(fileKb) + " + " + mebibytes(rest) + " = " + mebibytes(allowed),
+            measured, static_cast<double>(peak) <= allowed, false);
     }
-    const EditingResults& editing = results.editing;
-    keystrokeTarget(out, editing.keystrokeFile, "", editing.keystrokeMedian, editing.keystrokeMax);
+}
+
+void Report::hugeTargets()
+{
+    const HugeResults& huge = results_.huge;
+    const char* commands[] = {"Open", "Save as", "Format", "Validate"};
+    const double limit = 3.0 * 1024 * 1024;  // 3 GiB in kilobytes
+    for (const char* command : commands) {
+        const HugeRun* found = nullptr;
+        for (const HugeRun& run : huge.runs) {
+            if (run.command == command)
+                found = &run;
+        }
+        const std::string name =
+            std::string(command) + ", " + (found ? megabytes(huge.file.megabytes()) : std::string("very large")) +
+            " document";
+        if (!found) {
+            out_ << "| " << name << " | finishes within 3 GiB peak | not run (`--huge-mb`) | not measured |\n";
+            continue;
+        }
+        const Measurement& m = found->measurement;
+        const double peak = static_cast<double>(m.peakKilobytes);
+        std::string measured = found->finished ? "finished in " : "did not finish (" + found->failure + ") after ";
+        // A process that died is seen only by polling, which may miss its top.
+        measured += duration(m.timing.wall) + " (processor time " + duration(m.timing.cpu) + "), peak " +
+                    (found->finished ? "" : "at least ") + mebibytes(peak);
+        row(name, "finishes within 3 GiB peak", measured, found->finished && peak <= limit, false);
+    }
+}
+
+void Report::speedTargets()
+{
+    if (const SizeResults* size = nearestSize(results_, 50)) {
+        comparisonTarget("Open", *size, size->open, 1.0, "xmllint --noout");
+        comparisonTarget("Save as", *size, size->save, 1.0, "xmllint --output");
+        comparisonTarget("Format", *size, size->format, 1.3, "xmllint --format");
+        comparisonTarget("Validate", *size, size->validate, 1.0, "xmllint --valid --noout");
+        comparisonTarget("Find (missing word)", *size, size->find, 3.0, "grep -c");
+        colouringTarget(*size);
+    }
+    if (const SizeResults* size = nearestSize(results_, 50, true)) {
+        comparisonTarget("Open", *size, size->open, 1.0, "xmllint --noout");
+        comparisonTarget("Find (missing word)", *size, size->find, 3.0, "grep -c");
+        colouringTarget(*size);
+    }
+}
+
+void Report::typingTargets()
+{
+    for (const SizeResults& size : results_.sizes) {
+        if (!size.ctrlEnd.measured())
+            continue;
+        const Timing median = size.ctrlEnd.median();
+        row("Ctrl+End after typing at line 1, " + documentName(size), "the end painted within 0.5 s",
+            duration(median.wall) + " median of " + std::to_string(size.ctrlEnd.runs.size()) + " (processor time " +
+                duration(median.cpu) + ")",
+            median.wall <= 0.5, timesDisagree(median.wall, median.cpu));
+    }
+    const EditingResults& editing = results_.editing;
+    keystrokeTarget(editing.keystrokeFile, "", editing.keystrokeMedian, editing.keystrokeMax);
     if (editing.unicodeKeystrokeFile.lines > 0) {
-        keystrokeTarget(out, editing.unicodeKeystrokeFile, " UTF-8", editing.unicodeKeystrokeMedian,
+        keystrokeTarget(editing.unicodeKeystrokeFile, " UTF-8", editing.unicodeKeystrokeMedian,
                         editing.unicodeKeystrokeMax);
     }
-    out << "| typing \"<!--\" at the top of " << megabytes(editing.commentFile.megabytes())
-        << ", view at the end | within 50 ms | " << duration(editing.commentMedian.wall)
-        << " for the four keys (processor time " << duration(editing.commentMedian.cpu) << ") | "
-        << verdict(editing.commentMedian.wall <= 0.050) << " |\n";
+    row("typing \"<!--\" at the top of " + megabytes(editing.commentFile.megabytes()) + ", view at the end",
+        "within 50 ms",
+        duration(editing.commentMedian.wall) + " for the four keys (processor time " +
+            duration(editing.commentMedian.cpu) + ")",
+        editing.commentMedian.wall <= 0.050, timesDisagree(editing.commentMedian.wall, editing.commentMedian.cpu));
+}
 
-    const SizeResults* small = nearestSize(results, 10);
+void Report::growthTargets()
+{
+    const SizeResults* small = nearestSize(results_, 10);
     const SizeResults* large = small;
-    for (const SizeResults& size : results.sizes) {
+    for (const SizeResults& size : results_.sizes) {
         if (!size.unicode && large && size.file.bytes > large->file.bytes)
             large = &size;
     }
-    if (small && large && small != large) {
-        struct Row {
-            const char* name;
-            Comparison SizeResults::*command;
-        };
-        const Row rows[] = {{"Open", &SizeResults::open},
-                            {"Save", &SizeResults::save},
-                            {"Format", &SizeResults::format},
-                            {"Validate", &SizeResults::validate}};
-        for (const Row& row : rows) {
-            const double growth = perMegabyte(large->*row.command, *large) / perMegabyte(small->*row.command, *small);
-            const double cpuGrowth =
-                cpuPerMegabyte(large->*row.command, *large) / cpuPerMegabyte(small->*row.command, *small);
-            out << "| growth " << megabytes(small->file.megabytes()) << " -> " << megabytes(large->file.megabytes())
-                << ", " << row.name << " | time per MB within 1.3 x | "
-                << duration(perMegabyte(small->*row.command, *small)) << " -> "
-                << duration(perMegabyte(large->*row.command, *large)) << " per MB = " << ratio(growth)
-                << " (processor time " << ratio(cpuGrowth) << ") | "
-                << verdict(growth <= 1.3) << " |\n";
-        }
+    if (!small || !large || small == large)
+        return;
+    struct Row {
+        const char* name;
+        Comparison SizeResults::*command;
+    };
+    const Row rows[] = {{"Open", &SizeResults::open},
+                        {"Save as", &SizeResults::save},
+                        {"Format", &SizeResults::format},
+                        {"Validate", &SizeResults::validate}};
+    for (const Row& r : rows) {
+        const Timing before = (small->*r.command).quillon.median();
+        const Timing after = (large->*r.command).quillon.median();
+        const double smallMb = small->file.megabytes();
+        const double largeMb = large->file.megabytes();
+        const double growth = (after.wall / largeMb) / (before.wall / smallMb);
+        const double cpuGrowth = (after.cpu / largeMb) / (before.cpu / smallMb);
+        row("growth " + megabytes(smallMb) + " -> " + megabytes(largeMb) + ", " + r.name,
+            "time per MB within 1.3 x",
+            duration(before.wall / smallMb) + " -> " + duration(after.wall / largeMb) + " per MB = " + ratio(growth) +
+                " (processor time " + ratio(cpuGrowth) + ")",
+            growth <= 1.3, timesDisagree(growth, cpuGrowth));
     }
-    out << "\n";
 }
 
-void allSizes(std::ostringstream& out, const BenchResults& results)
+void Report::targets()
 {
-    out << "## Every command, per document size\n\n"
-        << "Median of the runs; the reference tool ran on the same file in the same run, alternating with Quillon. "
-        << "Ratios are of wall time; the processor time ratio (user and system time of the tool against this "
-        << "process's) shows what the work cost when the machine was busy with other work.\n\n"
-        << "| document | runs | command | Quillon | reference tool | reference | ratio | processor time ratio |\n"
-        << "|---|---|---|---|---|---|---|---|\n";
-    for (const SizeResults& size : results.sizes) {
+    out_ << "## Targets\n\n"
+         << "Verdicts use the median of the per-pair ratios. A row whose processor time figure differs from its "
+         << "wall time figure by more than 20 % was measured while other work took the processor: it carries no "
+         << "verdict (the verdict its wall time alone would give is in brackets). Memory is the process's peak "
+         << "resident size (VmHWM), in MiB.\n\n"
+         << "| measurement | target | measured | verdict |\n|---|---|---|---|\n";
+    memoryTargets();
+    hugeTargets();
+    speedTargets();
+    typingTargets();
+    growthTargets();
+    out_ << "\n";
+}
+
+void Report::allSizes()
+{
+    out_ << "## Every command, per document size\n\n"
+         << "Each Quillon run is a fresh process; Quillon and the reference tool ran alternately on the same file "
+         << "(Quillon first), so each pair saw about the same machine load. Times are medians; the ratios are the "
+         << "median and the best of the per-pair wall time ratios, and the median of the per-pair processor time "
+         << "ratios (user and system time of the tool against the measured work's). \"busy\" marks a processor "
+         << "time figure more than 20 % away from its wall time figure. Peak memory is the largest VmHWM of "
+         << "Quillon's runs.\n\n"
+         << "| document | runs | command | Quillon | peak memory | reference tool | reference | ratio | best ratio "
+         << "| processor time |\n"
+         << "|---|---|---|---|---|---|---|---|---|---|\n";
+    for (const SizeResults& size : results_.sizes) {
         const std::string document = documentName(size) + ", " + std::to_string(size.file.lines) + " lines";
-        auto row = [&](const char* command, const Comparison& c, const char* tool) {
-            if (std::isnan(c.quillon.wall))
+        const std::string start = "| " + document + " | " + std::to_string(size.runs) + " | ";
+        auto compared = [&](const char* command, const Comparison& c, const char* tool) {
+            if (!c.measured())
                 return;  // not timed on this document
-            out << "| " << document << " | " << size.runs << " | " << command << " | " << duration(c.quillon.wall)
-                << " | `" << tool << "` | " << duration(c.reference.wall) << " | " << ratio(c.ratio()) << " | "
-                << ratio(c.cpuRatio()) << " |\n";
+            const bool busy = timesDisagree(c.ratio(), c.cpuRatio());
+            busyRows_ += busy;
+            out_ << start << command << " | " << duration(c.quillon.median().wall) << " | "
+                 << mebibytes(static_cast<double>(c.quillon.peakKilobytes())) << " | `" << tool << "` | "
+                 << duration(c.referenceMedian().wall) << " | " << ratio(c.ratio()) << " | " << ratio(c.bestRatio())
+                 << " | " << ratio(c.cpuRatio()) << busyMark(busy) << " |\n";
         };
-        row("Open", size.open, "xmllint --noout");
-        row("Save as", size.save, "xmllint --output");
-        row("Format", size.format, "xmllint --format");
-        row("Validate", size.validate, "xmllint --valid --noout");
-        row("Find (missing word)", size.find, "grep -c");
-        out << "| " << document << " | " << size.runs << " | colour every line | " << duration(size.colour.wall)
-            << " (" << rate(size.file.megabytes() / size.colour.wall) << ") | | | | |\n";
-        if (size.unicode)
-            continue;
-        out << "| " << document << " | " << size.runs << " | Select All + Copy | "
-            << duration(size.selectAllCopy.wall) << " | | | | |\n";
-        out << "| " << document << " | 1 | peak memory after Open | "
-            << format("%.0f MB", size.peakKilobytes / 1024.0) << " (" << format("%.0f MB", size.restKilobytes / 1024.0)
-            << " before opening) | `xmllint --noout` | " << format("%.0f MB", size.xmllintPeakKilobytes / 1024.0)
-            << " | " << ratio(static_cast<double>(size.peakKilobytes) / size.xmllintPeakKilobytes) << " | |\n";
+        auto alone = [&](const char* command, const Runs& runs, const std::string& extra) {
+            if (!runs.measured())
+                return;
+            const Timing median = runs.median();
+            const bool busy = timesDisagree(median.wall, median.cpu);
+            busyRows_ += busy;
+            out_ << start << command << " | " << duration(median.wall) << extra << " | "
+                 << mebibytes(static_cast<double>(runs.peakKilobytes())) << " | | | | | " << duration(median.cpu)
+                 << busyMark(busy) << " |\n";
+        };
+        compared("Open", size.open, "xmllint --noout");
+        compared("Save as", size.save, "xmllint --output");
+        compared("Format", size.format, "xmllint --format");
+        compared("Validate", size.validate, "xmllint --valid --noout");
+        compared("Find (missing word)", size.find, "grep -c");
+        if (size.colour.measured())
+            alone("colour every line", size.colour, " (" + rate(size.file.megabytes() / size.colour.median().wall) + ")");
+        alone("Select All + Copy", size.selectAllCopy, "");
+        alone("Ctrl+End after typing at line 1", size.ctrlEnd, "");
+        if (size.xmllintPeakKilobytes > 0) {
+            out_ << "| " << document << " | 1 | peak memory of `xmllint --noout` | | "
+                 << mebibytes(static_cast<double>(size.xmllintPeakKilobytes)) << " | | | | | |\n";
+        }
     }
-    out << "\n";
+    out_ << "\n";
+}
+
+void Report::typing()
+{
+    const EditingResults& editing = results_.editing;
+    struct Row {
+        std::string measurement;
+        const DocumentFile& file;
+        int runs;
+        Timing median;
+        std::string slowest;
+    };
+    const Row rows[] = {
+        {"one key at line 1: edit, view back at the end, repaint", editing.keystrokeFile, editing.keystrokes,
+         editing.keystrokeMedian, " (slowest " + duration(editing.keystrokeMax) + ")"},
+        {"one key (\"\u00e9\") at line 1 of the UTF-8 catalogue: edit, view back at the end, repaint",
+         editing.unicodeKeystrokeFile, editing.keystrokes, editing.unicodeKeystrokeMedian,
+         " (slowest " + duration(editing.unicodeKeystrokeMax) + ")"},
+        {"\"<!--\" at the top, each key followed by the repaint of the end (no comment end in the text)",
+         editing.commentFile, editing.commentRuns, editing.commentMedian, ""},
+    };
+    out_ << "## Typing\n\nThese run in the benchmark's own process, one main window each.\n\n"
+         << "| measurement | document | runs | median | processor time |\n|---|---|---|---|---|\n";
+    for (const Row& r : rows) {
+        const bool busy = timesDisagree(r.median.wall, r.median.cpu);
+        busyRows_ += busy;
+        out_ << "| " << r.measurement << " | " << megabytes(r.file.megabytes()) << ", " << r.file.lines << " lines | "
+             << r.runs << " | " << duration(r.median.wall) << r.slowest << " | " << duration(r.median.cpu)
+             << busyMark(busy) << " |\n";
+    }
+    out_ << "\n";
+}
+
+void Report::huge()
+{
+    const HugeResults& huge = results_.huge;
+    if (huge.runs.empty())
+        return;
+    out_ << "## The very large document\n\n"
+         << megabytes(huge.file.megabytes()) << " (" << huge.file.lines << " lines; the Validate run used the same "
+         << "text with its DTD, " << megabytes(huge.validatedFile.megabytes()) << "). Each command ran once, after "
+         << "Open, in a fresh process.\n\n"
+         << "| command | result | wall time | processor time | peak memory |\n|---|---|---|---|---|\n";
+    for (const HugeRun& run : huge.runs) {
+        out_ << "| " << run.command << " | " << (run.finished ? "finished" : "**" + run.failure + "**") << " | "
+             << duration(run.measurement.timing.wall) << " | " << duration(run.measurement.timing.cpu) << " | "
+             << (run.finished ? "" : "at least ") << mebibytes(static_cast<double>(run.measurement.peakKilobytes))
+             << " |\n";
+    }
+    out_ << "\n";
+}
+
+std::string Report::header() const
+{
+    std::ostringstream out;
+    out << "# Benchmark results\n\n";
+    if (busyTargets_ + busyRows_ > 0) {
+        out << "**Busy machine: processor time and wall time differ by more than 20 % in " << busyTargets_
+            << " target rows (which carry no verdict) and " << busyRows_
+            << " rows of the tables below; run again on a quiet machine.**\n\n";
+    } else {
+        out << "Processor time and wall time agree within 20 % in every timed figure.\n\n";
+    }
+    out << "Measured " << results_.date << " on " << results_.cores << " cores (" << results_.processor << "), "
+        << QUILLON_BENCH_BUILD_TYPE << " build; load average " << fixed(results_.loadBefore, 2) << " at the start, "
+        << fixed(results_.loadAfter, 2) << " at the end. Documents come from the generator in bench/ (fixed seed); "
+        << "every command ran in the real main window on the offscreen platform.\n\n"
+        << "Runs: " << results_.repeat << " of each measurement (pairs of Quillon and its reference tool) below "
+        << megabytes(results_.bigFromMegabytes) << ", " << results_.bigRepeat << " from "
+        << megabytes(results_.bigFromMegabytes) << " on";
+    if (!results_.huge.runs.empty())
+        out << ", one of each command on the " << megabytes(results_.huge.file.megabytes()) << " document";
+    out << ".\n\nResting size (a fresh process that starts the main window and opens nothing, median of "
+        << results_.repeat << "): " << mebibytes(static_cast<double>(results_.restKilobytes)) << ".\n\n";
+    return out.str();
+}
+
+std::string Report::write()
+{
+    targets();
+    allSizes();
+    typing();
+    huge();
+    return header() + out_.str();
 }
 
 }  // namespace
 
 std::string markdownReport(const BenchResults& results)
 {
-    std::ostringstream out;
-    out << "# Benchmark results\n\n"
-        << "Measured " << results.date << " on " << results.cores << " cores (" << results.processor
-        << "), " << QUILLON_BENCH_BUILD_TYPE << " build. Documents come from the generator in bench/ "
-        << "(fixed seed); every command ran in the real main window on the offscreen platform.\n\n";
-    targets(out, results);
-    allSizes(out, results);
-    const EditingResults& editing = results.editing;
-    out << "## Typing\n\n"
-        << "| measurement | document | runs | median |\n|---|---|---|---|\n"
-        << "| one key at line 1: edit, view back at the end, repaint | "
-        << megabytes(editing.keystrokeFile.megabytes()) << ", " << editing.keystrokeFile.lines << " lines | "
-        << editing.keystrokes << " | " << duration(editing.keystrokeMedian.wall) << " (slowest "
-        << duration(editing.keystrokeMax) << ") |\n"
-        << "| one key (\"\u00e9\") at line 1 of the UTF-8 catalogue: edit, view back at the end, repaint | "
-        << megabytes(editing.unicodeKeystrokeFile.megabytes()) << ", " << editing.unicodeKeystrokeFile.lines
-        << " lines | " << editing.keystrokes << " | " << duration(editing.unicodeKeystrokeMedian.wall) << " (slowest "
-        << duration(editing.unicodeKeystrokeMax) << ") |\n"
-        << "| \"<!--\" at the top, each key followed by the repaint of the end | "
-        << megabytes(editing.commentFile.megabytes()) << ", " << editing.commentFile.lines
-        << " lines, no comment end | " << editing.commentRuns << " | " << duration(editing.commentMedian.wall) << " |\n";
-    return out.str();
+    return Report(results).write();
 }
 
 }  // namespace quillon::bench
