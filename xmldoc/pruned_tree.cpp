@@ -266,10 +266,31 @@ void PrunedTreeBuilder::completeLeaf(xmlNodePtr node)
 
 void PrunedTreeBuilder::elementEnded(xmlNodePtr element)
 {
-    if (pruning_ == Pruning::whenComplete)
+    if (pruning_ == Pruning::whenComplete) {
         release(element, element->line);
-    else
-        releaseChildren(element);
+        return;
+    }
+    releaseChildren(element);
+    releaseAttributes(element);
+}
+
+// An element that has been checked stays only for its parent's check, which
+// looks at its name and kind: its attributes go, but for the IDREF ones,
+// which move to a stand-in when the parent ends, with the line the element
+// then has. In a long flat list of records this keeps a record's node only.
+void PrunedTreeBuilder::releaseAttributes(xmlNodePtr element)
+{
+    xmlAttrPtr attr = element->properties;
+    while (attr) {
+        xmlAttrPtr next = attr->next;
+        if (!isReference(attr)) {
+            if (attr->atype == XML_ATTRIBUTE_ID)
+                forgetIdAttribute(element->doc, attr);
+            xmlUnlinkNode(reinterpret_cast<xmlNodePtr>(attr));
+            xmlFreeProp(attr);
+        }
+        attr = next;
+    }
 }
 
 void PrunedTreeBuilder::releaseChildren(xmlNodePtr element)

@@ -69,6 +69,7 @@ private:
     void completeLeaf(xmlNodePtr node);
     void elementEnded(xmlNodePtr element);
     void releaseChildren(xmlNodePtr element);
+    void releaseAttributes(xmlNodePtr element);
     bool release(xmlNodePtr node, long refLine);
     bool keepReferences(xmlNodePtr element, long line);
     bool reserveHolder();
