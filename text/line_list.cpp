@@ -27,16 +27,14 @@ LineList::Line LineList::Line::owned(std::string_view text)
     Line line;
     line.reserveOwned(std::max<std::size_t>(text.size(), 16));
     std::memcpy(const_cast<char*>(line.data_), text.data(), text.size());
-    line.size_ = checkedSize(text.size());
+    line.setSize(checkedSize(text.size()));
     return line;
 }
 
-LineList::Line::Line(Line&& other) noexcept
-    : data_(other.data_), size_(other.size_), capacity_(other.capacity_)
+LineList::Line::Line(Line&& other) noexcept : data_(other.data_), sizeAndOwned_(other.sizeAndOwned_)
 {
     other.data_ = nullptr;
-    other.size_ = 0;
-    other.capacity_ = 0;
+    other.sizeAndOwned_ = 0;
 }
 
 LineList::Line& LineList::Line::operator=(Line&& other) noexcept
@@ -44,62 +42,69 @@ LineList::Line& LineList::Line::operator=(Line&& other) noexcept
     if (this != &other) {
         release();
         data_ = other.data_;
-        size_ = other.size_;
-        capacity_ = other.capacity_;
+        sizeAndOwned_ = other.sizeAndOwned_;
         other.data_ = nullptr;
-        other.size_ = 0;
-        other.capacity_ = 0;
+        other.sizeAndOwned_ = 0;
     }
     return *this;
 }
 
+std::uint32_t LineList::Line::capacity() const
+{
+    std::uint32_t capacity = 0;
+    std::memcpy(&capacity, data_ - kHeader, kHeader);
+    return capacity;
+}
+
 void LineList::Line::release()
 {
-    if (capacity_ != 0)
-        delete[] data_;
+    if (isOwned())
+        delete[] (data_ - kHeader);
     data_ = nullptr;
-    size_ = 0;
-    capacity_ = 0;
+    sizeAndOwned_ = 0;
 }
 
 LineList::Line LineList::Line::copy() const
 {
     if (!isOwned())
-        return Line(data_, size_);
+        return Line(data_, size());
     return owned(view());
 }
 
 void LineList::Line::reserveOwned(std::size_t capacity)
 {
-    char* fresh = new char[capacity];
-    if (size_ != 0)
-        std::memcpy(fresh, data_, size_);
-    const std::uint32_t size = size_;
+    const std::uint32_t room = checkedSize(capacity);
+    char* fresh = new char[kHeader + room];
+    std::memcpy(fresh, &room, kHeader);
+    const std::uint32_t size = this->size();
+    if (size != 0)
+        std::memcpy(fresh + kHeader, data_, size);
     release();
-    data_ = fresh;
-    size_ = size;
-    capacity_ = checkedSize(capacity);
+    data_ = fresh + kHeader;
+    sizeAndOwned_ = size | kOwned;
 }
 
 void LineList::Line::insert(std::size_t column, std::string_view text)
 {
-    const std::size_t newSize = std::size_t(size_) + text.size();
+    const std::size_t oldSize = size();
+    const std::size_t newSize = oldSize + text.size();
     checkedSize(newSize);
-    if (!isOwned() || newSize > capacity_)
-        reserveOwned(std::max<std::size_t>({newSize, std::size_t(capacity_) * 3 / 2, 16}));
+    if (!isOwned() || newSize > capacity())
+        reserveOwned(std::max<std::size_t>({newSize, std::size_t(isOwned() ? capacity() : 0) * 3 / 2, 16}));
     char* bytes = const_cast<char*>(data_);
-    std::memmove(bytes + column + text.size(), bytes + column, size_ - column);
+    std::memmove(bytes + column + text.size(), bytes + column, oldSize - column);
     std::memcpy(bytes + column, text.data(), text.size());
-    size_ = static_cast<std::uint32_t>(newSize);
+    setSize(static_cast<std::uint32_t>(newSize));
 }
 
 void LineList::Line::erase(std::size_t column, std::size_t count)
 {
     if (!isOwned())
-        reserveOwned(std::max<std::size_t>(size_, 16));
+        reserveOwned(std::max<std::size_t>(size(), 16));
     char* bytes = const_cast<char*>(data_);
-    std::memmove(bytes + column, bytes + column + count, size_ - column - count);
-    size_ -= static_cast<std::uint32_t>(count);
+    const std::uint32_t oldSize = size();
+    std::memmove(bytes + column, bytes + column + count, oldSize - column - count);
+    setSize(oldSize - static_cast<std::uint32_t>(count));
 }
 
 // --- Shared data ------------------------------------------------------------

@@ -51,11 +51,14 @@ public:
     bool operator==(const LineList& other) const;
 
 private:
-    // A line's bytes: borrowed from a shared block (capacity 0) or owned.
+    // A line's bytes: borrowed from a shared block, or owned. Twelve bytes a
+    // line, as a large document has millions: an owned line keeps its
+    // capacity in front of its bytes and is marked by the top bit of its size.
+#pragma pack(push, 4)
     class Line {
     public:
         Line() = default;
-        Line(const char* data, std::uint32_t size) : data_(data), size_(size) {}
+        Line(const char* data, std::uint32_t size) : data_(data), sizeAndOwned_(size) {}
         static Line owned(std::string_view text);
         Line(const Line&) = delete;
         Line& operator=(const Line&) = delete;
@@ -63,20 +66,27 @@ private:
         Line& operator=(Line&& other) noexcept;
         ~Line() { release(); }
 
-        std::string_view view() const { return {data_, size_}; }
-        bool isOwned() const { return capacity_ != 0; }
+        std::string_view view() const { return {data_, size()}; }
+        bool isOwned() const { return (sizeAndOwned_ & kOwned) != 0; }
         Line copy() const;
         void insert(std::size_t column, std::string_view text);
         void erase(std::size_t column, std::size_t count);
 
     private:
+        static constexpr std::uint32_t kOwned = 0x80000000u;
+        static constexpr std::size_t kHeader = sizeof(std::uint32_t);
+
+        std::uint32_t size() const { return sizeAndOwned_ & ~kOwned; }
+        void setSize(std::uint32_t size) { sizeAndOwned_ = size | (sizeAndOwned_ & kOwned); }
+        std::uint32_t capacity() const;
         void release();
         void reserveOwned(std::size_t capacity);
 
         const char* data_ = nullptr;
-        std::uint32_t size_ = 0;
-        std::uint32_t capacity_ = 0;
+        std::uint32_t sizeAndOwned_ = 0;
     };
+#pragma pack(pop)
+    static_assert(sizeof(Line) == 12);
 
     // The lines and the blocks they borrow from, shared between copies.
     struct Data {

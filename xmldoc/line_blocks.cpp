@@ -10,11 +10,11 @@ namespace {
 
 // Small enough that the last block's unused room is little beside a large
 // text, large enough that a text has few blocks.
-constexpr std::size_t kBlockSize = 2 << 20;
+constexpr std::size_t kBlockSize = 4 << 20;
 // What one append may bring beyond a full block, so the block's room is not
 // outgrown and reallocated (a longer piece still fits; it costs a copy). The
 // formatter appends pieces of a little over 64 KB.
-constexpr std::size_t kSlack = 128 << 10;
+constexpr std::size_t kSlack = 80 << 10;
 
 }  // namespace
 
