@@ -122,7 +122,8 @@ void checkStreamingMatchesTree(std::string_view bytes)
                          "the streaming formatter writes what the tree formatter writes", bytes);
     } catch (const EXMLDocError&) {
     }
-    const LineList lines = LineList::fromText(std::string(bytes));
+    // The lines as the editor holds them: a NUL byte ends its text.
+    const LineList lines = LineList::fromText(editorTextFromBytes(std::string(bytes)));
     const std::string joined = lines.joined();
     const std::size_t choice = bytes.size() + (bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]));
     const std::string encoding = kBoxEncodings[choice % std::size(kBoxEncodings)];
