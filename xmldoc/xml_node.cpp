@@ -2,6 +2,7 @@
 
 #include "xmldoc/xml_node.h"
 
+#include "text/characters.h"
 #include "xmldoc/libxml_session.h"
 #include "xmldoc/tree_edit.h"
 #include "xmldoc/xml_document.h"
@@ -14,6 +15,19 @@
 namespace quillon {
 
 namespace {
+
+// libxml2's own check lets overlong forms such as C1 83 through, which it
+// then reads as another character, so a name it accepted would not read back.
+bool isWellFormedUtf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const int length = wellFormedUtf8Length(text.substr(at));
+        if (length == 0)
+            return false;
+        at += static_cast<std::size_t>(length);
+    }
+    return true;
+}
 
 std::string toString(const xmlChar* s)
 {
@@ -162,7 +176,7 @@ XMLNode XMLNode::addChild(const std::string& name)
         throw EXMLDocError("Elements can only be added to an element or the document");
     LibxmlSession session;
     const auto* xname = reinterpret_cast<const xmlChar*>(name.c_str());
-    if (name.empty() || name.find('\0') != std::string::npos || !xmlCheckUTF8(xname) ||
+    if (name.empty() || name.find('\0') != std::string::npos || !isWellFormedUtf8(name) ||
         xmlValidateQName(xname, 0) != 0)
         throw EXMLDocError("Invalid element name \"" + name + "\"");
     if (parent->type == XML_DOCUMENT_NODE && hasRootElement(parent))

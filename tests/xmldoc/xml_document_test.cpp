@@ -413,7 +413,8 @@ TEST(XmlDocumentTest, InvalidNamesAreRefusedAndChangeNothing)
 {
     auto doc = activeDocument("<r/>");
     // A name that is not UTF-8 would write a text that cannot be read again.
-    for (const char* name : {"", "1abc", "a b", "a:b:c", "<x>", ":a", "a:", "a\xFF", "a\xC3", "\xA1\xA1"}) {
+    for (const char* name : {"", "1abc", "a b", "a:b:c", "<x>", ":a", "a:", "a\xFF", "a\xC3", "\xA1\xA1",
+                             "\xC1\x83", "a\xED\xA0\x80"}) {
         const std::string message = expectThrowsDocError([&] { doc->documentElement().addChild(name); });
         EXPECT_THAT(message, HasSubstr("Invalid element name")) << name;
     }
