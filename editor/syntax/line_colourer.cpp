@@ -222,13 +222,23 @@ int LineColourer::skipInside(const unsigned char* text, int pos, int size, const
     else if (!state.inLineComment)
         stopChar = static_cast<unsigned char>(styles_.MultiCommentRight[0]);
     const bool inComment = state.inComment;
+    auto endsHere = [&](int j) {
+        return text[j] == stopChar && (!inComment || startsWith(text, j, size, styles_.MultiCommentRight));
+    };
+    // Web addresses start only where a run does. A run that only looks like
+    // one at its first character is passed over here: scanned by the rules
+    // inside a bracket or a comment, it would change nothing either.
+    auto urlHere = [&](int j) { return (charClass_[text[j]] & kUrlFirst) && startsUrl(text, j, size); };
+    if ((pos == 0 || (charClass_[text[pos - 1]] & kSeparator)) && urlHere(pos))
+        return pos;
     for (int j = pos; j < size; ++j) {
         const unsigned char c = text[j];
-        if (c == stopChar && (!inComment || startsWith(text, j, size, styles_.MultiCommentRight)))
-            return j;
-        // Web addresses start only where a run does.
-        if ((charClass_[c] & kUrlFirst) && (j == 0 || (charClass_[text[j - 1]] & kSeparator)))
-            return j;
+        if (c == stopChar) {
+            if (endsHere(j))
+                return j;
+        } else if ((charClass_[c] & kSeparator) && j + 1 < size && urlHere(j + 1)) {
+            return j + 1;
+        }
     }
     return size;
 }
@@ -355,6 +365,12 @@ bool LineColourer::isUrlRun(const unsigned char* text, int length) const
             return true;
     }
     return false;
+}
+
+bool LineColourer::startsUrl(const unsigned char* text, int pos, int size) const
+{
+    // No prefix holds a separator, so one that matches lies inside the run.
+    return isUrlRun(text + pos, size - pos);
 }
 
 int LineColourer::numberLength(const unsigned char* text, int pos, int end) const

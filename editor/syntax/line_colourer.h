@@ -48,6 +48,8 @@ private:
     int runEnd(const unsigned char* text, int pos, int size) const;
     int skipInside(const unsigned char* text, int pos, int size, const ScanState& state) const;
     bool isUrlRun(const unsigned char* text, int length) const;
+    // Whether the run starting at pos is a web address.
+    bool startsUrl(const unsigned char* text, int pos, int size) const;
     int numberLength(const unsigned char* text, int pos, int end) const;
     int keyWordLength(const unsigned char* text, int pos, int end, std::int8_t* style) const;
     void checkStartState(ScanState state) const;
