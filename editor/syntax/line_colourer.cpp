@@ -7,6 +7,8 @@
 #include "editor/syntax/code_page_case.h"
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
 #include <climits>
 #include <stdexcept>
 
@@ -22,6 +24,7 @@ constexpr std::uint8_t kNumberChar = 8;
 constexpr std::uint8_t kKeyWordFirst = 16;  // could begin a key word
 constexpr std::uint8_t kUrlFirst = 32;      // could begin a web address
 constexpr std::uint8_t kInert = 64;         // after a plain character, plain as well
+constexpr std::uint8_t kCommentFirst = 128; // begins a comment delimiter that opens one
 
 constexpr std::string_view kSeparators = " \"',";
 constexpr std::string_view kUrlPrefixes[] = {"http://", "https://", "ftp://", "nntp://", "mailto:", "www."};
@@ -117,6 +120,11 @@ LineColourer::LineColourer(const TAdvXMLMemoStyler& styles) : styles_(styles), k
         if (ch != ' ' && symbolStyle_[c] < 0 && bracketOpenedBy_[c] < 0 && !opens(styles_.LineComment, ch)
             && !opens(styles_.MultiCommentLeft, ch))
             bits |= kInert;
+        if (opens(styles_.LineComment, ch) || opens(styles_.MultiCommentLeft, ch))
+            bits |= kCommentFirst;
+        for (std::size_t k = 0; k < std::size(kUrlPrefixes); ++k)
+            if (kCodePageCase.lower[c] == static_cast<unsigned char>(kUrlPrefixes[k][0]))
+                urlPrefixesFrom_[c] |= static_cast<std::uint8_t>(1u << k);
         charClass_[c] = bits;
     }
 }
@@ -277,7 +285,7 @@ template <bool kEmit>
                     return;
                 // The character after the comment goes straight to the rules
                 // below: a comment cannot reopen on it.
-            } else if (startsWith(text, i, end, styles_.MultiCommentLeft)) {
+            } else if ((charClass_[text[i]] & kCommentFirst) && startsWith(text, i, end, styles_.MultiCommentLeft)) {
                 const int length = static_cast<int>(styles_.MultiCommentLeft.size());
                 emit(i, length, PieceKind::Comment);
                 state.inComment = true;
@@ -286,7 +294,8 @@ template <bool kEmit>
             }
         }
         // Line comment: the rest of the line, whatever follows.
-        if (!state.inComment && state.openBracket < 0 && startsWith(text, i, end, styles_.LineComment)) {
+        if (!state.inComment && state.openBracket < 0 && (charClass_[text[i]] & kCommentFirst)
+            && startsWith(text, i, end, styles_.LineComment)) {
             state.inComment = true;
             state.inLineComment = true;
             emit(i, end - i, PieceKind::Comment);
@@ -355,11 +364,15 @@ template <bool kEmit>
 
 bool LineColourer::isUrlRun(const unsigned char* text, int length) const
 {
-    for (std::string_view prefix : kUrlPrefixes) {
+    if (length <= 0)
+        return false;
+    // Only the prefixes that begin with this letter can match.
+    for (unsigned candidates = urlPrefixesFrom_[text[0]]; candidates != 0; candidates &= candidates - 1) {
+        const std::string_view prefix = kUrlPrefixes[std::countr_zero(candidates)];
         if (length < static_cast<int>(prefix.size()))
             continue;
         bool same = true;
-        for (std::size_t k = 0; k < prefix.size() && same; ++k)
+        for (std::size_t k = 1; k < prefix.size() && same; ++k)
             same = kCodePageCase.lower[text[k]] == static_cast<unsigned char>(prefix[k]);
         if (same)
             return true;

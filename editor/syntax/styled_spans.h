@@ -28,7 +28,14 @@ public:
 
     // The look number of a piece; throws std::out_of_range for an element
     // piece whose style the set does not have, as pieceStyle does.
-    std::uint8_t lookOf(const Piece& piece) const;
+    std::uint8_t lookOf(const Piece& piece) const
+    {
+        const auto kind = static_cast<std::size_t>(piece.kind);
+        const std::uint8_t look = lookByKindAndStyle_[kind < kKinds ? kind : 0][static_cast<std::uint8_t>(piece.styleIndex)];
+        if (look == kNoLook)
+            throwNoSuchStyle();
+        return look;
+    }
     const TCharStyle& style(std::uint8_t look) const { return looks_[look]; }
 
     bool madeFor(const LineColourer& colourer, const EditorColours& editor) const
@@ -37,13 +44,17 @@ public:
     }
 
 private:
+    static constexpr std::size_t kKinds = 7;
+    static constexpr std::uint8_t kNoLook = 0xFF;
     std::uint8_t lookNumber(const TCharStyle& style);
+    [[noreturn]] static void throwNoSuchStyle();
 
     const LineColourer* colourer_;
     EditorColours editor_;
     std::vector<TCharStyle> looks_;  // each distinct look once
-    std::array<std::uint8_t, 8> kindLook_{};   // by PieceKind, for pieces without an element style
-    std::vector<std::uint8_t> elementLook_;     // by element style index
+    // By PieceKind (Plain standing in for any other value), then by the style
+    // index as a byte; kNoLook where an element piece names no style of the set.
+    std::array<std::array<std::uint8_t, 256>, kKinds> lookByKindAndStyle_{};
 };
 
 // Neighbouring pieces that end up with the same colours and font style become
