@@ -180,24 +180,21 @@ ScanState LineColourer::scanLine(std::string_view line, ScanState state, Sink& s
                     break;
                 if (!startsRun(text, stop)) {
                     // It may end here: scan the rest of this run by the rules.
-                    const int end = runEnd(text, stop, size);
-                    scanRun<kEmit>(text, stop, end, state, sink);
-                    pos = end;
+                    pos = scanRun<kEmit>(text, stop, size, state, sink);
                     continue;
                 }
                 pos = stop;
             }
         }
-        const std::uint8_t separator = charClass_[text[pos]] & kSeparator;
-        const int end = runEnd(text, pos, size);
         // A web address is taken whole: nothing inside it opens or closes anything.
-        if (!separator && (charClass_[text[pos]] & kUrlFirst) && isUrlRun(text + pos, end - pos)) {
+        if ((charClass_[text[pos]] & kUrlFirst) && startsUrl(text, pos, size)) {
+            const int end = runEnd(text, pos, size);
             if constexpr (kEmit)
                 sink.add(pos, end - pos, PieceKind::Url);
+            pos = end;
         } else {
-            scanRun<kEmit>(text, pos, end, state, sink);
+            pos = scanRun<kEmit>(text, pos, size, state, sink);
         }
-        pos = end;
     }
     // A line comment ends with its line.
     if (state.inLineComment) {
@@ -252,9 +249,12 @@ int LineColourer::skipInside(const unsigned char* text, int pos, int size, const
 }
 
 // Runs are short and many; the call itself would cost as much as the scan.
+// The run's end is found on the way rather than in a pass of its own: a run
+// goes on while the characters stay on the same side of separator or not.
+// Returns where the run ends.
 template <bool kEmit>
-[[gnu::always_inline]] inline void LineColourer::scanRun(const unsigned char* text, int pos, int end,
-                                                         ScanState& state, Sink& sink) const
+[[gnu::always_inline]] inline int LineColourer::scanRun(const unsigned char* text, int pos, int size,
+                                                        ScanState& state, Sink& sink) const
 {
     auto emit = [&sink](int start, int length, PieceKind kind, std::int8_t style = -1) {
         if constexpr (kEmit)
@@ -262,30 +262,36 @@ template <bool kEmit>
         else
             (void)sink;
     };
+    const std::uint8_t separator = charClass_[text[pos]] & kSeparator;
+    auto inRun = [&](int j) { return j < size && (charClass_[text[j]] & kSeparator) == separator; };
+    // Comment delimiters hold no separators, so one that starts inside the
+    // run lies inside it, and so do numbers and web address prefixes.
     bool wordStart = true;  // a key word or a number may begin here
     int i = pos;
-    while (i < end) {
+    while (inRun(i)) {
         if (state.inLineComment) {
+            const int end = runEnd(text, i, size);
             emit(i, end - i, PieceKind::Comment);
-            return;
+            return end;
         }
         // Multi-line comments, only outside brackets.
         if (state.openBracket < 0 && !styles_.MultiCommentLeft.empty()) {
             if (state.inComment) {
+                const int end = runEnd(text, i, size);
                 const int close = find(text, i, end, styles_.MultiCommentRight);
                 if (close < 0) {
                     emit(i, end - i, PieceKind::Comment);
-                    return;
+                    return end;
                 }
                 const int after = close + static_cast<int>(styles_.MultiCommentRight.size());
                 emit(i, after - i, PieceKind::Comment);
                 state.inComment = false;
                 i = after;
                 if (i >= end)
-                    return;
+                    return end;
                 // The character after the comment goes straight to the rules
                 // below: a comment cannot reopen on it.
-            } else if ((charClass_[text[i]] & kCommentFirst) && startsWith(text, i, end, styles_.MultiCommentLeft)) {
+            } else if ((charClass_[text[i]] & kCommentFirst) && startsWith(text, i, size, styles_.MultiCommentLeft)) {
                 const int length = static_cast<int>(styles_.MultiCommentLeft.size());
                 emit(i, length, PieceKind::Comment);
                 state.inComment = true;
@@ -295,11 +301,12 @@ template <bool kEmit>
         }
         // Line comment: the rest of the line, whatever follows.
         if (!state.inComment && state.openBracket < 0 && (charClass_[text[i]] & kCommentFirst)
-            && startsWith(text, i, end, styles_.LineComment)) {
+            && startsWith(text, i, size, styles_.LineComment)) {
             state.inComment = true;
             state.inLineComment = true;
+            const int end = runEnd(text, i, size);
             emit(i, end - i, PieceKind::Comment);
-            return;
+            return end;
         }
         const unsigned char c = text[i];
         if (!state.inComment) {
@@ -307,11 +314,11 @@ template <bool kEmit>
                 const std::int8_t open = state.openBracket;
                 const auto closing = static_cast<unsigned char>(bracketEnd_[open]);
                 int close = i;
-                while (close < end && text[close] != closing)
+                while (inRun(close) && text[close] != closing)
                     ++close;
-                if (close == end) {
-                    emit(i, end - i, PieceKind::Bracket, open);
-                    return;
+                if (!inRun(close)) {
+                    emit(i, close - i, PieceKind::Bracket, open);
+                    return close;
                 }
                 const int after = close + 1;
                 emit(i, after - i, PieceKind::Bracket, open);
@@ -335,7 +342,7 @@ template <bool kEmit>
         }
         if (wordStart) {
             if (charClass_[c] & kNumberStart) {
-                if (const int length = numberLength(text, i, end); length > 0) {
+                if (const int length = numberLength(text, i, size); length > 0) {
                     emit(i, length, PieceKind::Number);
                     wordStart = false;
                     i += length;
@@ -344,7 +351,7 @@ template <bool kEmit>
             }
             if (charClass_[c] & kKeyWordFirst) {
                 std::int8_t style = -1;
-                if (const int length = keyWordLength(text, i, end, &style); length > 0) {
+                if (const int length = keyWordLength(text, i, size, separator, &style); length > 0) {
                     emit(i, length, PieceKind::Keyword, style);
                     i += length;
                     continue;  // a key word leaves the word start as it was
@@ -353,13 +360,15 @@ template <bool kEmit>
         }
         // A plain character takes the word start away, so the characters after
         // it that no other rule reacts to are plain too.
+        const std::uint8_t plainInRun = kInert | separator;
         int plainEnd = i + 1;
-        while (plainEnd < end && (charClass_[text[plainEnd]] & kInert))
+        while (plainEnd < size && (charClass_[text[plainEnd]] & (kInert | kSeparator)) == plainInRun)
             ++plainEnd;
         emit(i, plainEnd - i, PieceKind::Plain);
         i = plainEnd;
-        wordStart = i < end && (text[i] == ' ' || symbolStyle_[text[i]] >= 0);
+        wordStart = inRun(i) && (text[i] == ' ' || symbolStyle_[text[i]] >= 0);
     }
+    return i;
 }
 
 bool LineColourer::isUrlRun(const unsigned char* text, int length) const
@@ -400,11 +409,14 @@ int LineColourer::numberLength(const unsigned char* text, int pos, int end) cons
     return j - pos;
 }
 
-int LineColourer::keyWordLength(const unsigned char* text, int pos, int end, std::int8_t* style) const
+int LineColourer::keyWordLength(const unsigned char* text, int pos, int size, std::uint8_t separator,
+                                std::int8_t* style) const
 {
+    // A key word ends at a word end or where its run does.
     const int longest = keyWords_.longest();
     int wordEnd = pos + 1;
-    while (wordEnd < end && !(charClass_[text[wordEnd]] & kWordEnd) && wordEnd - pos <= longest)
+    while (wordEnd < size && (charClass_[text[wordEnd]] & (kWordEnd | kSeparator)) == separator
+           && wordEnd - pos <= longest)
         ++wordEnd;
     const int length = wordEnd - pos;
     if (length > longest)

@@ -43,7 +43,7 @@ private:
     template <bool kEmit>
     ScanState scanLine(std::string_view line, ScanState state, Sink& sink) const;
     template <bool kEmit>
-    void scanRun(const unsigned char* text, int pos, int end, ScanState& state, Sink& sink) const;
+    int scanRun(const unsigned char* text, int pos, int size, ScanState& state, Sink& sink) const;
     bool startsRun(const unsigned char* text, int pos) const;
     int runEnd(const unsigned char* text, int pos, int size) const;
     int skipInside(const unsigned char* text, int pos, int size, const ScanState& state) const;
@@ -51,7 +51,7 @@ private:
     // Whether the run starting at pos is a web address.
     bool startsUrl(const unsigned char* text, int pos, int size) const;
     int numberLength(const unsigned char* text, int pos, int end) const;
-    int keyWordLength(const unsigned char* text, int pos, int end, std::int8_t* style) const;
+    int keyWordLength(const unsigned char* text, int pos, int size, std::uint8_t separator, std::int8_t* style) const;
     void checkStartState(ScanState state) const;
 
     TAdvXMLMemoStyler styles_;
