@@ -12,6 +12,10 @@
 #include <climits>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillon {
 
 namespace {
@@ -236,15 +240,43 @@ int LineColourer::skipInside(const unsigned char* text, int pos, int size, const
     auto urlHere = [&](int j) { return (charClass_[text[j]] & kUrlFirst) && startsUrl(text, j, size); };
     if ((pos == 0 || (charClass_[text[pos - 1]] & kSeparator)) && urlHere(pos))
         return pos;
-    for (int j = pos; j < size; ++j) {
-        const unsigned char c = text[j];
-        if (c == stopChar) {
-            if (endsHere(j))
-                return j;
-        } else if ((charClass_[c] & kSeparator) && j + 1 < size && urlHere(j + 1)) {
-            return j + 1;
+    // The stop character, or past pos a web address after a separator.
+    auto stopsAt = [&](int j) {
+        return endsHere(j) || (j > pos && (charClass_[text[j - 1]] & kSeparator) && urlHere(j));
+    };
+    int j = pos;
+#if defined(__SSE2__)
+    // Sixteen characters at a time, keeping only the candidates: the stop
+    // character, and a letter that could begin a web address right after a
+    // separator. Each candidate is then tested exactly.
+    const __m128i stop = _mm_set1_epi8(static_cast<char>(stopChar < 0 ? 0 : stopChar));
+    const bool hasStop = stopChar >= 0;
+    unsigned separatorBefore = 0;  // whether the character before the block is a separator
+    for (; j + 16 <= size; j += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + j));
+        const unsigned stopMask = hasStop ? static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, stop))) : 0;
+        const unsigned separatorMask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(block, _mm_set1_epi8('"'))),
+                         _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\'')), _mm_cmpeq_epi8(block, _mm_set1_epi8(','))))));
+        // Setting bit 5 folds ASCII upper case onto lower case (and a few
+        // other characters onto these letters, which the exact test drops).
+        const __m128i folded = _mm_or_si128(block, _mm_set1_epi8(0x20));
+        const unsigned urlFirstMask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('h')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('f'))),
+                                      _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('n')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('m')))),
+                         _mm_cmpeq_epi8(folded, _mm_set1_epi8('w')))));
+        unsigned candidates = stopMask | (((separatorMask << 1) | separatorBefore) & urlFirstMask);
+        separatorBefore = (separatorMask >> 15) & 1;
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const int at = j + std::countr_zero(candidates);
+            if (stopsAt(at))
+                return at;
         }
     }
+#endif
+    for (; j < size; ++j)
+        if (stopsAt(j))
+            return j;
     return size;
 }
 
