@@ -33,6 +33,28 @@ constexpr std::uint8_t kCommentFirst = 128; // begins a comment delimiter that o
 constexpr std::string_view kSeparators = " \"',";
 constexpr std::string_view kUrlPrefixes[] = {"http://", "https://", "ftp://", "nntp://", "mailto:", "www."};
 
+// The block scan in skipInside spells these characters out.
+constexpr bool urlPrefixesBeginWithOneOf(std::string_view letters)
+{
+    for (std::string_view prefix : kUrlPrefixes)
+        if (letters.find(prefix[0]) == std::string_view::npos)
+            return false;
+    return true;
+}
+static_assert(kSeparators == " \"',");
+static_assert(urlPrefixesBeginWithOneOf("hfnmw"));
+
+#if defined(__SSE2__)
+// Bit k is set where byte k of the block equals one of the characters.
+template <typename... Chars>
+unsigned bytesEqualTo(__m128i block, Chars... chars)
+{
+    __m128i hits = _mm_setzero_si128();
+    ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(chars))))), ...);
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+#endif
+
 bool startsWith(const unsigned char* text, int pos, int end, const std::string& prefix)
 {
     const int length = static_cast<int>(prefix.size());
@@ -249,22 +271,16 @@ int LineColourer::skipInside(const unsigned char* text, int pos, int size, const
     // Sixteen characters at a time, keeping only the candidates: the stop
     // character, and a letter that could begin a web address right after a
     // separator. Each candidate is then tested exactly.
-    const __m128i stop = _mm_set1_epi8(static_cast<char>(stopChar < 0 ? 0 : stopChar));
     const bool hasStop = stopChar >= 0;
     unsigned separatorBefore = 0;  // whether the character before the block is a separator
     for (; j + 16 <= size; j += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + j));
-        const unsigned stopMask = hasStop ? static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, stop))) : 0;
-        const unsigned separatorMask = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(block, _mm_set1_epi8('"'))),
-                         _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\'')), _mm_cmpeq_epi8(block, _mm_set1_epi8(','))))));
+        const unsigned stopMask = hasStop ? bytesEqualTo(block, stopChar) : 0;
+        const unsigned separatorMask = bytesEqualTo(block, ' ', '"', '\'', ',');
         // Setting bit 5 folds ASCII upper case onto lower case (and a few
         // other characters onto these letters, which the exact test drops).
         const __m128i folded = _mm_or_si128(block, _mm_set1_epi8(0x20));
-        const unsigned urlFirstMask = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('h')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('f'))),
-                                      _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('n')), _mm_cmpeq_epi8(folded, _mm_set1_epi8('m')))),
-                         _mm_cmpeq_epi8(folded, _mm_set1_epi8('w')))));
+        const unsigned urlFirstMask = bytesEqualTo(folded, 'h', 'f', 'n', 'm', 'w');
         unsigned candidates = stopMask | (((separatorMask << 1) | separatorBefore) & urlFirstMask);
         separatorBefore = (separatorMask >> 15) & 1;
         for (; candidates != 0; candidates &= candidates - 1) {
