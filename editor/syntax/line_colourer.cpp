@@ -7,8 +7,14 @@
 #include "editor/syntax/code_page_case.h"
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
 #include <climits>
 #include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quillon {
 
@@ -22,9 +28,32 @@ constexpr std::uint8_t kNumberChar = 8;
 constexpr std::uint8_t kKeyWordFirst = 16;  // could begin a key word
 constexpr std::uint8_t kUrlFirst = 32;      // could begin a web address
 constexpr std::uint8_t kInert = 64;         // after a plain character, plain as well
+constexpr std::uint8_t kCommentFirst = 128; // begins a comment delimiter that opens one
 
 constexpr std::string_view kSeparators = " \"',";
 constexpr std::string_view kUrlPrefixes[] = {"http://", "https://", "ftp://", "nntp://", "mailto:", "www."};
+
+// The block scan in skipInside spells these characters out.
+constexpr bool urlPrefixesBeginWithOneOf(std::string_view letters)
+{
+    for (std::string_view prefix : kUrlPrefixes)
+        if (letters.find(prefix[0]) == std::string_view::npos)
+            return false;
+    return true;
+}
+static_assert(kSeparators == " \"',");
+static_assert(urlPrefixesBeginWithOneOf("hfnmw"));
+
+#if defined(__SSE2__)
+// Bit k is set where byte k of the block equals one of the characters.
+template <typename... Chars>
+unsigned bytesEqualTo(__m128i block, Chars... chars)
+{
+    __m128i hits = _mm_setzero_si128();
+    ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(chars))))), ...);
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+#endif
 
 bool startsWith(const unsigned char* text, int pos, int end, const std::string& prefix)
 {
@@ -117,6 +146,11 @@ LineColourer::LineColourer(const TAdvXMLMemoStyler& styles) : styles_(styles), k
         if (ch != ' ' && symbolStyle_[c] < 0 && bracketOpenedBy_[c] < 0 && !opens(styles_.LineComment, ch)
             && !opens(styles_.MultiCommentLeft, ch))
             bits |= kInert;
+        if (opens(styles_.LineComment, ch) || opens(styles_.MultiCommentLeft, ch))
+            bits |= kCommentFirst;
+        for (std::size_t k = 0; k < std::size(kUrlPrefixes); ++k)
+            if (kCodePageCase.lower[c] == static_cast<unsigned char>(kUrlPrefixes[k][0]))
+                urlPrefixesFrom_[c] |= static_cast<std::uint8_t>(1u << k);
         charClass_[c] = bits;
     }
 }
@@ -172,24 +206,21 @@ ScanState LineColourer::scanLine(std::string_view line, ScanState state, Sink& s
                     break;
                 if (!startsRun(text, stop)) {
                     // It may end here: scan the rest of this run by the rules.
-                    const int end = runEnd(text, stop, size);
-                    scanRun<kEmit>(text, stop, end, state, sink);
-                    pos = end;
+                    pos = scanRun<kEmit>(text, stop, size, state, sink);
                     continue;
                 }
                 pos = stop;
             }
         }
-        const std::uint8_t separator = charClass_[text[pos]] & kSeparator;
-        const int end = runEnd(text, pos, size);
         // A web address is taken whole: nothing inside it opens or closes anything.
-        if (!separator && (charClass_[text[pos]] & kUrlFirst) && isUrlRun(text + pos, end - pos)) {
+        if ((charClass_[text[pos]] & kUrlFirst) && startsUrl(text, pos, size)) {
+            const int end = runEnd(text, pos, size);
             if constexpr (kEmit)
                 sink.add(pos, end - pos, PieceKind::Url);
+            pos = end;
         } else {
-            scanRun<kEmit>(text, pos, end, state, sink);
+            pos = scanRun<kEmit>(text, pos, size, state, sink);
         }
-        pos = end;
     }
     // A line comment ends with its line.
     if (state.inLineComment) {
@@ -222,21 +253,56 @@ int LineColourer::skipInside(const unsigned char* text, int pos, int size, const
     else if (!state.inLineComment)
         stopChar = static_cast<unsigned char>(styles_.MultiCommentRight[0]);
     const bool inComment = state.inComment;
-    for (int j = pos; j < size; ++j) {
-        const unsigned char c = text[j];
-        if (c == stopChar && (!inComment || startsWith(text, j, size, styles_.MultiCommentRight)))
-            return j;
-        // Web addresses start only where a run does.
-        if ((charClass_[c] & kUrlFirst) && (j == 0 || (charClass_[text[j - 1]] & kSeparator)))
-            return j;
+    auto endsHere = [&](int j) {
+        return text[j] == stopChar && (!inComment || startsWith(text, j, size, styles_.MultiCommentRight));
+    };
+    // Web addresses start only where a run does. A run that only looks like
+    // one at its first character is passed over here: scanned by the rules
+    // inside a bracket or a comment, it would change nothing either.
+    auto urlHere = [&](int j) { return (charClass_[text[j]] & kUrlFirst) && startsUrl(text, j, size); };
+    if ((pos == 0 || (charClass_[text[pos - 1]] & kSeparator)) && urlHere(pos))
+        return pos;
+    // The stop character, or past pos a web address after a separator.
+    auto stopsAt = [&](int j) {
+        return endsHere(j) || (j > pos && (charClass_[text[j - 1]] & kSeparator) && urlHere(j));
+    };
+    int j = pos;
+#if defined(__SSE2__)
+    // Sixteen characters at a time, keeping only the candidates: the stop
+    // character, and a letter that could begin a web address right after a
+    // separator. Each candidate is then tested exactly.
+    const bool hasStop = stopChar >= 0;
+    unsigned separatorBefore = 0;  // whether the character before the block is a separator
+    for (; j + 16 <= size; j += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + j));
+        const unsigned stopMask = hasStop ? bytesEqualTo(block, stopChar) : 0;
+        const unsigned separatorMask = bytesEqualTo(block, ' ', '"', '\'', ',');
+        // Setting bit 5 folds ASCII upper case onto lower case (and a few
+        // other characters onto these letters, which the exact test drops).
+        const __m128i folded = _mm_or_si128(block, _mm_set1_epi8(0x20));
+        const unsigned urlFirstMask = bytesEqualTo(folded, 'h', 'f', 'n', 'm', 'w');
+        unsigned candidates = stopMask | (((separatorMask << 1) | separatorBefore) & urlFirstMask);
+        separatorBefore = (separatorMask >> 15) & 1;
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const int at = j + std::countr_zero(candidates);
+            if (stopsAt(at))
+                return at;
+        }
     }
+#endif
+    for (; j < size; ++j)
+        if (stopsAt(j))
+            return j;
     return size;
 }
 
 // Runs are short and many; the call itself would cost as much as the scan.
+// The run's end is found on the way rather than in a pass of its own: a run
+// goes on while the characters stay on the same side of separator or not.
+// Returns where the run ends.
 template <bool kEmit>
-[[gnu::always_inline]] inline void LineColourer::scanRun(const unsigned char* text, int pos, int end,
-                                                         ScanState& state, Sink& sink) const
+[[gnu::always_inline]] inline int LineColourer::scanRun(const unsigned char* text, int pos, int size,
+                                                        ScanState& state, Sink& sink) const
 {
     auto emit = [&sink](int start, int length, PieceKind kind, std::int8_t style = -1) {
         if constexpr (kEmit)
@@ -244,30 +310,36 @@ template <bool kEmit>
         else
             (void)sink;
     };
+    const std::uint8_t separator = charClass_[text[pos]] & kSeparator;
+    auto inRun = [&](int j) { return j < size && (charClass_[text[j]] & kSeparator) == separator; };
+    // Comment delimiters hold no separators, so one that starts inside the
+    // run lies inside it, and so do numbers and web address prefixes.
     bool wordStart = true;  // a key word or a number may begin here
     int i = pos;
-    while (i < end) {
+    while (inRun(i)) {
         if (state.inLineComment) {
+            const int end = runEnd(text, i, size);
             emit(i, end - i, PieceKind::Comment);
-            return;
+            return end;
         }
         // Multi-line comments, only outside brackets.
         if (state.openBracket < 0 && !styles_.MultiCommentLeft.empty()) {
             if (state.inComment) {
+                const int end = runEnd(text, i, size);
                 const int close = find(text, i, end, styles_.MultiCommentRight);
                 if (close < 0) {
                     emit(i, end - i, PieceKind::Comment);
-                    return;
+                    return end;
                 }
                 const int after = close + static_cast<int>(styles_.MultiCommentRight.size());
                 emit(i, after - i, PieceKind::Comment);
                 state.inComment = false;
                 i = after;
                 if (i >= end)
-                    return;
+                    return end;
                 // The character after the comment goes straight to the rules
                 // below: a comment cannot reopen on it.
-            } else if (startsWith(text, i, end, styles_.MultiCommentLeft)) {
+            } else if ((charClass_[text[i]] & kCommentFirst) && startsWith(text, i, size, styles_.MultiCommentLeft)) {
                 const int length = static_cast<int>(styles_.MultiCommentLeft.size());
                 emit(i, length, PieceKind::Comment);
                 state.inComment = true;
@@ -276,11 +348,13 @@ template <bool kEmit>
             }
         }
         // Line comment: the rest of the line, whatever follows.
-        if (!state.inComment && state.openBracket < 0 && startsWith(text, i, end, styles_.LineComment)) {
+        if (!state.inComment && state.openBracket < 0 && (charClass_[text[i]] & kCommentFirst)
+            && startsWith(text, i, size, styles_.LineComment)) {
             state.inComment = true;
             state.inLineComment = true;
+            const int end = runEnd(text, i, size);
             emit(i, end - i, PieceKind::Comment);
-            return;
+            return end;
         }
         const unsigned char c = text[i];
         if (!state.inComment) {
@@ -288,11 +362,11 @@ template <bool kEmit>
                 const std::int8_t open = state.openBracket;
                 const auto closing = static_cast<unsigned char>(bracketEnd_[open]);
                 int close = i;
-                while (close < end && text[close] != closing)
+                while (inRun(close) && text[close] != closing)
                     ++close;
-                if (close == end) {
-                    emit(i, end - i, PieceKind::Bracket, open);
-                    return;
+                if (!inRun(close)) {
+                    emit(i, close - i, PieceKind::Bracket, open);
+                    return close;
                 }
                 const int after = close + 1;
                 emit(i, after - i, PieceKind::Bracket, open);
@@ -316,7 +390,7 @@ template <bool kEmit>
         }
         if (wordStart) {
             if (charClass_[c] & kNumberStart) {
-                if (const int length = numberLength(text, i, end); length > 0) {
+                if (const int length = numberLength(text, i, size); length > 0) {
                     emit(i, length, PieceKind::Number);
                     wordStart = false;
                     i += length;
@@ -325,7 +399,7 @@ template <bool kEmit>
             }
             if (charClass_[c] & kKeyWordFirst) {
                 std::int8_t style = -1;
-                if (const int length = keyWordLength(text, i, end, &style); length > 0) {
+                if (const int length = keyWordLength(text, i, size, separator, &style); length > 0) {
                     emit(i, length, PieceKind::Keyword, style);
                     i += length;
                     continue;  // a key word leaves the word start as it was
@@ -334,27 +408,39 @@ template <bool kEmit>
         }
         // A plain character takes the word start away, so the characters after
         // it that no other rule reacts to are plain too.
+        const std::uint8_t plainInRun = kInert | separator;
         int plainEnd = i + 1;
-        while (plainEnd < end && (charClass_[text[plainEnd]] & kInert))
+        while (plainEnd < size && (charClass_[text[plainEnd]] & (kInert | kSeparator)) == plainInRun)
             ++plainEnd;
         emit(i, plainEnd - i, PieceKind::Plain);
         i = plainEnd;
-        wordStart = i < end && (text[i] == ' ' || symbolStyle_[text[i]] >= 0);
+        wordStart = inRun(i) && (text[i] == ' ' || symbolStyle_[text[i]] >= 0);
     }
+    return i;
 }
 
 bool LineColourer::isUrlRun(const unsigned char* text, int length) const
 {
-    for (std::string_view prefix : kUrlPrefixes) {
+    if (length <= 0)
+        return false;
+    // Only the prefixes that begin with this letter can match.
+    for (unsigned candidates = urlPrefixesFrom_[text[0]]; candidates != 0; candidates &= candidates - 1) {
+        const std::string_view prefix = kUrlPrefixes[std::countr_zero(candidates)];
         if (length < static_cast<int>(prefix.size()))
             continue;
         bool same = true;
-        for (std::size_t k = 0; k < prefix.size() && same; ++k)
+        for (std::size_t k = 1; k < prefix.size() && same; ++k)
             same = kCodePageCase.lower[text[k]] == static_cast<unsigned char>(prefix[k]);
         if (same)
             return true;
     }
     return false;
+}
+
+bool LineColourer::startsUrl(const unsigned char* text, int pos, int size) const
+{
+    // No prefix holds a separator, so one that matches lies inside the run.
+    return isUrlRun(text + pos, size - pos);
 }
 
 int LineColourer::numberLength(const unsigned char* text, int pos, int end) const
@@ -371,11 +457,14 @@ int LineColourer::numberLength(const unsigned char* text, int pos, int end) cons
     return j - pos;
 }
 
-int LineColourer::keyWordLength(const unsigned char* text, int pos, int end, std::int8_t* style) const
+int LineColourer::keyWordLength(const unsigned char* text, int pos, int size, std::uint8_t separator,
+                                std::int8_t* style) const
 {
+    // A key word ends at a word end or where its run does.
     const int longest = keyWords_.longest();
     int wordEnd = pos + 1;
-    while (wordEnd < end && !(charClass_[text[wordEnd]] & kWordEnd) && wordEnd - pos <= longest)
+    while (wordEnd < size && (charClass_[text[wordEnd]] & (kWordEnd | kSeparator)) == separator
+           && wordEnd - pos <= longest)
         ++wordEnd;
     const int length = wordEnd - pos;
     if (length > longest)

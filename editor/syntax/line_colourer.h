@@ -43,19 +43,22 @@ private:
     template <bool kEmit>
     ScanState scanLine(std::string_view line, ScanState state, Sink& sink) const;
     template <bool kEmit>
-    void scanRun(const unsigned char* text, int pos, int end, ScanState& state, Sink& sink) const;
+    int scanRun(const unsigned char* text, int pos, int size, ScanState& state, Sink& sink) const;
     bool startsRun(const unsigned char* text, int pos) const;
     int runEnd(const unsigned char* text, int pos, int size) const;
     int skipInside(const unsigned char* text, int pos, int size, const ScanState& state) const;
     bool isUrlRun(const unsigned char* text, int length) const;
+    // Whether the run starting at pos is a web address.
+    bool startsUrl(const unsigned char* text, int pos, int size) const;
     int numberLength(const unsigned char* text, int pos, int end) const;
-    int keyWordLength(const unsigned char* text, int pos, int end, std::int8_t* style) const;
+    int keyWordLength(const unsigned char* text, int pos, int size, std::uint8_t separator, std::int8_t* style) const;
     void checkStartState(ScanState state) const;
 
     TAdvXMLMemoStyler styles_;
     KeyWordTable keyWords_;
 
     std::array<std::uint8_t, 256> charClass_{};
+    std::array<std::uint8_t, 256> urlPrefixesFrom_{};  // bit k: web address prefix k begins with it
     std::array<std::int8_t, 256> symbolStyle_{};        // first symbol style holding the character
     std::array<std::int8_t, 256> bracketOpenedBy_{};    // first bracket style it opens
     std::vector<char> bracketEnd_;                      // per style; '\0' if it never opens

@@ -5,6 +5,8 @@
 #include "editor/syntax/line_colourer.h"
 #include "editor/syntax/scan_state.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace quillon {
@@ -17,8 +19,47 @@ struct StyledSpan {
     bool operator==(const StyledSpan&) const = default;
 };
 
+// The look of every kind of piece for one colourer in one set of editor
+// colours, worked out once: colouring a line then looks each piece up instead
+// of resolving its style, and pieces that look alike share one look number.
+class PieceLooks {
+public:
+    PieceLooks(const LineColourer& colourer, const EditorColours& editor);
+
+    // The look number of a piece; throws std::out_of_range for an element
+    // piece whose style the set does not have, as pieceStyle does.
+    std::uint8_t lookOf(const Piece& piece) const
+    {
+        const auto kind = static_cast<std::size_t>(piece.kind);
+        const std::uint8_t look = lookByKindAndStyle_[kind < kKinds ? kind : 0][static_cast<std::uint8_t>(piece.styleIndex)];
+        if (look == kNoLook)
+            throwNoSuchStyle();
+        return look;
+    }
+    const TCharStyle& style(std::uint8_t look) const { return looks_[look]; }
+
+    bool madeFor(const LineColourer& colourer, const EditorColours& editor) const
+    {
+        return &colourer == colourer_ && editor == editor_;
+    }
+
+private:
+    static constexpr std::size_t kKinds = 7;
+    static constexpr std::uint8_t kNoLook = 0xFF;
+    std::uint8_t lookNumber(const TCharStyle& style);
+    [[noreturn]] static void throwNoSuchStyle();
+
+    const LineColourer* colourer_;
+    EditorColours editor_;
+    std::vector<TCharStyle> looks_;  // each distinct look once
+    // By PieceKind (Plain standing in for any other value), then by the style
+    // index as a byte; kNoLook where an element piece names no style of the set.
+    std::array<std::array<std::uint8_t, 256>, kKinds> lookByKindAndStyle_{};
+};
+
 // Neighbouring pieces that end up with the same colours and font style become
 // one span, whatever rule coloured them.
+std::vector<StyledSpan> styledSpans(const std::vector<Piece>& pieces, const PieceLooks& looks);
 std::vector<StyledSpan> styledSpans(const std::vector<Piece>& pieces, const LineColourer& colourer,
                                     const EditorColours& editor);
 

@@ -25,6 +25,7 @@ void SyntaxColouring::attach(const TAdvXMLMemoStyler* styles)
         colourer = prepared.get();
     }
     cache_.attach(colourer);
+    looks_.reset();
 }
 
 void SyntaxColouring::linesDidChange(int first, int removed, int inserted)
@@ -57,7 +58,10 @@ std::vector<StyledSpan> SyntaxColouring::spans(int line, const EditorColours& ed
             return {};
         return {StyledSpan{0, length, TCharStyle{editor.fontColor, editor.background, editor.fontStyle}}};
     }
-    return styledSpans(piecesOf(line, visibleEnd), *cache_.colourer(), editor);
+    const std::vector<Piece>& pieces = piecesOf(line, visibleEnd);
+    if (!looks_ || !looks_->madeFor(*cache_.colourer(), editor))
+        looks_.emplace(*cache_.colourer(), editor);
+    return styledSpans(pieces, *looks_);
 }
 
 std::string SyntaxColouring::urlAt(TextPos pos)

@@ -12,6 +12,7 @@
 #include <climits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ private:
     std::map<const TAdvXMLMemoStyler*, std::unique_ptr<LineColourer>> colourers_;
     StylingCache cache_;
     std::vector<Piece> pieces_;
+    // The looks of the last colours asked for; painting asks for the same ones line after line.
+    std::optional<PieceLooks> looks_;
 };
 
 }  // namespace quillon
