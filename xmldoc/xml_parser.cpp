@@ -147,6 +147,12 @@ private:
         int options = XML_PARSE_NONET | extraOptions;
         if (validating())
             options |= XML_PARSE_DTDVALID;
+        // A streamed parse keeps no names: without a dictionary of its own,
+        // the one libxml2 keeps every short text and attribute value in
+        // (each ID among them) grows with the document, and its lookups
+        // slow down as it fills.
+        if (streaming)
+            options |= XML_PARSE_NODICT;
         // XML_PARSE_NOBLANKS is not used: its heuristics also drop blanks
         // before a line break inside text that is not white space only.
         // removeWhiteSpaceText removes exactly the white-space-only nodes.
