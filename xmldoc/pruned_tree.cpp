@@ -97,7 +97,43 @@ void forgetIdAttribute(xmlDocPtr doc, xmlAttrPtr attr)
     xmlHashScan(table, clearAttribute, attr);
 }
 
+void addToTable(void* payload, void* data, const xmlChar* name)
+{
+    xmlHashAddEntry(static_cast<xmlHashTablePtr>(data), name, payload);
+}
+
 }  // namespace
+
+// libxml2 makes the ID table with 256 buckets and grows it only when one
+// chain passes eight entries; IDs such as i1, i2 ... then share chains
+// all the same, and with hundreds of thousands of them every addition and
+// lookup walks one (Validate's time per megabyte grew with the document).
+// The table is moved into one with two buckets for every ID whenever it
+// holds more than two IDs a bucket, which costs a copy of each ID about a
+// third of a time in all.
+void PrunedTreeBuilder::keepIdTableRoomy()
+{
+    xmlDocPtr doc = ctxt_->myDoc;
+    auto* table = doc ? static_cast<xmlHashTablePtr>(doc->ids) : nullptr;
+    if (!table)
+        return;
+    const int count = xmlHashSize(table);
+    if (count <= 2 * idBuckets_ || count > (1 << 28))
+        return;
+    const int buckets = 2 * count;
+    xmlHashTablePtr roomier = xmlHashCreateDict(buckets, doc->dict);
+    if (!roomier)
+        return;
+    xmlHashScan(table, addToTable, roomier);
+    if (xmlHashSize(roomier) != count) {  // out of memory part way: keep the old one
+        xmlHashFree(roomier, nullptr);
+        return;
+    }
+    // The IDs themselves move; only the old table's own entries go.
+    xmlHashFree(table, nullptr);
+    doc->ids = roomier;
+    idBuckets_ = buckets;
+}
 
 PrunedTreeBuilder::PrunedTreeBuilder(xmlParserCtxtPtr ctxt, Pruning pruning, NodeObserver* observer)
     : ctxt_(ctxt), pruning_(pruning), observer_(observer), oldPrivate_(ctxt->_private)
@@ -149,6 +185,7 @@ void PrunedTreeBuilder::onStartElement(void* ctx, const xmlChar* localname, cons
                           attributes);
     if (!self || self->ctxt_->node == parent)
         return;
+    self->keepIdTableRoomy();
     if (!parent)
         self->sawElement_ = true;
     self->completePending(parent);

@@ -74,6 +74,7 @@ private:
     bool keepReferences(xmlNodePtr element, long line);
     bool reserveHolder();
     void forgetIds(xmlNodePtr element);
+    void keepIdTableRoomy();
 
     xmlParserCtxtPtr ctxt_;
     Pruning pruning_;
@@ -83,6 +84,9 @@ private:
     // still grow (libxml2 appends adjacent character data to it).
     xmlNodePtr pending_ = nullptr;
     bool sawElement_ = false;
+    // Buckets of the document's ID table when this builder last made it anew
+    // (libxml2 starts it with 256).
+    int idBuckets_ = 256;
     // Stand-ins for the elements of IDREF attributes that are gone, for the
     // checks of IDREF values at the end of the document.
     std::vector<xmlNodePtr> referenceHolders_;
