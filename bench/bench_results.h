@@ -61,6 +61,10 @@ struct BenchResults {
     std::string processor;
     double loadBefore = NAN;  // the one-minute load average as the run began
     double loadAfter = NAN;
+    // Measurements pinned to the fastest processor, and the largest speed
+    // difference between processors seen before one (see processor_choice.h).
+    int processorPicks = 0;
+    double processorSpread = 1;
     int repeat = 0;  // runs per measurement below bigFrom
     int bigRepeat = 0;
     double bigFromMegabytes = 0;

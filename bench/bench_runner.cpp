@@ -6,6 +6,7 @@
 #include "bench/editing_bench.h"
 #include "bench/huge_document_bench.h"
 #include "bench/measurement_child.h"
+#include "bench/processor_choice.h"
 #include "bench/reference_tools.h"
 #include "bench/timing.h"
 
@@ -80,22 +81,27 @@ void progress(const std::string& where, const char* what, Timing timing)
     std::fprintf(stderr, "[%s] %-22s %10.4f s (cpu %.4f s)\n", where.c_str(), what, timing.wall, timing.cpu);
 }
 
-// Runs Quillon and the reference alternately, Quillon first, `runs` times.
-Comparison compare(int runs, const std::function<Measurement()>& quillon, const std::function<Timing()>& reference)
+// Runs Quillon and the reference alternately, Quillon first, `runs` times;
+// each pair on the processor that is fastest as it starts.
+Comparison compare(ProcessorPicker& processors, int runs, const std::function<Measurement()>& quillon,
+                   const std::function<Timing()>& reference)
 {
     Comparison comparison;
     for (int run = 0; run < runs; ++run) {
+        processors.pinToFastest();
         comparison.quillon.runs.push_back(quillon());
         comparison.reference.push_back(reference());
     }
     return comparison;
 }
 
-Runs repeated(int runs, const std::function<Measurement()>& measure)
+Runs repeated(ProcessorPicker& processors, int runs, const std::function<Measurement()>& measure)
 {
     Runs result;
-    for (int run = 0; run < runs; ++run)
+    for (int run = 0; run < runs; ++run) {
+        processors.pinToFastest();
         result.runs.push_back(measure());
+    }
     return result;
 }
 
@@ -156,18 +162,23 @@ BenchResults BenchRunner::run()
         results.sizes.push_back(measureUnicodeSize(megabytes));
     results.editing = measureEditing();
     if (options_.hugeMegabytes > 0) {
+        processors_.pinToFastest();
         results.huge = measureHugeDocument(self_, options_.hugeMegabytes,
                                            [this](const std::string& name) { return workPath(name); });
     }
     results.loadAfter = loadAverage();
+    results.processorPicks = processors_.picks();
+    results.processorSpread = processors_.largestSpread();
     return results;
 }
 
 long BenchRunner::measureResting()
 {
     std::vector<double> peaks;
-    for (int run = 0; run < options_.repeat; ++run)
+    for (int run = 0; run < options_.repeat; ++run) {
+        processors_.pinToFastest();
         peaks.push_back(static_cast<double>(restingKilobytesInChild(self_, workPath("resting.txt"))));
+    }
     return static_cast<long>(median(peaks));
 }
 
@@ -190,25 +201,27 @@ SizeResults BenchRunner::measureSize(double megabytes, bool largest)
     const int runs = results.runs;
 
     // Every Quillon measurement runs in a fresh process, as every reference run does.
-    results.open = compare(runs, [&] { return measure("open", file); }, [&] { return timeXmllintParse(file); });
+    results.open =
+        compare(processors_, runs, [&] { return measure("open", file); }, [&] { return timeXmllintParse(file); });
     progress(label, "Open", results.open);
     results.save =
-        compare(runs, [&] { return measure("save", file); }, [&] { return timeXmllintSave(file, saved); });
+        compare(processors_, runs, [&] { return measure("save", file); }, [&] { return timeXmllintSave(file, saved); });
     progress(label, "Save as", results.save);
     results.format =
-        compare(runs, [&] { return measure("format", file); }, [&] { return timeXmllintFormat(file); });
+        compare(processors_, runs, [&] { return measure("format", file); }, [&] { return timeXmllintFormat(file); });
     progress(label, "Format", results.format);
-    results.validate = compare(runs, [&] { return measure("validate", validated); },
+    results.validate = compare(processors_, runs, [&] { return measure("validate", validated); },
                                [&] { return timeXmllintValidate(validated); });
     progress(label, "Validate", results.validate);
-    results.find = compare(runs, [&] { return measure("find", file); }, [&] { return timeGrepMissing(file); });
+    results.find =
+        compare(processors_, runs, [&] { return measure("find", file); }, [&] { return timeGrepMissing(file); });
     progress(label, "Find (missing word)", results.find);
-    results.colour = repeated(runs, [&] { return measure("colour", file); });
+    results.colour = repeated(processors_, runs, [&] { return measure("colour", file); });
     progress(label, "Colour every line", results.colour);
-    results.selectAllCopy = repeated(runs, [&] { return measure("copy", file); });
+    results.selectAllCopy = repeated(processors_, runs, [&] { return measure("copy", file); });
     progress(label, "Select All + Copy", results.selectAllCopy);
     if (largest) {
-        results.ctrlEnd = repeated(runs, [&] { return measure("ctrl-end", file); });
+        results.ctrlEnd = repeated(processors_, runs, [&] { return measure("ctrl-end", file); });
         progress(label, "Ctrl+End after typing", results.ctrlEnd);
     }
     results.xmllintPeakKilobytes = xmllintParsePeakKilobytes(file);
@@ -234,11 +247,13 @@ SizeResults BenchRunner::measureUnicodeSize(double megabytes)
     results.runs = runsFor(megabytes);
     const DocumentFile& file = results.file;
     const int runs = results.runs;
-    results.open = compare(runs, [&] { return measure("open", file); }, [&] { return timeXmllintParse(file); });
+    results.open =
+        compare(processors_, runs, [&] { return measure("open", file); }, [&] { return timeXmllintParse(file); });
     progress(label, "Open", results.open);
-    results.find = compare(runs, [&] { return measure("find", file); }, [&] { return timeGrepMissing(file); });
+    results.find =
+        compare(processors_, runs, [&] { return measure("find", file); }, [&] { return timeGrepMissing(file); });
     progress(label, "Find (missing word)", results.find);
-    results.colour = repeated(runs, [&] { return measure("colour", file); });
+    results.colour = repeated(processors_, runs, [&] { return measure("colour", file); });
     progress(label, "Colour every line", results.colour);
     std::remove(file.path.c_str());
     return results;
@@ -266,6 +281,7 @@ EditingResults BenchRunner::measureEditing()
     std::fprintf(stderr, "[typing] generating a document of %ld lines\n", options_.keystrokeLines);
     results.keystrokeFile = writeGeneratedDocument(workPath("lines.xml"), lines);
     results.keystrokes = options_.keystrokes;
+    processors_.pinToFastest();
     std::tie(results.keystrokeMedian, results.keystrokeMax) =
         medianAndSlowest(timeKeystrokesAtTop(results.keystrokeFile, options_.keystrokes));
     progress("typing", "one key at line 1", results.keystrokeMedian);
@@ -273,6 +289,7 @@ EditingResults BenchRunner::measureEditing()
 
     lines.unicodeText = true;
     results.unicodeKeystrokeFile = writeGeneratedDocument(workPath("lines-utf8.xml"), lines);
+    processors_.pinToFastest();
     std::tie(results.unicodeKeystrokeMedian, results.unicodeKeystrokeMax) =
         medianAndSlowest(timeKeystrokesAtTop(results.unicodeKeystrokeFile, options_.keystrokes, U'\u00e9'));
     progress("typing", "one key at line 1, UTF-8", results.unicodeKeystrokeMedian);
@@ -284,6 +301,7 @@ EditingResults BenchRunner::measureEditing()
     uncommented.documentType = false;
     results.commentFile = writeGeneratedDocument(workPath("no-comments.xml"), uncommented);
     results.commentRuns = options_.repeat;
+    processors_.pinToFastest();
     results.commentMedian = median(timeCommentOpenerAtTop(results.commentFile, options_.repeat));
     progress("typing", "<!-- at the top", results.commentMedian);
     std::remove(results.commentFile.path.c_str());

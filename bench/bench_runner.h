@@ -4,6 +4,7 @@
 
 #include "bench/bench_options.h"
 #include "bench/bench_results.h"
+#include "bench/processor_choice.h"
 
 #include <string>
 
@@ -33,6 +34,7 @@ private:
     std::string self_;
     std::string workDirectory_;
     bool ownsWorkDirectory_ = false;
+    ProcessorPicker processors_;
 };
 
 }  // namespace quillon::bench

@@ -360,7 +360,13 @@ std::string Report::header() const
     out << "Measured " << results_.date << " on " << results_.cores << " cores (" << results_.processor << "), "
         << QUILLON_BENCH_BUILD_TYPE << " build; load average " << fixed(results_.loadBefore, 2) << " at the start, "
         << fixed(results_.loadAfter, 2) << " at the end. Documents come from the generator in bench/ (fixed seed); "
-        << "every command ran in the real main window on the offscreen platform.\n\n"
+        << "every command ran in the real main window on the offscreen platform.";
+    if (results_.processorPicks > 0) {
+        out << " Each measurement (each pair of Quillon and its reference tool) ran pinned to the processor on which "
+            << "a short fixed loop ran fastest just before it; between processors that loop's time differed by up "
+            << "to " << fixed(results_.processorSpread, 2) << " x.";
+    }
+    out << "\n\n"
         << "Runs: " << results_.repeat << " of each measurement (pairs of Quillon and its reference tool) below "
         << megabytes(results_.bigFromMegabytes) << ", " << results_.bigRepeat << " from "
         << megabytes(results_.bigFromMegabytes) << " on";
