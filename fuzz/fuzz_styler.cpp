@@ -103,14 +103,18 @@ std::vector<ScanState> scanFromTop(const LineColourer& styler, const LineList& l
 
 void colourEveryLine(const LineColourer& styler, const LineList& lines)
 {
+    const PieceLooks looks(styler, EditorColours{0x000000, 0, 0xFFFFFF, TCharStyle{0x0000FF, 0xFFFFFF, fsUnderline}});
     ScanState state;
     std::vector<Piece> pieces;
+    std::vector<StyledSpan> spans;
     for (int i = 0; i < lines.size(); ++i) {
         const std::string where = describe(lines[i], state);
         const ScanState end = styler.colourLine(lines[i], state, &pieces);
         checkPieces(styler, lines[i], pieces, where);
         checkState(styler, end, where);
         FUZZ_CHECK(styler.colourLine(lines[i], state, nullptr) == end, "the fast path ends alike: " + where);
+        FUZZ_CHECK(styler.colourLine(lines[i], state, looks, spans) == end && spans == styledSpans(pieces, looks),
+                   "the way straight to spans gives the spans of the pieces: " + where);
         state = end;
     }
 }

@@ -5,6 +5,7 @@
 #include "editor/syntax/line_colourer.h"
 
 #include "editor/syntax/code_page_case.h"
+#include "editor/syntax/styled_spans.h"
 
 #include <algorithm>
 #include <bit>
@@ -78,9 +79,9 @@ int find(const unsigned char* text, int pos, int end, const std::string& needle)
 }  // namespace
 
 // Collects pieces, joining a piece to the one before when nothing tells them apart.
-class LineColourer::Sink {
+class LineColourer::PieceSink {
 public:
-    explicit Sink(std::vector<Piece>* pieces) : pieces_(pieces) {}
+    explicit PieceSink(std::vector<Piece>* pieces) : pieces_(pieces) {}
 
     void add(int start, int length, PieceKind kind, std::int8_t styleIndex = -1)
     {
@@ -96,6 +97,33 @@ public:
 
 private:
     std::vector<Piece>* pieces_;
+};
+
+// Collects spans, joining a piece to the span before when it looks the same.
+class LineColourer::SpanSink {
+public:
+    SpanSink(const PieceLooks& looks, std::vector<StyledSpan>& spans) : looks_(looks), spans_(spans) { spans_.clear(); }
+
+    void add(int start, int length, PieceKind kind, std::int8_t styleIndex = -1)
+    {
+        if (length <= 0)
+            return;
+        const std::uint8_t look = looks_.lookOf(Piece{start, length, kind, styleIndex});
+        if (look == lastLook_) {
+            StyledSpan& last = spans_.back();
+            if (last.start + last.length == start) {
+                last.length += length;
+                return;
+            }
+        }
+        spans_.push_back(StyledSpan{start, length, looks_.style(look)});
+        lastLook_ = look;
+    }
+
+private:
+    const PieceLooks& looks_;
+    std::vector<StyledSpan>& spans_;
+    int lastLook_ = -1;  // the look of the last span, -1 before the first
 };
 
 LineColourer::LineColourer(const TAdvXMLMemoStyler& styles) : styles_(styles), keyWords_(styles.AllStyles)
@@ -176,15 +204,25 @@ ScanState LineColourer::colourLine(std::string_view line, ScanState atStart, std
     if (line.size() > static_cast<std::size_t>(INT_MAX))
         throw std::length_error("Line is too long to colour");
     if (pieces == nullptr) {
-        Sink none(nullptr);
+        PieceSink none(nullptr);
         return scanLine<false>(line, atStart, none);
     }
     pieces->clear();
-    Sink sink(pieces);
+    PieceSink sink(pieces);
     return scanLine<true>(line, atStart, sink);
 }
 
-template <bool kEmit>
+ScanState LineColourer::colourLine(std::string_view line, ScanState atStart, const PieceLooks& looks,
+                                   std::vector<StyledSpan>& spans) const
+{
+    checkStartState(atStart);
+    if (line.size() > static_cast<std::size_t>(INT_MAX))
+        throw std::length_error("Line is too long to colour");
+    SpanSink sink(looks, spans);
+    return scanLine<true>(line, atStart, sink);
+}
+
+template <bool kEmit, class Sink>
 ScanState LineColourer::scanLine(std::string_view line, ScanState state, Sink& sink) const
 {
     const auto* text = reinterpret_cast<const unsigned char*>(line.data());
@@ -206,7 +244,7 @@ ScanState LineColourer::scanLine(std::string_view line, ScanState state, Sink& s
                     break;
                 if (!startsRun(text, stop)) {
                     // It may end here: scan the rest of this run by the rules.
-                    pos = scanRun<kEmit>(text, stop, size, state, sink);
+                    pos = scanRun<kEmit, Sink>(text, stop, size, state, sink);
                     continue;
                 }
                 pos = stop;
@@ -219,7 +257,7 @@ ScanState LineColourer::scanLine(std::string_view line, ScanState state, Sink& s
                 sink.add(pos, end - pos, PieceKind::Url);
             pos = end;
         } else {
-            pos = scanRun<kEmit>(text, pos, size, state, sink);
+            pos = scanRun<kEmit, Sink>(text, pos, size, state, sink);
         }
     }
     // A line comment ends with its line.
@@ -272,22 +310,41 @@ int LineColourer::skipInside(const unsigned char* text, int pos, int size, const
     // character, and a letter that could begin a web address right after a
     // separator. Each candidate is then tested exactly.
     const bool hasStop = stopChar >= 0;
-    unsigned separatorBefore = 0;  // whether the character before the block is a separator
-    for (; j + 16 <= size; j += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + j));
+    // The candidates among the sixteen characters from `from`, given whether
+    // the character before them is a separator.
+    auto candidatesIn = [&](int from, unsigned separatorBefore, unsigned& separatorAtEnd) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
         const unsigned stopMask = hasStop ? bytesEqualTo(block, stopChar) : 0;
         const unsigned separatorMask = bytesEqualTo(block, ' ', '"', '\'', ',');
         // Setting bit 5 folds ASCII upper case onto lower case (and a few
         // other characters onto these letters, which the exact test drops).
         const __m128i folded = _mm_or_si128(block, _mm_set1_epi8(0x20));
         const unsigned urlFirstMask = bytesEqualTo(folded, 'h', 'f', 'n', 'm', 'w');
-        unsigned candidates = stopMask | (((separatorMask << 1) | separatorBefore) & urlFirstMask);
-        separatorBefore = (separatorMask >> 15) & 1;
-        for (; candidates != 0; candidates &= candidates - 1) {
+        separatorAtEnd = (separatorMask >> 15) & 1;
+        return stopMask | (((separatorMask << 1) | separatorBefore) & urlFirstMask);
+    };
+    unsigned separatorBefore = 0;  // whether the character before the block is a separator
+    for (; j + 16 <= size; j += 16) {
+        for (unsigned candidates = candidatesIn(j, separatorBefore, separatorBefore); candidates != 0;
+             candidates &= candidates - 1) {
             const int at = j + std::countr_zero(candidates);
             if (stopsAt(at))
                 return at;
         }
+    }
+    // The rest of a line of sixteen characters or more: the last sixteen,
+    // keeping only the candidates from j on (the block's own bits tell
+    // which of its characters follow a separator).
+    if (j < size && size >= 16) {
+        const int from = size - 16;
+        unsigned ignored = 0;
+        unsigned candidates = candidatesIn(from, 0, ignored) & (~0u << (j - from));
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const int at = from + std::countr_zero(candidates);
+            if (stopsAt(at))
+                return at;
+        }
+        return size;
     }
 #endif
     for (; j < size; ++j)
@@ -300,7 +357,7 @@ int LineColourer::skipInside(const unsigned char* text, int pos, int size, const
 // The run's end is found on the way rather than in a pass of its own: a run
 // goes on while the characters stay on the same side of separator or not.
 // Returns where the run ends.
-template <bool kEmit>
+template <bool kEmit, class Sink>
 [[gnu::always_inline]] inline int LineColourer::scanRun(const unsigned char* text, int pos, int size,
                                                         ScanState& state, Sink& sink) const
 {
@@ -383,9 +440,16 @@ template <bool kEmit>
             }
         }
         if (const std::int8_t symbol = symbolStyle_[c]; symbol >= 0) {
-            emit(i, 1, PieceKind::Symbol, symbol);
+            // The same symbol again (an indentation's spaces) takes the same
+            // way through the rules as long as it cannot open a comment or a
+            // bracket: one piece for the lot.
+            int end = i + 1;
+            if (!(charClass_[c] & kCommentFirst) && bracketOpenedBy_[c] < 0)
+                while (end < size && text[end] == c)
+                    ++end;
+            emit(i, end - i, PieceKind::Symbol, symbol);
             wordStart = true;
-            ++i;
+            i = end;
             continue;
         }
         if (wordStart) {

@@ -15,6 +15,9 @@
 
 namespace quillon {
 
+class PieceLooks;
+struct StyledSpan;
+
 class LineColourer {
 public:
     // Prepares the set once: key words in lower case and sorted, and lookup
@@ -29,6 +32,10 @@ public:
     // whole line, neighbours of the same kind and style joined. A start state
     // that no line can end with throws std::invalid_argument.
     ScanState colourLine(std::string_view line, ScanState atStart, std::vector<Piece>* pieces) const;
+    // As colourLine, but the pieces go straight into `spans` (replacing what
+    // it held) as styledSpans would join them: painting needs only the looks.
+    ScanState colourLine(std::string_view line, ScanState atStart, const PieceLooks& looks,
+                         std::vector<StyledSpan>& spans) const;
 
     // The colours of a piece: the first that applies of web address, comment,
     // bracket, number, symbol, key word, and the editor's plain text.
@@ -39,10 +46,11 @@ public:
     const std::vector<std::string>& keyWords(int styleIndex) const { return keyWords_.wordsOf(styleIndex); }
 
 private:
-    class Sink;
-    template <bool kEmit>
+    class PieceSink;
+    class SpanSink;
+    template <bool kEmit, class Sink>
     ScanState scanLine(std::string_view line, ScanState state, Sink& sink) const;
-    template <bool kEmit>
+    template <bool kEmit, class Sink>
     int scanRun(const unsigned char* text, int pos, int size, ScanState& state, Sink& sink) const;
     bool startsRun(const unsigned char* text, int pos) const;
     int runEnd(const unsigned char* text, int pos, int size) const;

@@ -42,10 +42,9 @@ void PieceLooks::throwNoSuchStyle()
     throw std::out_of_range("A piece names an element style this set does not have");
 }
 
-std::vector<StyledSpan> styledSpans(const std::vector<Piece>& pieces, const PieceLooks& looks)
+void styledSpans(const std::vector<Piece>& pieces, const PieceLooks& looks, std::vector<StyledSpan>& spans)
 {
-    std::vector<StyledSpan> spans;
-    spans.reserve(pieces.size());
+    spans.clear();
     // The span being grown stays out of the vector until it is complete.
     int look = -1;
     int start = 0;
@@ -66,6 +65,13 @@ std::vector<StyledSpan> styledSpans(const std::vector<Piece>& pieces, const Piec
     }
     if (look >= 0)
         spans.push_back(StyledSpan{start, length, looks.style(static_cast<std::uint8_t>(look))});
+}
+
+std::vector<StyledSpan> styledSpans(const std::vector<Piece>& pieces, const PieceLooks& looks)
+{
+    std::vector<StyledSpan> spans;
+    spans.reserve(pieces.size());
+    styledSpans(pieces, looks, spans);
     return spans;
 }
 

@@ -58,7 +58,9 @@ private:
 };
 
 // Neighbouring pieces that end up with the same colours and font style become
-// one span, whatever rule coloured them.
+// one span, whatever rule coloured them. The first form replaces the contents
+// of `spans`, whose storage is kept from line to line.
+void styledSpans(const std::vector<Piece>& pieces, const PieceLooks& looks, std::vector<StyledSpan>& spans);
 std::vector<StyledSpan> styledSpans(const std::vector<Piece>& pieces, const PieceLooks& looks);
 std::vector<StyledSpan> styledSpans(const std::vector<Piece>& pieces, const LineColourer& colourer,
                                     const EditorColours& editor);

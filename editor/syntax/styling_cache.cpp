@@ -107,10 +107,12 @@ ScanState StylingCache::stateAt(int line, const LineList& lines)
     // States beyond the end of the text can only come from a change nobody
     // reported; they cannot be trusted.
     forgetBeyond(lines.size() + 1);
-    if (starts_.empty()) {
-        starts_.reserve(static_cast<std::size_t>(lines.size()) + 1);
+    // A state for every line is kept once the text is coloured to its end;
+    // room for them all at once saves copying them as they come.
+    if (const auto needed = static_cast<std::size_t>(lines.size()) + 1; starts_.capacity() < needed)
+        starts_.reserve(std::max(needed, 2 * starts_.capacity()));
+    if (starts_.empty())
         starts_.push_back(ScanState{});
-    }
 
     while (verifiedCount() <= line) {
         const int next = verifiedCount();

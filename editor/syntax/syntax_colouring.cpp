@@ -37,31 +37,43 @@ void SyntaxColouring::linesDidChange(int first, int removed, int inserted)
 // come out as a scan of the whole line would give them.
 constexpr int kColouringMargin = 4096;
 
-const std::vector<Piece>& SyntaxColouring::piecesOf(int line, int visibleEnd)
+std::string_view SyntaxColouring::textToColour(int line, int visibleEnd) const
 {
-    const ScanState start = cache_.stateAt(line, model_.lines());
     std::string_view text = model_.line(line);
     if (visibleEnd < INT_MAX - kColouringMargin && text.size() > std::size_t(visibleEnd) + kColouringMargin)
         text = text.substr(0, std::size_t(visibleEnd) + kColouringMargin);
-    const ScanState end = cache_.colourer()->colourLine(text, start, &pieces_);
+    return text;
+}
+
+void SyntaxColouring::lineColoured(int line, std::string_view coloured, ScanState atEnd)
+{
     // Only a whole line's scan tells where the next line starts.
-    if (text.size() == model_.line(line).size())
-        cache_.lineColoured(line, end);
+    if (coloured.size() == model_.line(line).size())
+        cache_.lineColoured(line, atEnd);
+}
+
+const std::vector<Piece>& SyntaxColouring::piecesOf(int line, int visibleEnd)
+{
+    const ScanState start = cache_.stateAt(line, model_.lines());
+    const std::string_view text = textToColour(line, visibleEnd);
+    lineColoured(line, text, cache_.colourer()->colourLine(text, start, &pieces_));
     return pieces_;
 }
 
-std::vector<StyledSpan> SyntaxColouring::spans(int line, const EditorColours& editor, int visibleEnd)
+const std::vector<StyledSpan>& SyntaxColouring::spans(int line, const EditorColours& editor, int visibleEnd)
 {
+    spans_.clear();
     if (!cache_.colourer()) {
-        const int length = model_.lineLength(line);
-        if (length == 0)
-            return {};
-        return {StyledSpan{0, length, TCharStyle{editor.fontColor, editor.background, editor.fontStyle}}};
+        if (const int length = model_.lineLength(line); length > 0)
+            spans_.push_back(StyledSpan{0, length, TCharStyle{editor.fontColor, editor.background, editor.fontStyle}});
+        return spans_;
     }
-    const std::vector<Piece>& pieces = piecesOf(line, visibleEnd);
     if (!looks_ || !looks_->madeFor(*cache_.colourer(), editor))
         looks_.emplace(*cache_.colourer(), editor);
-    return styledSpans(pieces, *looks_);
+    const ScanState start = cache_.stateAt(line, model_.lines());
+    const std::string_view text = textToColour(line, visibleEnd);
+    lineColoured(line, text, cache_.colourer()->colourLine(text, start, *looks_, spans_));
+    return spans_;
 }
 
 std::string SyntaxColouring::urlAt(TextPos pos)

@@ -33,7 +33,9 @@ public:
     // The spans of one line in the given editor colours, at least up to
     // column `visibleEnd` (a very long line is coloured only a little beyond
     // what is shown, so painting it does not scan megabytes each time).
-    std::vector<StyledSpan> spans(int line, const EditorColours& editor, int visibleEnd = INT_MAX);
+    // The spans stay until the next call: painting asks line after line, and
+    // one buffer serves them all.
+    const std::vector<StyledSpan>& spans(int line, const EditorColours& editor, int visibleEnd = INT_MAX);
     // The web address at a position, or empty: a URL run the position lies in.
     std::string urlAt(TextPos pos);
 
@@ -41,12 +43,15 @@ private:
     void linesDidChange(int first, int removed, int inserted) override;
     void textDidChange() override {}
     const std::vector<Piece>& piecesOf(int line, int visibleEnd = INT_MAX);
+    std::string_view textToColour(int line, int visibleEnd) const;
+    void lineColoured(int line, std::string_view coloured, ScanState atEnd);
 
     TextModel& model_;
     const TAdvXMLMemoStyler* styles_ = nullptr;
     std::map<const TAdvXMLMemoStyler*, std::unique_ptr<LineColourer>> colourers_;
     StylingCache cache_;
     std::vector<Piece> pieces_;
+    std::vector<StyledSpan> spans_;
     // The looks of the last colours asked for; painting asks for the same ones line after line.
     std::optional<PieceLooks> looks_;
 };

@@ -85,7 +85,7 @@ void TAdvMemo::setSyntaxStyles(const TAdvXMLMemoStyler* styles)
     viewport()->update();
 }
 
-std::vector<StyledSpan> TAdvMemo::spansForLine(int line, int visibleEnd)
+const std::vector<StyledSpan>& TAdvMemo::spansForLine(int line, int visibleEnd)
 {
     return colouring_.spans(line, EditorColours{colours_.font, 0, colours_.background, kUrlStyle}, visibleEnd);
 }

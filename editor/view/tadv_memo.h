@@ -50,8 +50,8 @@ public:
     void setSyntaxStyles(const TAdvXMLMemoStyler* styles);
     const TAdvXMLMemoStyler* syntaxStyles() const { return colouring_.styles(); }
     // The spans a line is drawn with, in the editor's colours, at least up
-    // to column `visibleEnd`.
-    std::vector<StyledSpan> spansForLine(int line, int visibleEnd = INT_MAX);
+    // to column `visibleEnd`; they stay until the next call.
+    const std::vector<StyledSpan>& spansForLine(int line, int visibleEnd = INT_MAX);
     // UrlStyle: how web addresses are drawn.
     static constexpr TCharStyle kUrlStyle{0x0000FF, 0xFFFFFF, fsUnderline};
     // The web address at a position, or empty.

@@ -3,6 +3,7 @@
 
 #include "editor/syntax/line_colourer.h"
 #include "editor/syntax/style_sets.h"
+#include "editor/syntax/styled_spans.h"
 
 #include <gtest/gtest.h>
 
@@ -224,8 +225,10 @@ TEST(LineColourerRobustness, AgreesWithTheRulesReadLiterally)
     for (const TAdvXMLMemoStyler* set : {&AdvXMLMemoStyler1(), &AdvXMLMemoStyler2()}) {
         const LineColourer colourer(*set);
         const ReferenceColourer reference(*set);
+        const PieceLooks looks(colourer, EditorColours{0x800000, 0, 0xFFFFFF, {0x0000FF, 0xFFFFFF, fsUnderline}});
         ScanState state;
         std::vector<Piece> pieces;
+        std::vector<StyledSpan> spans;
         std::vector<CharRule> expected;
         for (int n = 0; n < 30000; ++n) {
             const std::string line = randomLine(random);
@@ -233,6 +236,8 @@ TEST(LineColourerRobustness, AgreesWithTheRulesReadLiterally)
             const ScanState end = colourer.colourLine(line, state, &pieces);
             ASSERT_EQ(reference.colour(line, state, expected), end);
             ASSERT_EQ(colourer.colourLine(line, state, nullptr), end) << "fast path disagrees";
+            ASSERT_EQ(colourer.colourLine(line, state, looks, spans), end) << "the way straight to spans disagrees";
+            ASSERT_EQ(spans, styledSpans(pieces, looks));
 
             std::vector<CharRule> actual;
             for (const Piece& piece : pieces) {

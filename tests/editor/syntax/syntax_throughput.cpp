@@ -112,6 +112,15 @@ int main(int argc, char** argv)
             sink += styledSpans(pieces, colourer, editor).size();
         }
     });
+    const PieceLooks looks(colourer, editor);
+    std::vector<StyledSpan> spans;
+    const Timing straightToSpans = bestOfThree([&] {
+        ScanState state;
+        for (int i = 0; i < lines.size(); ++i) {
+            state = colourer.colourLine(lines[i], state, looks, spans);
+            sink += spans.size();
+        }
+    });
     const Timing stateOnly = bestOfThree([&] {
         ScanState state;
         for (int i = 0; i < lines.size(); ++i)
@@ -121,6 +130,7 @@ int main(int argc, char** argv)
     std::printf("                 wall clock   CPU time\n");
     std::printf("pieces:          %7.1f MB/s %7.1f MB/s\n", mb / withPieces.wall, mb / withPieces.cpu);
     std::printf("pieces + spans:  %7.1f MB/s %7.1f MB/s\n", mb / withSpans.wall, mb / withSpans.cpu);
+    std::printf("spans directly:  %7.1f MB/s %7.1f MB/s\n", mb / straightToSpans.wall, mb / straightToSpans.cpu);
     std::printf("state only:      %7.1f MB/s %7.1f MB/s\n", mb / stateOnly.wall, mb / stateOnly.cpu);
 
     // Opening a comment at the top of a 6 MB document without comments changes
