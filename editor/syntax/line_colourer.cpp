@@ -325,12 +325,14 @@ int LineColourer::skipInside(const unsigned char* text, int pos, int size, const
     };
     unsigned separatorBefore = 0;  // whether the character before the block is a separator
     for (; j + 16 <= size; j += 16) {
-        for (unsigned candidates = candidatesIn(j, separatorBefore, separatorBefore); candidates != 0;
+        unsigned separatorAtEnd = 0;
+        for (unsigned candidates = candidatesIn(j, separatorBefore, separatorAtEnd); candidates != 0;
              candidates &= candidates - 1) {
             const int at = j + std::countr_zero(candidates);
             if (stopsAt(at))
                 return at;
         }
+        separatorBefore = separatorAtEnd;
     }
     // The rest of a line of sixteen characters or more: the last sixteen,
     // keeping only the candidates from j on (the block's own bits tell
