@@ -19,6 +19,15 @@ std::string repeated(const std::string& piece, int times)
     return text;
 }
 
+// Elements a with the IDs i0, i1, ..., one a line.
+std::string manyIds(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "<a id=\"i" + std::to_string(i) + "\"/>\n";
+    return text;
+}
+
 constexpr const char* kIdDtd =
     "<!DOCTYPE r [<!ELEMENT r (a*)><!ELEMENT a EMPTY><!ATTLIST a id ID #IMPLIED ref IDREF #IMPLIED>]>\n";
 
@@ -59,6 +68,11 @@ std::vector<Case> cases()
                                      "<!ENTITY x \"k\">]><r><a id=\"&x;\"/><a id=\"k\"/></r>"},
         {"IDREF naming no ID", std::string(kIdDtd) + "<r><a id=\"x\"/><a ref=\"y\"/></r>"},
         {"IDREF naming an ID defined after it", std::string(kIdDtd) + "<r><a ref=\"x\"/><a id=\"x\"/></r>"},
+        // The streamed parse moves a filling ID table into a larger one.
+        {"thousands of IDs, the last one defined before",
+         std::string(kIdDtd) + "<r>\n" + manyIds(5000) + "<a id=\"i7\"/></r>"},
+        {"thousands of IDs, IDREFs to an early one and to none",
+         std::string(kIdDtd) + "<r>\n<a ref=\"i3\"/>\n" + manyIds(5000) + "<a ref=\"i4999\"/><a ref=\"j1\"/></r>"},
         // Beyond line 65534 libxml2 looks for an element's line among its
         // neighbours, which the streamed parse has partly freed.
         {"IDREF error past line 65535, after an earlier sibling",
