@@ -108,9 +108,10 @@ ScanState StylingCache::stateAt(int line, const LineList& lines)
     // reported; they cannot be trusted.
     forgetBeyond(lines.size() + 1);
     // A state for every line is kept once the text is coloured to its end;
-    // room for them all at once saves copying them as they come.
+    // room for them all at once saves copying them as they come, and an
+    // eighth more lets lines be added a while before it is copied again.
     if (const auto needed = static_cast<std::size_t>(lines.size()) + 1; starts_.capacity() < needed)
-        starts_.reserve(std::max(needed, 2 * starts_.capacity()));
+        starts_.reserve(needed + needed / 8);
     if (starts_.empty())
         starts_.push_back(ScanState{});
 
