@@ -33,9 +33,9 @@ double loopSeconds()
             state = state * 1103515245u + memory[(state >> 8) & (kBytes - 1)];
         }
     }
+    // The writes go to memory that outlives the call, so the loop stays.
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    // The result depends on the loop, so it cannot be left out.
-    return elapsed.count() + (state == 0xFFFFFFFFu ? 1e-12 : 0.0);
+    return elapsed.count();
 }
 
 }  // namespace

@@ -99,33 +99,6 @@ private:
     std::vector<Piece>* pieces_;
 };
 
-// Collects spans, joining a piece to the span before when it looks the same.
-class LineColourer::SpanSink {
-public:
-    SpanSink(const PieceLooks& looks, std::vector<StyledSpan>& spans) : looks_(looks), spans_(spans) { spans_.clear(); }
-
-    void add(int start, int length, PieceKind kind, std::int8_t styleIndex = -1)
-    {
-        if (length <= 0)
-            return;
-        const std::uint8_t look = looks_.lookOf(Piece{start, length, kind, styleIndex});
-        if (look == lastLook_) {
-            StyledSpan& last = spans_.back();
-            if (last.start + last.length == start) {
-                last.length += length;
-                return;
-            }
-        }
-        spans_.push_back(StyledSpan{start, length, looks_.style(look)});
-        lastLook_ = look;
-    }
-
-private:
-    const PieceLooks& looks_;
-    std::vector<StyledSpan>& spans_;
-    int lastLook_ = -1;  // the look of the last span, -1 before the first
-};
-
 LineColourer::LineColourer(const TAdvXMLMemoStyler& styles) : styles_(styles), keyWords_(styles.AllStyles)
 {
     if (styles_.AllStyles.size() > static_cast<std::size_t>(INT8_MAX))
@@ -218,7 +191,7 @@ ScanState LineColourer::colourLine(std::string_view line, ScanState atStart, con
     checkStartState(atStart);
     if (line.size() > static_cast<std::size_t>(INT_MAX))
         throw std::length_error("Line is too long to colour");
-    SpanSink sink(looks, spans);
+    SpanJoiner sink(looks, spans);
     return scanLine<true>(line, atStart, sink);
 }
 

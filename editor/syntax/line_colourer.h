@@ -47,7 +47,6 @@ public:
 
 private:
     class PieceSink;
-    class SpanSink;
     template <bool kEmit, class Sink>
     ScanState scanLine(std::string_view line, ScanState state, Sink& sink) const;
     template <bool kEmit, class Sink>

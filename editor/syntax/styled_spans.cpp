@@ -42,36 +42,13 @@ void PieceLooks::throwNoSuchStyle()
     throw std::out_of_range("A piece names an element style this set does not have");
 }
 
-void styledSpans(const std::vector<Piece>& pieces, const PieceLooks& looks, std::vector<StyledSpan>& spans)
-{
-    spans.clear();
-    // The span being grown stays out of the vector until it is complete.
-    int look = -1;
-    int start = 0;
-    int length = 0;
-    for (const Piece& piece : pieces) {
-        if (piece.length <= 0)
-            continue;
-        const int pieceLook = looks.lookOf(piece);
-        if (pieceLook == look && start + length == piece.start) {
-            length += piece.length;
-            continue;
-        }
-        if (look >= 0)
-            spans.push_back(StyledSpan{start, length, looks.style(static_cast<std::uint8_t>(look))});
-        look = pieceLook;
-        start = piece.start;
-        length = piece.length;
-    }
-    if (look >= 0)
-        spans.push_back(StyledSpan{start, length, looks.style(static_cast<std::uint8_t>(look))});
-}
-
 std::vector<StyledSpan> styledSpans(const std::vector<Piece>& pieces, const PieceLooks& looks)
 {
     std::vector<StyledSpan> spans;
     spans.reserve(pieces.size());
-    styledSpans(pieces, looks, spans);
+    SpanJoiner joiner(looks, spans);
+    for (const Piece& piece : pieces)
+        joiner.add(piece.start, piece.length, piece.kind, piece.styleIndex);
     return spans;
 }
 

@@ -58,9 +58,38 @@ private:
 };
 
 // Neighbouring pieces that end up with the same colours and font style become
-// one span, whatever rule coloured them. The first form replaces the contents
-// of `spans`, whose storage is kept from line to line.
-void styledSpans(const std::vector<Piece>& pieces, const PieceLooks& looks, std::vector<StyledSpan>& spans);
+// one span, whatever rule coloured them. The joiner takes a line's pieces in
+// order into `spans` (emptied first, its storage kept); the colourer can hand
+// it pieces as it finds them.
+class SpanJoiner {
+public:
+    SpanJoiner(const PieceLooks& looks, std::vector<StyledSpan>& spans) : looks_(looks), spans_(spans)
+    {
+        spans_.clear();
+    }
+
+    void add(int start, int length, PieceKind kind, std::int8_t styleIndex = -1)
+    {
+        if (length <= 0)
+            return;
+        const std::uint8_t look = looks_.lookOf(Piece{start, length, kind, styleIndex});
+        if (look == lastLook_) {
+            StyledSpan& last = spans_.back();
+            if (last.start + last.length == start) {
+                last.length += length;
+                return;
+            }
+        }
+        spans_.push_back(StyledSpan{start, length, looks_.style(look)});
+        lastLook_ = look;
+    }
+
+private:
+    const PieceLooks& looks_;
+    std::vector<StyledSpan>& spans_;
+    int lastLook_ = -1;  // the look of the last span, -1 before the first
+};
+
 std::vector<StyledSpan> styledSpans(const std::vector<Piece>& pieces, const PieceLooks& looks);
 std::vector<StyledSpan> styledSpans(const std::vector<Piece>& pieces, const LineColourer& colourer,
                                     const EditorColours& editor);
