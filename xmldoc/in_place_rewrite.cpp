@@ -17,13 +17,20 @@ namespace quillon {
 
 namespace {
 
-// Creates the folder and those above it that are missing, private to the user.
+// Creates the folder and those above it that are missing, private to the
+// user; each new one is flushed into its parent, so a backup inside
+// outlives a power cut.
 bool makeFolders(const std::string& path)
 {
     for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+        if (mkdir(part.c_str(), 0700) == 0) {
+            const FileDescriptor parent(open(folderOf(part).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (parent.valid())
+                syncFolder(parent.get());
+        } else if (errno != EEXIST) {
             return false;
+        }
         if (slash == std::string::npos)
             return true;
     }
@@ -58,7 +65,9 @@ public:
     void keep() { kept_ = true; }
 
 private:
-    bool createIn(int folderFd, const std::string& prefix, const std::string& targetName);
+    // Makes the copy in one folder; false, errno set and nothing left there, when that fails.
+    bool makeIn(int folderFd, const std::string& folder, const std::string& prefix, const std::string& targetName,
+                const struct stat& old, int targetFd);
 
     FileDescriptor awayFolder_;
     int folderFd_ = -1;
@@ -70,36 +79,42 @@ private:
 Backup::Backup(const std::string& target, int targetFolderFd, const struct stat& old, int targetFd)
 {
     const std::string targetName = nameOf(target);
-    if (createIn(targetFolderFd, backupPrefixBeside(old.st_ino), targetName)) {
-        path_ = folderOf(target) + "/" + file_.name;
-    } else {
-        const int besideError = errno;
-        const std::string away = backupFolderAway();
-        if (away.empty() || !makeFolders(away))
-            throw SaveStepError("no copy of the old content can be kept, in its folder or elsewhere", besideError);
+    if (makeIn(targetFolderFd, folderOf(target), backupPrefixBeside(old.st_ino), targetName, old, targetFd))
+        return;
+    const int besideError = errno;
+    const std::string away = backupFolderAway();
+    if (!away.empty() && makeFolders(away)) {
         awayFolder_ = FileDescriptor(open(away.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!awayFolder_.valid() || !createIn(awayFolder_.get(), backupPrefixAway(old.st_dev, old.st_ino), targetName))
-            throw SaveStepError("no copy of the old content can be kept, in its folder or in \"" + away + "\"",
-                                besideError);
-        path_ = away + "/" + file_.name;
+        if (awayFolder_.valid()
+            && makeIn(awayFolder_.get(), away, backupPrefixAway(old.st_dev, old.st_ino), targetName, old, targetFd))
+            return;
     }
+    throw SaveStepError("no copy of the old content can be kept in its folder, "
+                            + (away.empty() ? std::string("and no folder for backups is known")
+                                            : "nor in \"" + away + "\""),
+                        besideError);
+}
+
+bool Backup::makeIn(int folderFd, const std::string& folder, const std::string& prefix, const std::string& targetName,
+                    const struct stat& old, int targetFd)
+{
+    file_ = createLockedFile(folderFd, [&] { return backupName(prefix, targetName); }, 0600);
+    folderFd_ = folderFd;
+    if (!file_.fd.valid())
+        return false;
+    path_ = folder + "/" + file_.name;
     // As readable as the file itself, by the same owner where that may be set.
     [[maybe_unused]] const int ignored = fchown(fd(), old.st_uid, old.st_gid);
     fchmod(fd(), old.st_mode & 0666);
     if (!copyWholeFile(targetFd, fd())) {
         const int error = errno;
         remove();
-        throw SaveStepError("cannot keep a copy of the old content in \"" + path_ + "\"", error);
+        errno = error;
+        return false;
     }
     // The backup's name reaches the disk before the first new byte does.
-    syncFolder(folderFd_);
-}
-
-bool Backup::createIn(int folderFd, const std::string& prefix, const std::string& targetName)
-{
-    file_ = createLockedFile(folderFd, [&] { return backupName(prefix, targetName); }, 0600);
-    folderFd_ = folderFd;
-    return file_.fd.valid();
+    syncFolder(folderFd);
+    return true;
 }
 
 void Backup::remove()
@@ -150,7 +165,6 @@ void rewriteInPlace(const std::string& target, int folderFd, const struct stat& 
     }
     if (written) {
         backup.remove();
-        removeBackupsOf(folderFd, old);
         return;
     }
     const int error = errno;
@@ -159,16 +173,12 @@ void rewriteInPlace(const std::string& target, int folderFd, const struct stat& 
     throw SaveStepError("writing failed; the file keeps its old content", error);
 }
 
-void removeBackupsOf(int folderFd, const struct stat& file)
+void removeBackupsAway(const struct stat& file)
 {
-    const std::string beside = backupPrefixBeside(file.st_ino);
-    removeAbandoned(folderFd, [&](std::string_view name) { return name.starts_with(beside); });
     const std::string away = backupFolderAway();
     const FileDescriptor awayFolder(away.empty() ? -1 : open(away.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!awayFolder.valid())
-        return;
-    const std::string prefix = backupPrefixAway(file.st_dev, file.st_ino);
-    removeAbandoned(awayFolder.get(), [&](std::string_view name) { return name.starts_with(prefix); });
+    if (awayFolder.valid())
+        FolderLeftovers(awayFolder.get(), backupPrefixAway(file.st_dev, file.st_ino)).removeBackups();
 }
 
 }  // namespace quillon

@@ -16,14 +16,15 @@ namespace quillon {
 // are then written over the file, cut to their length and flushed, and the
 // backup removed. A crash meanwhile leaves the old bytes whole in the
 // backup; the next successful save of the same file removes it (see
-// removeBackupsOf). A write that fails puts the old bytes back from the
+// FolderLeftovers and removeBackupsAway). A write that fails puts the old bytes back from the
 // backup. Throws SaveStepError; the message names the backup when the old
 // bytes could not be put back.
 void rewriteInPlace(const std::string& target, int folderFd, const struct stat& old, const FileContent& content);
 
 // Removes the backups of the file (by the inode it had, which writing in
-// place keeps) that no running save holds, beside it and away from it.
-void removeBackupsOf(int folderFd, const struct stat& file);
+// place keeps) that no running save holds from the folder of backups away
+// from it.
+void removeBackupsAway(const struct stat& file);
 
 // Where backups go when the file's own folder refuses them:
 // $XDG_STATE_HOME/quillon/backups, by default ~/.local/state/quillon/backups.

@@ -128,14 +128,17 @@ void writeFileSafely(const std::string& path, const FileContent& content, const 
     if (!folder.valid())
         fail(path, "cannot create a file in folder \"" + folderOf(target) + "\"", errno);
     try {
-        removeAbandoned(folder.get(), isTemporaryName);
+        const FolderLeftovers leftovers(folder.get(), exists ? backupPrefixBeside(existing.st_ino) : std::string());
+        leftovers.removeTemporaries();
         const struct stat* old = exists ? &existing : nullptr;
         // A rename would leave the other names of the file with the old bytes.
         const bool otherLinks = exists && existing.st_nlink > 1;
         if (otherLinks || !replaceWhole(folder.get(), path, target, old, content, options))
             rewriteInPlace(target, folder.get(), existing, content);
-        else if (exists)
-            removeBackupsOf(folder.get(), existing);
+        if (exists) {
+            leftovers.removeBackups();
+            removeBackupsAway(existing);
+        }
     } catch (const SaveStepError& step) {
         fail(path, step.what(), step.error());
     }

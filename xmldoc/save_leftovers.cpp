@@ -139,7 +139,7 @@ LockedFile createLockedFile(int folderFd, const std::function<std::string()>& ma
     return {};
 }
 
-void removeAbandoned(int folderFd, const std::function<bool(std::string_view name)>& isLeftover)
+FolderLeftovers::FolderLeftovers(int folderFd, const std::string& backupPrefix) : folderFd_(folderFd)
 {
     const int listed = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listed < 0)
@@ -149,14 +149,26 @@ void removeAbandoned(int folderFd, const std::function<bool(std::string_view nam
         close(listed);
         return;
     }
-    std::vector<std::string> leftovers;
     while (const dirent* entry = readdir(folder)) {
-        if (isLeftover(entry->d_name))
-            leftovers.emplace_back(entry->d_name);
+        const std::string_view name = entry->d_name;
+        if (isTemporaryName(name))
+            temporaries_.emplace_back(name);
+        else if (!backupPrefix.empty() && name.starts_with(backupPrefix))
+            backups_.emplace_back(name);
     }
     closedir(folder);
-    for (const std::string& name : leftovers)
-        removeIfAbandoned(folderFd, name);
+}
+
+void FolderLeftovers::removeTemporaries() const
+{
+    for (const std::string& name : temporaries_)
+        removeIfAbandoned(folderFd_, name);
+}
+
+void FolderLeftovers::removeBackups() const
+{
+    for (const std::string& name : backups_)
+        removeIfAbandoned(folderFd_, name);
 }
 
 }  // namespace quillon

@@ -45,8 +45,21 @@ struct LockedFile {
 };
 LockedFile createLockedFile(int folderFd, const std::function<std::string()>& makeName, mode_t mode);
 
-// Removes the files of the folder that `isLeftover` picks and no running
-// save holds. A folder that cannot be read is left alone.
-void removeAbandoned(int folderFd, const std::function<bool(std::string_view name)>& isLeftover);
+// What earlier saves left in a folder, from one reading of it: temporary
+// files, and the backups of one file. Only files no running save holds are
+// removed; a folder that cannot be read has none.
+class FolderLeftovers {
+public:
+    // Backups are those whose names start with `backupPrefix` (none when empty).
+    FolderLeftovers(int folderFd, const std::string& backupPrefix);
+    void removeTemporaries() const;
+    // Once the file's new bytes are safe on disk.
+    void removeBackups() const;
+
+private:
+    int folderFd_;
+    std::vector<std::string> temporaries_;
+    std::vector<std::string> backups_;
+};
 
 }  // namespace quillon
