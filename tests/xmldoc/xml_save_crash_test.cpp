@@ -136,10 +136,11 @@ TEST(XmlSaveCrashTest, KillAtAnyMomentLeavesTheOldOrTheNewBytesWhole)
         ASSERT_TRUE(readFile(path) == newBytes) << "a save that was not killed did not write the file";
 
         int killedBeforeTheEnd = 0;
+        Clock::duration window = whole;
         for (int kill = 0; kill < kKillsPerPath; ++kill) {
             writeFile(path, oldBytes);
             // Spread over the save: each kill in its own part of the time a whole save takes.
-            const auto delay = std::chrono::duration_cast<Clock::duration>(whole * (kill + withinAStep(random))
+            const auto delay = std::chrono::duration_cast<Clock::duration>(window * (kill + withinAStep(random))
                                                                            / kKillsPerPath);
             saveAndKillAfter(save, delay);
 
@@ -149,6 +150,8 @@ TEST(XmlSaveCrashTest, KillAtAnyMomentLeavesTheOldOrTheNewBytesWhole)
             const bool intact = bytes == oldBytes || bytes == newBytes;
             if (bytes != newBytes || !leftovers.empty())
                 ++killedBeforeTheEnd;
+            else
+                window = delay;  // saves end sooner than the first one did
             if (c.hardLink) {
                 // Killed while writing in place: the old bytes are whole in the backup.
                 if (!intact) {

@@ -77,6 +77,19 @@ bool setAttribute(const std::string& path, const char* name, const std::string& 
     return setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
 }
 
+// Sets the attribute where the file system has such attributes (tmpfs before
+// Linux 6.6 has no user ones); says so when it has not.
+void setAttributeWhereSupported(const std::string& path, const char* name, const std::string& value,
+                                const char* caseName)
+{
+    if (setAttribute(path, name, value))
+        return;
+    if (errno == ENOTSUP)
+        std::printf("[  SKIPPED ] %s: the file system has no %s\n", caseName, name);
+    else
+        ADD_FAILURE() << caseName << ": cannot set " << name << ": " << std::strerror(errno);
+}
+
 struct ChildSave {
     TXMLDocument* doc;
     std::string path;
@@ -135,13 +148,11 @@ TEST(XmlSaveKeepsFileTest, SaveKeepsLinksOwnerAttributesAndNamesOfAnyLength)
             ASSERT_EQ(link(path.c_str(), folder.file("other.xml").c_str()), 0);
         }
         if (c.attributes) {
-            ASSERT_TRUE(setAttribute(path, "user.origin", "kept")) << std::strerror(errno);
-            ASSERT_TRUE(setAttribute(path, "system.posix_acl_access", aclGrantingTheOtherUser()))
-                << std::strerror(errno);
+            setAttributeWhereSupported(path, "user.origin", "kept", c.name);
+            setAttributeWhereSupported(path, "system.posix_acl_access", aclGrantingTheOtherUser(), c.name);
         }
         if (c.folderDefaultAcl) {
-            ASSERT_TRUE(setAttribute(folder.path(), "system.posix_acl_default", aclGrantingTheOtherUser()))
-                << std::strerror(errno);
+            setAttributeWhereSupported(folder.path(), "system.posix_acl_default", aclGrantingTheOtherUser(), c.name);
         }
         if (c.otherOwner) {
             ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
@@ -205,7 +216,8 @@ TEST(XmlSaveKeepsFileTest, AttributeCopyNamesTheAttributeItCouldNotSet)
     chmod(folder.path().c_str(), 0755);
     writeFile(folder.file("mine.xml"), kOldBytes);
     chmod(folder.file("mine.xml").c_str(), 0644);
-    ASSERT_TRUE(setAttribute(folder.file("mine.xml"), "user.origin", "kept"));
+    if (!setAttribute(folder.file("mine.xml"), "user.origin", "kept"))
+        GTEST_SKIP() << "no user attributes here: " << std::strerror(errno);
     writeFile(folder.file("theirs.xml"), kOldBytes);
     chmod(folder.file("theirs.xml").c_str(), 0644);
     const int status = test::runInChild(true, copyToAFileTheSaverMayNotChange, &folder);
