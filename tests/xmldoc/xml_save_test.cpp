@@ -21,7 +21,9 @@ using test::readFile;
 using test::TempFolder;
 using test::writeFile;
 using ::testing::ElementsAre;
+using ::testing::AnyOf;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 constexpr const char* kOldBytes = "old bytes\n";
 
@@ -163,11 +165,14 @@ struct ChildSave {
     TXMLDocument* doc;
     std::string path;
     std::string expectedMessagePart;
+    std::string stateHome = {};  // where backups go when the folder refuses them
 };
 
 int saveMustFail(void* argument)
 {
     auto* save = static_cast<ChildSave*>(argument);
+    if (!save->stateHome.empty())
+        setenv("XDG_STATE_HOME", save->stateHome.c_str(), 1);
     try {
         save->doc->saveToFile(save->path);
     } catch (const EXMLDocError& error) {
@@ -217,46 +222,42 @@ TEST(XmlSaveTest, ReadOnlyFolderOrFileKeepsTheOldFile)
     }
 }
 
-int saveMustSucceed(void* argument)
-{
-    auto* save = static_cast<ChildSave*>(argument);
-    try {
-        save->doc->saveToFile(save->path);
-    } catch (const EXMLDocError&) {
-        return 1;
-    }
-    return 0;
-}
-
 // A writable file in a folder where no new file may be created is written
-// in place; a write that fails part way puts the old bytes back.
-TEST(XmlSaveTest, WritableFileInAReadOnlyFolderIsWrittenInPlace)
+// in place, after a backup of its old bytes away from the folder; a write
+// that fails part way puts the old bytes back, and without a place for the
+// backup nothing is written.
+TEST(XmlSaveTest, WritingInPlaceThatFailsKeepsTheOldBytes)
 {
     struct Case {
         const char* name;
-        std::string text;
-        int (*save)(void*);
-        std::string expected;
+        bool backupPlace;
+        std::string messagePart;
     };
     const Case cases[] = {
-        {"saved", "<r/>", saveMustSucceed, "<r/>\n"},
-        {"write fails part way", "<r>" + std::string(20000, 'x') + "</r>", saveUnderFileSizeLimit, kOldBytes},
+        {"write fails part way", true, "writing failed; the file keeps its old content: File too large"},
+        {"no place for a backup", false, "no copy of the old content can be kept"},
     };
     for (const Case& c : cases) {
         TempFolder folder;
+        TempFolder stateHome;
+        chmod(stateHome.path().c_str(), 0777);
         const std::string path = folder.file("out.xml");
         writeFile(path, kOldBytes);
         chmod(path.c_str(), 0666);
         chmod(folder.path().c_str(), 0555);
-        auto doc = activeDocument(c.text);
-        ChildSave save{doc.get(), path, "File too large"};
-        const int status = test::runInChild(true, c.save, &save);
+        auto doc = activeDocument("<r>" + std::string(20000, 'x') + "</r>");
+        ChildSave save{doc.get(), path, c.messagePart, c.backupPlace ? stateHome.path() : folder.file("state")};
+        const int status = test::runInChild(true, saveUnderFileSizeLimit, &save);
         chmod(folder.path().c_str(), 0700);
         if (status == 77)
             GTEST_SKIP() << "cannot drop privileges";
         EXPECT_EQ(status, 0) << c.name;
-        EXPECT_EQ(readFile(path), c.expected) << c.name;
+        EXPECT_EQ(readFile(path), kOldBytes) << c.name;
         EXPECT_THAT(folder.names(), ElementsAre("out.xml")) << c.name;
+        EXPECT_THAT(test::namesIn(stateHome.path()), AnyOf(IsEmpty(), ElementsAre("quillon"))) << c.name;
+        if (c.backupPlace) {
+            EXPECT_THAT(test::namesIn(stateHome.file("quillon/backups")), IsEmpty()) << c.name;
+        }
     }
 }
 

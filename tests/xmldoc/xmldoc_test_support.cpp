@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -33,10 +34,15 @@ std::vector<std::string> linesOf(const LineList& lines)
 
 std::string readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    // In one read: the save tests compare files of 50 MB.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return {};
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 void writeFile(const std::string& path, const std::string& bytes)
@@ -60,10 +66,10 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::vector<std::string> TempFolder::names() const
+std::vector<std::string> namesIn(const std::string& folder)
 {
     std::vector<std::string> result;
-    for (const auto& entry : std::filesystem::directory_iterator(path_))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         result.push_back(entry.path().filename().string());
     std::sort(result.begin(), result.end());
     return result;
@@ -74,7 +80,8 @@ int runInChild(bool unprivileged, int (*body)(void*), void* argument)
     const pid_t pid = fork();
     if (pid == 0) {
         if (unprivileged && geteuid() == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0)
+            // Without root's supplementary groups, too, as a real user's session.
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
                 _exit(77);
         }
         _exit(body(argument));

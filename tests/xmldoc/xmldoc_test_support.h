@@ -19,6 +19,9 @@ std::vector<std::string> linesOf(const LineList& lines);
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
+// Names in a folder, sorted, without . and ..
+std::vector<std::string> namesIn(const std::string& folder);
+
 // A fresh folder, removed with its content at the end of the test.
 class TempFolder {
 public:
@@ -26,8 +29,7 @@ public:
     ~TempFolder();
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
-    // Names in the folder, sorted, without . and ..
-    std::vector<std::string> names() const;
+    std::vector<std::string> names() const { return namesIn(path_); }
 
 private:
     std::string path_;
