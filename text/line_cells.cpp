@@ -144,6 +144,9 @@ int cellCount(CharSet set, std::string_view line)
 
 int cellCountAtMost(CharSet set, std::string_view line)
 {
+    // Without a tab no character takes more cells than bytes.
+    if (line.find('\t') == std::string_view::npos)
+        return toInt(static_cast<Cells>(line.size()));
     if (oneBytePerCharacter(set, line))
         return toInt(narrowCellOfByte(line, line.size()));
     const auto tabs = static_cast<Cells>(std::count(line.begin(), line.end(), '\t'));

@@ -25,6 +25,9 @@ int LongestLine::length()
         length_ = 0;
         line_ = 0;
         for (int i = 0; i < model_.lineCount(); ++i) {
+            // No byte takes more than four cells (a tab); shorter lines are passed over unread.
+            if (static_cast<long long>(model_.lineLength(i)) * kTabStop <= length_)
+                continue;
             if (const int cells = cellsOf(i); cells > length_) {
                 length_ = cells;
                 line_ = i;
