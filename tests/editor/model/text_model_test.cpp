@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnterCase{"BeforeTrailingBlanksOnly", "ab   ", 2, {"ab", ""}, {1, 0}},
         EnterCase{"BlanksOnBothSides", "  x  y  ", 3, {"  x", "  y"}, {1, 2}},
         // Tabs are blanks too: the indentation is copied as it stands.
-        EnterCase{"TabIndentationIsCopied", "\t\t<a>\t<b/>\t", 6, {"\t\t<a>", "\t\t<b/>"}, {1, 2}},
+        EnterCase{"TabIndentationIsCopied", "\t\t<a>\t<b/>\t", 5, {"\t\t<a>", "\t\t<b/>"}, {1, 2}},
         EnterCase{"MixedIndentationMovesDownWhole", " \t x", 0, {"", " \t x"}, {1, 3}},
         EnterCase{"TabsAroundTheSplit", "a \t\tb\t ", 2, {"a ", "b"}, {1, 0}}),
     [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
