@@ -14,7 +14,7 @@
 #include "editor/model/wrap_layout.h"
 #include "text/char_set_conversion.h"
 #include "text/characters.h"
-#include "text/east_asian_width.h"
+#include "text/line_cells.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/line_list_checks.h"
@@ -109,16 +109,13 @@ void checkWrapLayout(const TextModel& model, const WrapLayout& followed, const s
             FUZZ_CHECK(isCharBoundary(set, text, static_cast<std::size_t>(starts[k])),
                        where(": a row starts inside a character"));
             // Counted only where it can matter: a row of no more bytes than
-            // the width is narrow enough.
-            if (end - starts[k] <= width)
+            // the width, without a tab, is narrow enough.
+            const std::string_view rowText = text.substr(starts[k], end - starts[k]);
+            if (end - starts[k] <= width && rowText.find('\t') == std::string_view::npos)
                 continue;
-            int cells = 0;
-            int characters = 0;
-            for (std::size_t at = static_cast<std::size_t>(starts[k]); at < static_cast<std::size_t>(end); ++characters) {
-                cells += cellWidth(charAt(set, text, at));
-                at += static_cast<std::size_t>(charLengthAt(set, text, at));
-            }
-            FUZZ_CHECK(cells <= width || characters == 1, where(": a row is wider than the width"));
+            const int cells = cellOfByte(set, text, end) - cellOfByte(set, text, starts[k]);
+            const bool oneCharacter = nextCharBoundary(set, text, starts[k]) == static_cast<std::size_t>(end);
+            FUZZ_CHECK(cells <= width || oneCharacter, where(": a row is wider than the width"));
         }
         for (const int k : {0, rows / 2, rows - 1}) {
             const WrapLayout::Row row = followed.row(first + k);
@@ -225,7 +222,7 @@ void checkModel(const TextModel& model, const LineMirror& mirror, const char* af
     std::string joined;
     for (int i = 0; i < model.lineCount(); ++i) {
         const std::string_view line = model.line(i);
-        FUZZ_CHECK(line.find_first_of(std::string_view("\r\n\t\0", 4)) == std::string_view::npos,
+        FUZZ_CHECK(line.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos,
                    std::string(after) + ": line " + std::to_string(i) + " = " + printable(line));
         joined.append(line);
         joined += "\r\n";

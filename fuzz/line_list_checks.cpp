@@ -61,12 +61,9 @@ void checkSplitting(std::string_view text)
     for (int i = 0; i < lines.size(); ++i)
         FUZZ_CHECK(lines[i].find_first_of("\r\n") == std::string_view::npos, printable(text));
 
+    // A NUL ends the editor's text; everything before it, tabs included, stays.
     const std::string editorText = editorTextFromBytes(std::string(text));
-    FUZZ_CHECK(editorText.find('\t') == std::string::npos && editorText.find('\0') == std::string::npos,
-               printable(text));
-    const std::string beforeNul(text.substr(0, text.find('\0')));
-    const std::size_t tabs = std::count(beforeNul.begin(), beforeNul.end(), '\t');
-    FUZZ_CHECK(editorText.size() == beforeNul.size() + tabs * (kTabSpaces.size() - 1), printable(text));
+    FUZZ_CHECK(editorText == text.substr(0, text.find('\0')), printable(text));
 }
 
 void checkLineListEdits(std::string_view text, FuzzInput& ops)

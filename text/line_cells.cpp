@@ -3,60 +3,154 @@
 #include "text/characters.h"
 #include "text/east_asian_width.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
 namespace quillon {
 
 namespace {
 
-bool oneCellPerByte(CharSet set, std::string_view bytes)
+// Cells are counted wide, so a line of many tabs cannot overflow the count.
+using Cells = long long;
+
+int toInt(Cells cells)
+{
+    return static_cast<int>(std::min<Cells>(cells, INT_MAX));
+}
+
+Cells tabCells(Cells cell)
+{
+    return kTabStop - cell % kTabStop;
+}
+
+// Where every character is one byte (an 8-bit document, or ASCII text),
+// only tabs take other than one cell: the count hops from tab to tab.
+bool oneBytePerCharacter(CharSet set, std::string_view bytes)
 {
     return set == CharSet::Windows1252 || isAsciiOnly(bytes);
 }
 
+std::size_t nextTab(std::string_view line, std::size_t from, std::size_t to)
+{
+    const void* tab = std::memchr(line.data() + from, '\t', to - from);
+    return tab ? static_cast<std::size_t>(static_cast<const char*>(tab) - line.data()) : to;
+}
+
+Cells narrowCellOfByte(std::string_view line, std::size_t byte)
+{
+    Cells cell = 0;
+    std::size_t at = 0;
+    for (std::size_t tab = nextTab(line, 0, byte); tab < byte; tab = nextTab(line, at, byte)) {
+        cell += static_cast<Cells>(tab - at);
+        cell += tabCells(cell);
+        at = tab + 1;
+    }
+    return cell + static_cast<Cells>(byte - at);
+}
+
+// Past the end of `line`, its end; callers hand in a piece that holds the answer.
+CellSpot narrowCharacterAtCell(std::string_view line, Cells cell)
+{
+    Cells reached = 0;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t tab = nextTab(line, at, line.size());
+        const auto plain = static_cast<Cells>(tab - at);
+        if (cell < reached + plain)
+            return {at + static_cast<std::size_t>(cell - reached), toInt(cell)};
+        reached += plain;
+        if (tab == line.size())
+            return {tab, toInt(reached)};
+        const Cells width = tabCells(reached);
+        if (cell < reached + width)
+            return {tab, toInt(reached)};
+        reached += width;
+        at = tab + 1;
+    }
+    return {line.size(), toInt(reached)};
+}
+
+Cells walkedCellOfByte(CharSet set, std::string_view line, std::size_t byte)
+{
+    Cells cell = 0;
+    for (std::size_t at = 0; at < byte; at += static_cast<std::size_t>(charLengthAt(set, line, at)))
+        cell += cellsOfCharacter(charAt(set, line, at), cell);
+    return cell;
+}
+
+CellSpot walkedCharacterAtCell(CharSet set, std::string_view line, Cells cell)
+{
+    Cells reached = 0;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const Cells width = cellsOfCharacter(charAt(set, line, at), reached);
+        if (cell < reached + width)
+            return {at, toInt(reached)};
+        reached += width;
+        at += static_cast<std::size_t>(charLengthAt(set, line, at));
+    }
+    return {line.size(), toInt(reached)};
+}
+
 }  // namespace
+
+int cellsOfCharacter(char32_t c, long long cell)
+{
+    return c == U'\t' ? static_cast<int>(tabCells(cell)) : cellWidth(c);
+}
 
 int cellOfByte(CharSet set, std::string_view line, std::size_t byte)
 {
     std::size_t inside = byte < line.size() ? byte : line.size();
-    const int beyond = static_cast<int>(byte - inside);
-    if (oneCellPerByte(set, line.substr(0, inside)))
-        return static_cast<int>(byte);
+    const auto beyond = static_cast<Cells>(byte - inside);
+    if (oneBytePerCharacter(set, line.substr(0, inside)))
+        return toInt(narrowCellOfByte(line, inside) + beyond);
     inside = charStartAt(set, line, inside);
-    int cell = 0;
-    for (std::size_t at = 0; at < inside;) {
-        cell += cellWidth(charAt(set, line, at));
-        at += static_cast<std::size_t>(charLengthAt(set, line, at));
-    }
-    return cell + beyond;
+    return toInt(walkedCellOfByte(set, line, inside) + beyond);
+}
+
+CellSpot characterAtCell(CharSet set, std::string_view line, int cell)
+{
+    cell = std::max(cell, 0);
+    // No character takes less than a cell, so the answer lies within the
+    // first `cell` bytes or at the end of them.
+    const std::string_view reach = line.substr(0, static_cast<std::size_t>(cell) + 1);
+    if (oneBytePerCharacter(set, reach))
+        return narrowCharacterAtCell(reach, cell);
+    return walkedCharacterAtCell(set, line, cell);
 }
 
 std::size_t byteOfCell(CharSet set, std::string_view line, int cell)
 {
     if (cell <= 0)
         return 0;
-    const auto wanted = static_cast<std::size_t>(cell);
-    if (oneCellPerByte(set, line.substr(0, wanted)))
-        return wanted;
-    std::size_t at = 0;
-    int reached = 0;
-    while (at < line.size()) {
-        const int width = cellWidth(charAt(set, line, at));
-        if (reached + width > cell) {
-            // The edge falls inside a wide character.
-            if (cell - reached >= (width + 1) / 2)
-                at += static_cast<std::size_t>(charLengthAt(set, line, at));
-            return at;
-        }
-        reached += width;
-        at += static_cast<std::size_t>(charLengthAt(set, line, at));
-        if (reached == cell)
-            return at;
-    }
-    return at + static_cast<std::size_t>(cell - reached);
+    const CellSpot spot = characterAtCell(set, line, cell);
+    if (spot.byte >= line.size())
+        return line.size() + static_cast<std::size_t>(cell - spot.cell);
+    if (spot.cell == cell)
+        return spot.byte;
+    // The edge falls inside a wide character or a tab.
+    const int width = cellsOfCharacter(charAt(set, line, spot.byte), spot.cell);
+    if (cell - spot.cell >= (width + 1) / 2)
+        return spot.byte + static_cast<std::size_t>(charLengthAt(set, line, spot.byte));
+    return spot.byte;
 }
 
 int cellCount(CharSet set, std::string_view line)
 {
     return cellOfByte(set, line, line.size());
+}
+
+int cellCountAtMost(CharSet set, std::string_view line)
+{
+    // Without a tab no character takes more cells than bytes.
+    if (line.find('\t') == std::string_view::npos)
+        return toInt(static_cast<Cells>(line.size()));
+    if (oneBytePerCharacter(set, line))
+        return toInt(narrowCellOfByte(line, line.size()));
+    const auto tabs = static_cast<Cells>(std::count(line.begin(), line.end(), '\t'));
+    return toInt(static_cast<Cells>(line.size()) + tabs * (kTabStop - 1));
 }
 
 }  // namespace quillon

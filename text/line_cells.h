@@ -1,8 +1,9 @@
 #pragma once
 // The cells of the editor's column grid that a line's characters take: two
-// for an East Asian wide character, one for any other. Offsets are bytes of
-// the line, as the text model keeps them; past the line's end every byte is
-// one cell (the spaces that would fill it).
+// for an East Asian wide character, up to the next tab stop for a tab (stops
+// every four cells from the line's start), one for any other. Offsets are
+// bytes of the line, as the text model keeps them; past the line's end every
+// byte is one cell (the spaces that would fill it).
 
 #include "text/char_set.h"
 
@@ -11,13 +12,32 @@
 
 namespace quillon {
 
+constexpr int kTabStop = 4;
+
+// The cells a character takes when it starts at `cell`.
+int cellsOfCharacter(char32_t c, long long cell);
+
 // The cell where the character at `byte` starts.
 int cellOfByte(CharSet set, std::string_view line, std::size_t byte);
 
-// The boundary nearest to a cell edge: a cell inside a wide character goes to
-// its start or its end, whichever the edge is nearer.
+// The boundary nearest to a cell edge: a cell inside a wide character or a
+// tab goes to its start or its end, whichever the edge is nearer (the end
+// when it lies half way).
 std::size_t byteOfCell(CharSet set, std::string_view line, int cell);
 
+// The character whose cells hold `cell`: its first byte and its first cell.
+// Past the line's end, the end of the line and the cell it ends at.
+struct CellSpot {
+    std::size_t byte = 0;
+    int cell = 0;
+};
+CellSpot characterAtCell(CharSet set, std::string_view line, int cell);
+
 int cellCount(CharSet set, std::string_view line);
+
+// Never fewer cells than the line takes, found without decoding characters
+// of more than one byte: their bytes stand for their cells. Exact for a line
+// of one-byte characters.
+int cellCountAtMost(CharSet set, std::string_view line);
 
 }  // namespace quillon

@@ -358,18 +358,7 @@ std::string editorTextFromBytes(std::string bytes)
     const std::size_t nul = bytes.find('\0');
     if (nul != std::string::npos)
         bytes.resize(nul);
-    const std::size_t tabs = std::count(bytes.begin(), bytes.end(), '\t');
-    if (tabs == 0)
-        return bytes;
-    std::string expanded;
-    expanded.reserve(bytes.size() + tabs * (kTabSpaces.size() - 1));
-    for (char c : bytes) {
-        if (c == '\t')
-            expanded.append(kTabSpaces);
-        else
-            expanded.push_back(c);
-    }
-    return expanded;
+    return bytes;
 }
 
 }  // namespace quillon

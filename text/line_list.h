@@ -110,9 +110,10 @@ private:
     std::shared_ptr<Data> data_;
 };
 
-// The editor's rules for text that enters it: a NUL byte ends the text, and
-// every tab becomes four spaces (a fixed run, not alignment to a tab stop).
+// The editor's rule for text that enters it: a NUL byte ends the text. Tabs
+// are kept as they are.
 std::string editorTextFromBytes(std::string bytes);
+// What the Tab key types.
 constexpr std::string_view kTabSpaces = "    ";
 
 }  // namespace quillon

@@ -1,5 +1,6 @@
 // quillon-drive commands that use the editor as a mouse would:
-// mouseclick L C (a left click on that character's left edge).
+// mouseclick L C (a left click on that character's left edge); show view and
+// show cell L C, what the editor shows where.
 #include "app/tform1.h"
 #include "editor/view/tadv_memo.h"
 #include "tools/drive_session.h"
@@ -60,12 +61,36 @@ void showView(TAdvMemo& memo, QStringList& out)
     }
 }
 
+// Where the character at a position shows: the grid cell it starts at,
+// counted from the line's start, and the cells it takes (a tab up to the next
+// stop, a wide character two); past the line's end, a space to come.
+void showCell(TAdvMemo& memo, const QStringList& arguments, QStringList& out)
+{
+    bool lineOk = false;
+    bool columnOk = false;
+    const int line = arguments.value(0).toInt(&lineOk);
+    const int column = arguments.value(1).toInt(&columnOk);
+    const TextModel& model = memo.model();
+    if (arguments.size() != 2 || !lineOk || !columnOk || line < 0 || line >= model.lineCount() || column < 0) {
+        out << QStringLiteral("error: show cell takes an existing line and a column");
+        return;
+    }
+    const TextPos position = model.positionOfCharacterColumn(line, column);
+    const TextPos next = model.positionOfCharacterColumn(line, column + 1);
+    const int cell = model.cellOf(position);
+    out << QStringLiteral("cell: %1 width %2").arg(cell).arg(model.cellOf(next) - cell);
+}
+
 }  // namespace
 
 void registerEditorCommands(DriveSession& session)
 {
     session.add(QStringLiteral("mouseclick"), mouseClick);
     session.addShow(QStringLiteral("view"), [&session](QStringList& out) { showView(*session.form().AdvMemo1(), out); });
+    session.addShow(QStringLiteral("cell"), DriveSession::ShowWithArguments(
+                                                [&session](const QStringList& arguments, QStringList& out) {
+                                                    showCell(*session.form().AdvMemo1(), arguments, out);
+                                                }));
 }
 
 }  // namespace quillon

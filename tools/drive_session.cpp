@@ -424,6 +424,10 @@ void DriveSession::show(const QString& arguments, QStringList& out)
         showText(words.value(1), out);
         return;
     }
+    if (const auto taking = showsWithArguments_.constFind(words.value(0)); taking != showsWithArguments_.constEnd()) {
+        taking.value()(words.mid(1), out);
+        return;
+    }
     const auto found = shows_.constFind(words.value(0));
     if (found == shows_.constEnd()) {
         out << QStringLiteral("error: unknown show: ") + arguments.trimmed();

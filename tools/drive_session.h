@@ -39,6 +39,9 @@ public:
     using Command = std::function<void(DriveSession&, const QString& arguments, QStringList& out)>;
     void add(const QString& word, Command command) { commands_.insert(word, std::move(command)); }
     void addShow(const QString& what, std::function<void(QStringList&)> show) { shows_.insert(what, std::move(show)); }
+    // A `show WHAT ARGUMENTS...`, given the words after WHAT.
+    using ShowWithArguments = std::function<void(const QStringList& arguments, QStringList& out)>;
+    void addShow(const QString& what, ShowWithArguments show) { showsWithArguments_.insert(what, std::move(show)); }
 
 private:
     void addCommands();
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<ProgramWindows> windows_;
     QHash<QString, Command> commands_;
     QHash<QString, std::function<void(QStringList&)>> shows_;
+    QHash<QString, ShowWithArguments> showsWithArguments_;
     std::optional<QPoint> lastRightClick_;  // in the editor's viewport
 };
 

@@ -1,28 +1,34 @@
 #pragma once
-// Runs of spaces at the edges of a line, as Enter and its Undo see them.
+// Runs of blanks (spaces and tabs) at the edges of a line, as Enter and its
+// Undo see them.
 
 #include <string_view>
 
 namespace quillon {
 
-inline int leadingSpaces(std::string_view text)
+inline bool isBlank(char c)
 {
-    const std::size_t first = text.find_first_not_of(' ');
+    return c == ' ' || c == '\t';
+}
+
+inline int leadingBlanks(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
     return static_cast<int>(first == std::string_view::npos ? text.size() : first);
 }
 
-inline int trailingSpaces(std::string_view text)
+inline int trailingBlanks(std::string_view text)
 {
-    const std::size_t last = text.find_last_not_of(' ');
+    const std::size_t last = text.find_last_not_of(" \t");
     return static_cast<int>(last == std::string_view::npos ? text.size() : text.size() - last - 1);
 }
 
-inline std::string_view trimSpaces(std::string_view text)
+inline std::string_view trimBlanks(std::string_view text)
 {
-    const int leading = leadingSpaces(text);
+    const int leading = leadingBlanks(text);
     if (leading == static_cast<int>(text.size()))
         return {};
-    return text.substr(leading, text.size() - leading - trailingSpaces(text));
+    return text.substr(leading, text.size() - leading - trailingBlanks(text));
 }
 
 }  // namespace quillon

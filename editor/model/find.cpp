@@ -176,8 +176,9 @@ std::size_t occurrenceIn(std::string_view part, const Pattern& pattern, const Fi
     if (at == kNone || !options.wholeWord)
         return at;
     const std::size_t after = at + pattern.size();
-    const bool spaceBefore = at == 0 || part[at - 1] == ' ';
-    const bool spaceAfter = after == part.size() || part[after] == ' ';
+    // A tab parts words as a space does.
+    const bool spaceBefore = at == 0 || part[at - 1] == ' ' || part[at - 1] == '\t';
+    const bool spaceAfter = after == part.size() || part[after] == ' ' || part[after] == '\t';
     return spaceBefore && spaceAfter ? at : kNone;
 }
 

@@ -13,7 +13,7 @@ namespace quillon {
 
 struct FindOptions {
     bool down = true;        // towards the end of the text; false: towards its start
-    bool wholeWord = false;  // the occurrence must stand between spaces or part ends
+    bool wholeWord = false;  // the occurrence must stand between blanks (space, tab) or part ends
     bool matchCase = false;  // false: A-Z match a-z, every other byte only itself
 };
 
@@ -25,7 +25,7 @@ struct FindOptions {
 // searched whole. Down takes a line's first occurrence, up its last (they may
 // overlap). With whole word only that one occurrence is tried: when it is not
 // between a space or the start of the searched part and a space or the end of
-// the searched part, the line has no hit.
+// the searched part, the line has no hit; a tab counts as a space.
 std::optional<TextRange> findText(const LineList& lines, TextPos caret, TextRange selection,
                                   std::string_view text, const FindOptions& options);
 

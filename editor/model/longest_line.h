@@ -1,8 +1,11 @@
 #pragma once
-// The length of the text's longest line, in bytes (never fewer than its
-// cells), kept up to date as the model changes: an edit costs the lines it
-// changed, and only the removal of the longest line asks for a scan of all,
-// which waits until the length is next asked for.
+// The cells of the text's longest line, kept up to date as the model
+// changes: an edit costs the lines it changed, and only the removal of the
+// longest line asks for a scan of all, which waits until the length is next
+// asked for. A line of characters of more than one byte counts its bytes for
+// their cells and four for each tab (never fewer), so no line is decoded to
+// be measured; either count stays an upper bound when the character set
+// changes.
 
 #include "editor/model/text_model.h"
 
@@ -20,6 +23,7 @@ public:
 private:
     void linesDidChange(int first, int removed, int inserted) override;
     void textDidChange() override {}
+    int cellsOf(int line) const;
 
     const TextModel& model_;
     int length_ = 0;

@@ -4,6 +4,7 @@
 #include "editor/model/word_chars.h"
 #include "text/char_set_conversion.h"
 #include "text/characters.h"
+#include "text/line_cells.h"
 
 #include <algorithm>
 
@@ -128,6 +129,20 @@ TextPos TextModel::positionOfCharacterColumn(int line, int column) const
     return {line, static_cast<int>(byteOfColumn(charSet_, lines_[line], column))};
 }
 
+int TextModel::cellOf(TextPos pos) const
+{
+    if (pos.line < 0 || pos.line >= lineCount())
+        return pos.column;
+    return cellOfByte(charSet_, lines_[pos.line], static_cast<std::size_t>(std::max(pos.column, 0)));
+}
+
+TextPos TextModel::positionOfCell(int line, int cell) const
+{
+    if (line < 0 || line >= lineCount())
+        return {line, cell};
+    return {line, static_cast<int>(byteOfCell(charSet_, lines_[line], cell))};
+}
+
 TextPos TextModel::clamp(TextPos pos) const
 {
     if (lines_.empty())
@@ -233,7 +248,7 @@ void TextModel::assignLines(LineList lines)
     notifyLines(0, removed, lineCount());
     setSelectionInternal({});
     setCaretInternal({});
-    preferredColumn_ = -1;
+    preferredCell_ = -1;
 }
 
 void TextModel::loadFile(std::string bytes)
@@ -268,7 +283,7 @@ void TextModel::replaceLines(const LineList& lines)
     LineList incoming = lines;
     for (int i = 0; i < incoming.size(); ++i) {
         const std::string_view line = incoming[i];
-        if (line.find('\t') != std::string_view::npos || line.find('\0') != std::string_view::npos)
+        if (line.find('\0') != std::string_view::npos)
             incoming.setLine(i, editorTextFromBytes(std::string(line)));
     }
     assignLines(std::move(incoming));
@@ -343,7 +358,7 @@ void TextModel::typeCharacter(char32_t c)
 
 void TextModel::typeCharacterBytes(std::string_view bytes)
 {
-    preferredColumn_ = -1;
+    preferredCell_ = -1;
     // Typing over a selection replaces it, in overwrite mode too; only
     // without one does overwrite mode type over the next character.
     const bool replacesSelection = hasSelection();
@@ -374,14 +389,16 @@ void TextModel::splitLineForEnter()
 {
     const TextPos before = caret_;
     const std::string_view current = lines_[before.line];
-    // The new line takes the indentation of the line as it was, so Enter
-    // anywhere inside the indentation moves the line down whole.
-    const std::string indentText(leadingSpaces(current), ' ');
+    // The new line takes the indentation of the line as it was, tabs and
+    // spaces as they stand, so Enter anywhere inside the indentation moves
+    // the line down whole.
+    const std::string indentText(current.substr(0, leadingBlanks(current)));
     const std::string_view movedPart = current.substr(before.column);
-    const std::string moved(trimSpaces(movedPart));
+    const std::string moved(trimBlanks(movedPart));
+    const std::size_t leading = moved.empty() ? movedPart.size() : static_cast<std::size_t>(leadingBlanks(movedPart));
     EnterTrim trim;
-    trim.leading = moved.empty() ? static_cast<int>(movedPart.size()) : leadingSpaces(movedPart);
-    trim.trailing = static_cast<int>(movedPart.size()) - trim.leading - static_cast<int>(moved.size());
+    trim.leading = std::string(movedPart.substr(0, leading));
+    trim.trailing = std::string(movedPart.substr(leading + moved.size()));
     lines_.eraseInLine(before.line, before.column, static_cast<int>(movedPart.size()));
     lines_.insertLine(before.line + 1, indentText + moved);
     notifyLines(before.line, 1, 2);
@@ -393,7 +410,7 @@ void TextModel::splitLineForEnter()
 
 void TextModel::pressEnter()
 {
-    preferredColumn_ = -1;
+    preferredCell_ = -1;
     removeSelectionRecorded();
     ensureFirstLine();
     setCaretInternal(onBoundary(caret_));
@@ -407,7 +424,7 @@ void TextModel::pressEnter()
 
 void TextModel::pressTab()
 {
-    preferredColumn_ = -1;
+    preferredCell_ = -1;
     ensureFirstLine();
     setCaretInternal(onBoundary(caret_));
     if (overwrite_) {
@@ -462,7 +479,7 @@ bool TextModel::deleteSelectionInstead()
 
 void TextModel::pressBackspace()
 {
-    preferredColumn_ = -1;
+    preferredCell_ = -1;
     if (deleteSelectionInstead() || lines_.empty())
         return;
     if (caret_.column > lineLength(caret_.line)) {
@@ -483,7 +500,7 @@ void TextModel::pressBackspace()
 
 void TextModel::pressDelete()
 {
-    preferredColumn_ = -1;
+    preferredCell_ = -1;
     if (deleteSelectionInstead() || lines_.empty())
         return;
     setCaretInternal(onBoundary(caret_));
@@ -502,7 +519,7 @@ void TextModel::pressDelete()
 
 void TextModel::pressCtrlBackspace()
 {
-    preferredColumn_ = -1;
+    preferredCell_ = -1;
     if (deleteSelectionInstead() || lines_.empty())
         return;
     const TextPos end = clamp(onBoundary(caret_));
@@ -527,7 +544,7 @@ void TextModel::deleteSelection()
 
 void TextModel::paste(const std::optional<std::string>& clipboardText)
 {
-    preferredColumn_ = -1;
+    preferredCell_ = -1;
     if (!lines_.empty())
         fillLineTo(caret_);
     if (!clipboardText)
@@ -549,9 +566,10 @@ void TextModel::deleteLine()
 {
     if (lines_.empty())
         return;
-    preferredColumn_ = -1;
+    preferredCell_ = -1;
     const int index = hasSelection() ? selection_.start.line : caret_.line;
     const TextPos caretBefore = caret_;
+    const int column = characterColumn(caret_);
     std::string removed(lines_[index]);
     const bool emptiedOnly = lineCount() == 1;
     TextPos caret = caret_;
@@ -566,8 +584,10 @@ void TextModel::deleteLine()
             --caret.line;
         caret.line = std::min(caret.line, lineCount() - 1);
     }
-    // The caret keeps its column where its line is long enough; it is not
-    // left past the end, where Undo's caret placement would add spaces.
+    // The caret keeps its column, in characters, where its line is long
+    // enough; it is not left past the end, where Undo's caret placement
+    // would add spaces.
+    caret.column = positionOfCharacterColumn(caret.line, column).column;
     caret.column = std::min(caret.column, lineLength(caret.line));
     setSelectionInternal({caret, caret});
     setCaretInternal(caret);

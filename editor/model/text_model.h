@@ -59,9 +59,15 @@ public:
     // column (past the line's end, one byte a column, as spaces will fill it).
     int characterColumn(TextPos pos) const;
     TextPos positionOfCharacterColumn(int line, int column) const;
+    // The screen cell where the character at a position starts (a tab
+    // reaches to the next stop of four cells, a wide character takes two),
+    // and the position at the character edge nearest a cell edge; past the
+    // line's end, one cell a byte.
+    int cellOf(TextPos pos) const;
+    TextPos positionOfCell(int line, int cell) const;
 
     // Replaces the whole text and empties the undo history (New). NUL ends
-    // the text and tabs become spaces.
+    // the text; tabs are kept.
     void loadText(std::string bytes);
     // The same for the bytes of a file (Open, a dropped file), whose line
     // breaks are remembered for writing the text back.
@@ -89,6 +95,7 @@ public:
     // Caret movement by keys: the position is clamped to the text; with
     // `extend` the selection runs from its anchor to the new caret.
     void moveCaret(TextPos pos, bool extend);
+    // Up and Down: a run of such moves keeps the screen cell it started from.
     void moveCaretVertically(int lineDelta, bool extend);
     void moveCaretHorizontally(int delta, bool extend);
     void moveCaretByWord(int direction, bool extend);
@@ -166,7 +173,7 @@ private:
     CharSet charSet_ = CharSet::Utf8;
     TextPos caret_;
     TextRange selection_;
-    int preferredColumn_ = -1;
+    int preferredCell_ = -1;  // kept through a run of Up and Down; -1: none
     bool overwrite_ = false;
     UndoHistory history_;
     LineBreaks fileLineBreaks_;

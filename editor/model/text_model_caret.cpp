@@ -11,7 +11,7 @@ namespace quillon {
 // character they fall in.
 void TextModel::placeCaret(TextPos pos)
 {
-    preferredColumn_ = -1;
+    preferredCell_ = -1;
     if (!lines_.empty())
         pos.line = std::clamp(pos.line, 0, lineCount() - 1);
     placeCaretExactly(onBoundary(pos));
@@ -53,18 +53,19 @@ void TextModel::moveCaretVertically(int lineDelta, bool extend)
 {
     if (lines_.empty())
         return;
-    // The column kept through a run of moves counts characters.
-    if (preferredColumn_ < 0)
-        preferredColumn_ = characterColumn(clamp(caret_));
-    const int keep = preferredColumn_;
+    // The place kept through a run of moves is where the caret shows, so it
+    // stays above the same spot across wide characters and tabs.
+    if (preferredCell_ < 0)
+        preferredCell_ = cellOf(clamp(caret_));
+    const int keep = preferredCell_;
     const int target = std::clamp(caret_.line + lineDelta, 0, lineCount() - 1);
-    moveCaret(positionOfCharacterColumn(target, keep), extend);
-    preferredColumn_ = keep;
+    moveCaret(positionOfCell(target, keep), extend);
+    preferredCell_ = keep;
 }
 
 void TextModel::moveCaretHorizontally(int delta, bool extend)
 {
-    preferredColumn_ = -1;
+    preferredCell_ = -1;
     if (lines_.empty())
         return;
     TextPos pos = onBoundary(clamp(caret_));
@@ -84,7 +85,7 @@ void TextModel::moveCaretHorizontally(int delta, bool extend)
 
 void TextModel::moveCaretByWord(int direction, bool extend)
 {
-    preferredColumn_ = -1;
+    preferredCell_ = -1;
     if (lines_.empty())
         return;
     TextPos pos = onBoundary(clamp(caret_));
@@ -103,7 +104,7 @@ void TextModel::moveCaretByWord(int direction, bool extend)
 
 void TextModel::setSelection(TextPos from, TextPos to)
 {
-    preferredColumn_ = -1;
+    preferredCell_ = -1;
     from = onBoundary(clamp(from));
     to = onBoundary(clamp(to));
     setSelectionInternal(orderedRange(from, to));

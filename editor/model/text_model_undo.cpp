@@ -91,10 +91,10 @@ bool TextModel::endsWithAt(TextPos at, std::string_view character) const
 void TextModel::restoreEnterTrim(const EnterTrim& trim)
 {
     const TextPos at = clamp(caret_);
-    if (trim.trailing > 0)
-        insertRaw({at.line, lineLength(at.line)}, std::string(trim.trailing, ' '));
-    if (trim.leading > 0)
-        insertRaw(at, std::string(trim.leading, ' '));
+    if (!trim.trailing.empty())
+        insertRaw({at.line, lineLength(at.line)}, trim.trailing);
+    if (!trim.leading.empty())
+        insertRaw(at, trim.leading);
 }
 
 // Enter again: the moved part, now at the start of the caret's line, loses
@@ -102,10 +102,10 @@ void TextModel::restoreEnterTrim(const EnterTrim& trim)
 void TextModel::repeatEnterTrim(const EnterTrim& trim)
 {
     const TextPos at = clamp(caret_);
-    const int trailing = std::min(trim.trailing, trailingSpaces(lines_[at.line]));
+    const int trailing = std::min(static_cast<int>(trim.trailing.size()), trailingBlanks(lines_[at.line]));
     if (trailing > 0)
         eraseRaw({{at.line, lineLength(at.line) - trailing}, {at.line, lineLength(at.line)}});
-    const int leading = std::min(trim.leading, leadingSpaces(lines_[at.line]));
+    const int leading = std::min(static_cast<int>(trim.leading.size()), leadingBlanks(lines_[at.line]));
     if (leading > 0)
         eraseRaw({at, {at.line, at.column + leading}});
 }

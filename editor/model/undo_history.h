@@ -23,10 +23,11 @@ enum class UndoKind {
     WholeText,     // the whole text replaced at once (Delete, Format, Config, Add)
 };
 
-// The blanks that Enter removed from the part of the line it moved down.
+// The blanks (spaces and tabs) that Enter removed from the part of the line
+// it moved down, as they were.
 struct EnterTrim {
-    int leading = 0;
-    int trailing = 0;
+    std::string leading;
+    std::string trailing;
 };
 
 struct UndoStep {

@@ -1,5 +1,7 @@
 #include "editor/model/word_chars.h"
 
+#include "editor/model/blanks.h"
+
 #include <algorithm>
 
 namespace quillon {
@@ -11,15 +13,21 @@ unsigned char byteAt(std::string_view line, int column)
     return static_cast<unsigned char>(line[static_cast<std::size_t>(column)]);
 }
 
+// Spaces and tabs part words alike.
+bool isBlankAt(std::string_view line, int column)
+{
+    return isBlank(line[static_cast<std::size_t>(column)]);
+}
+
 }  // namespace
 
 int previousWordStart(std::string_view line, int column)
 {
     column = std::clamp(column, 0, static_cast<int>(line.size()));
-    while (column > 0 && byteAt(line, column - 1) == ' ')
+    while (column > 0 && isBlankAt(line, column - 1))
         --column;
     const bool word = column > 0 && isWordChar(byteAt(line, column - 1));
-    while (column > 0 && byteAt(line, column - 1) != ' ' && isWordChar(byteAt(line, column - 1)) == word)
+    while (column > 0 && !isBlankAt(line, column - 1) && isWordChar(byteAt(line, column - 1)) == word)
         --column;
     return column;
 }
@@ -29,9 +37,9 @@ int nextWordStart(std::string_view line, int column)
     const int length = static_cast<int>(line.size());
     column = std::clamp(column, 0, length);
     const bool word = column < length && isWordChar(byteAt(line, column));
-    while (column < length && byteAt(line, column) != ' ' && isWordChar(byteAt(line, column)) == word)
+    while (column < length && !isBlankAt(line, column) && isWordChar(byteAt(line, column)) == word)
         ++column;
-    while (column < length && byteAt(line, column) == ' ')
+    while (column < length && isBlankAt(line, column))
         ++column;
     return column;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Words for word-wise caret movement, Ctrl+Backspace and double-click
-// selection. A word character is a letter, a digit, "_" or any byte above
+// selection; spaces and tabs lie between words. A word character is a letter, a digit, "_" or any byte above
 // 127; every byte of a character of more than one byte is above 127, so the
 // scans, byte by byte, stop only on character boundaries.
 

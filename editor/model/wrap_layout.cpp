@@ -1,7 +1,7 @@
 #include "editor/model/wrap_layout.h"
 
 #include "text/characters.h"
-#include "text/east_asian_width.h"
+#include "text/line_cells.h"
 
 #include <algorithm>
 
@@ -21,31 +21,39 @@ int wordBreakAfter(std::string_view line, int start, int width)
     return limit;
 }
 
-// The row starts of a line with characters of more than one byte or cell: a
-// row takes characters while their cells fit, and a row holds at least one.
+bool hasTab(std::string_view line)
+{
+    return line.find('\t') != std::string_view::npos;
+}
+
+// The row starts of a line with tabs or characters of more than one byte or
+// cell: a row takes characters while their cells fit, and a row holds at
+// least one. Cells count from the line's start, where the tab stops are.
 std::vector<int> characterRowStarts(std::string_view line, int width, CharSet set, bool byBlanks)
 {
     std::vector<int> starts{0};
     std::size_t rowStart = 0;
+    long long rowStartCell = 0;
     std::size_t afterBlank = 0;  // just after the row's last blank; 0: none
-    int cells = 0;
+    long long afterBlankCell = 0;
+    long long cell = 0;          // where the character at `at` starts
     for (std::size_t at = 0; at < line.size();) {
-        const int length = charLengthAt(set, line, at);
-        const int cellsOfChar = cellWidth(charAt(set, line, at));
-        if (cells + cellsOfChar > width && at > rowStart) {
-            const std::size_t cut = byBlanks && afterBlank > rowStart ? afterBlank : at;
-            starts.push_back(static_cast<int>(cut));
-            cells = 0;
-            for (std::size_t c = cut; c < at; c += static_cast<std::size_t>(charLengthAt(set, line, c)))
-                cells += cellWidth(charAt(set, line, c));
-            rowStart = cut;
+        const char32_t c = charAt(set, line, at);
+        const int cells = cellsOfCharacter(c, cell);
+        if (cell + cells - rowStartCell > width && at > rowStart) {
+            const bool atBlank = byBlanks && afterBlank > rowStart;
+            rowStart = atBlank ? afterBlank : at;
+            rowStartCell = atBlank ? afterBlankCell : cell;
+            starts.push_back(static_cast<int>(rowStart));
             afterBlank = 0;
             continue;
         }
-        cells += cellsOfChar;
-        at += static_cast<std::size_t>(length);
-        if (line[at - 1] == ' ')
+        cell += cells;
+        at += static_cast<std::size_t>(charLengthAt(set, line, at));
+        if (c == U' ' || c == U'\t') {
             afterBlank = at;
+            afterBlankCell = cell;
+        }
     }
     return starts;
 }
@@ -56,7 +64,7 @@ std::vector<int> wrapRowStarts(std::string_view line, int width, CharSet set)
 {
     width = std::max(1, width);
     const int length = static_cast<int>(line.size());
-    if (length > width && set == CharSet::Utf8 && !isAsciiOnly(line))
+    if (hasTab(line) || (length > width && set == CharSet::Utf8 && !isAsciiOnly(line)))
         return characterRowStarts(line, width, set, length <= WrapLayout::kWordBreakLimit);
     std::vector<int> starts{0};
     if (length > WrapLayout::kWordBreakLimit) {
@@ -96,27 +104,43 @@ void WrapLayout::switchOff()
     firstRow_.clear();
     sumsValidUpTo_ = 0;
     totalRows_ = 0;
+    recent_.line = -1;
 }
 
 bool WrapLayout::cutByBytes(int line) const
 {
-    return model_.lineLength(line) > kWordBreakLimit &&
-           (model_.charSet() == CharSet::Windows1252 || isAsciiOnly(model_.line(line)));
+    const std::string_view text = model_.line(line);
+    return text.size() > static_cast<std::size_t>(kWordBreakLimit) &&
+           (model_.charSet() == CharSet::Windows1252 || isAsciiOnly(text)) && !hasTab(text);
+}
+
+const WrapLayout::LineRows& WrapLayout::rowsOf(int line) const
+{
+    if (recent_.line != line) {
+        recent_.line = line;
+        recent_.byBytes = cutByBytes(line);
+        recent_.starts.clear();
+        if (!recent_.byBytes)
+            recent_.starts = wrapRowStarts(model_.line(line), width_, model_.charSet());
+    }
+    return recent_;
 }
 
 int WrapLayout::measure(int line) const
 {
-    const int length = model_.lineLength(line);
-    // A line never takes more cells than bytes.
-    if (length <= width_)
+    const std::string_view text = model_.line(line);
+    // Without a tab a line never takes more cells than bytes.
+    if (text.size() <= static_cast<std::size_t>(width_) && !hasTab(text))
         return 1;
-    if (cutByBytes(line))
-        return (length + width_ - 1) / width_;
-    return static_cast<int>(wrapRowStarts(model_.line(line), width_, model_.charSet()).size());
+    const LineRows& rows = rowsOf(line);
+    if (rows.byBytes)
+        return static_cast<int>((text.size() + width_ - 1) / width_);
+    return static_cast<int>(rows.starts.size());
 }
 
 void WrapLayout::reset()
 {
+    recent_.line = -1;
     measuredIn_ = model_.charSet();
     const int lines = model_.lineCount();
     rows_.resize(lines);
@@ -129,6 +153,7 @@ void WrapLayout::reset()
 // document's character set changed with them, every line is measured again.
 void WrapLayout::linesDidChange(int first, int removed, int inserted)
 {
+    recent_.line = -1;
     if (width_ == 0)
         return;
     const bool consistent = first >= 0 && removed >= 0 && inserted >= 0 &&
@@ -192,21 +217,6 @@ WrapLayout::Row WrapLayout::makeRow(int line, int start, int end, bool last) con
     return {line, start, end, last, lastCaret};
 }
 
-std::vector<WrapLayout::Row> WrapLayout::rowsOf(int line) const
-{
-    std::vector<Row> rows;
-    if (line < 0 || line >= model_.lineCount())
-        return rows;
-    const std::vector<int> starts = wrapRowStarts(model_.line(line), width_, model_.charSet());
-    const int length = model_.lineLength(line);
-    rows.reserve(starts.size());
-    for (std::size_t k = 0; k < starts.size(); ++k) {
-        const bool last = k + 1 == starts.size();
-        rows.push_back(makeRow(line, starts[k], last ? length : starts[k + 1], last));
-    }
-    return rows;
-}
-
 WrapLayout::Row WrapLayout::row(int index) const
 {
     updateSums();
@@ -218,12 +228,16 @@ WrapLayout::Row WrapLayout::row(int index) const
     const int line = static_cast<int>(after - firstRow_.begin()) - 1;
     const int length = model_.lineLength(line);
     const int k = index - firstRow_[line];
-    if (cutByBytes(line)) {
+    const bool last = k == rows_[line] - 1;
+    if (rows_[line] == 1)
+        return makeRow(line, 0, length, true);
+    const LineRows& rows = rowsOf(line);
+    if (rows.byBytes) {
         const int start = k * width_;
-        const bool last = k == rows_[line] - 1;
         return makeRow(line, start, last ? length : start + width_, last);
     }
-    return rowsOf(line)[static_cast<std::size_t>(k)];
+    const int start = rows.starts[static_cast<std::size_t>(k)];
+    return makeRow(line, start, last ? length : rows.starts[static_cast<std::size_t>(k) + 1], last);
 }
 
 int WrapLayout::rowIndexOf(TextPos pos) const
@@ -235,14 +249,29 @@ int WrapLayout::rowIndexOf(TextPos pos) const
     if (rows_[line] == 1)
         return firstRow_[line];
     int k = 0;
-    if (cutByBytes(line)) {
+    const LineRows& rows = rowsOf(line);
+    if (rows.byBytes) {
         k = std::min(std::max(pos.column, 0) / width_, rows_[line] - 1);
     } else {
-        const std::vector<int> starts = wrapRowStarts(model_.line(line), width_, model_.charSet());
-        k = static_cast<int>(std::upper_bound(starts.begin(), starts.end(), pos.column) - starts.begin()) - 1;
+        k = static_cast<int>(std::upper_bound(rows.starts.begin(), rows.starts.end(), pos.column) - rows.starts.begin()) - 1;
         k = std::max(k, 0);
     }
     return firstRow_[line] + k;
+}
+
+int WrapLayout::cellInRow(TextPos pos) const
+{
+    const Row shown = row(rowIndexOf(pos));
+    return model_.cellOf(pos) - model_.cellOf({shown.line, shown.start});
+}
+
+TextPos WrapLayout::positionInRow(int index, int cell) const
+{
+    const Row shown = row(index);
+    int column = model_.positionOfCell(shown.line, model_.cellOf({shown.line, shown.start}) + cell).column;
+    if (!shown.last)
+        column = std::min(column, shown.lastCaretColumn());
+    return {shown.line, column};
 }
 
 }  // namespace quillon

@@ -1,8 +1,9 @@
 #pragma once
 // The rows the editor shows when Word Wrap is on. A line that does not fit
-// the width is cut after the last blank that keeps a row within the width,
-// or at the width where a row has no blank; the width counts cells, two for
-// an East Asian wide character, and a cut never falls inside a character.
+// the width is cut after the last blank (space or tab) that keeps a row
+// within the width, or at the width where a row has no blank; the width
+// counts cells, two for an East Asian wide character, up to the next tab
+// stop of the line for a tab, and a cut never falls inside a character.
 // Lines longer than kWordBreakLimit are cut at the width alone, so that
 // finding a row of a huge single line of ASCII costs nothing. While it has a
 // width the layout follows the model's changes: row counts are kept per line
@@ -60,14 +61,27 @@ public:
     // The index of the row that shows a position: a column where a row
     // starts belongs to that row, the end of the line to its last row.
     int rowIndexOf(TextPos pos) const;
+    // Where a position shows in its row: cells from the row's start.
+    int cellInRow(TextPos pos) const;
+    // The position at the character edge nearest a cell edge of a row; past
+    // the end of a row that goes on below, its last caret place; past the
+    // end of the line, one byte a cell.
+    TextPos positionInRow(int index, int cell) const;
 
 private:
+    // The rows of the line asked about last, until the text or the width
+    // changes: painting asks for one row after another of the same line.
+    struct LineRows {
+        int line = -1;
+        bool byBytes = false;    // cut every `width` bytes; starts then stay empty
+        std::vector<int> starts;
+    };
+
     void linesDidChange(int first, int removed, int inserted) override;
     void textDidChange() override {}
     // Measures every line again.
     void reset();
-    // The rows of one line cut by blanks or by characters.
-    std::vector<Row> rowsOf(int line) const;
+    const LineRows& rowsOf(int line) const;
     Row makeRow(int line, int start, int end, bool last) const;
     // A line cut every `width` bytes, with no row to find by walking it.
     bool cutByBytes(int line) const;
@@ -83,6 +97,7 @@ private:
     mutable std::vector<int> firstRow_;
     mutable int sumsValidUpTo_ = 0;     // firstRow_ is right up to this line's entry
     mutable int totalRows_ = 0;
+    mutable LineRows recent_;
 };
 
 }  // namespace quillon

@@ -22,8 +22,8 @@ namespace quillon {
 namespace {
 
 // Character classes, one bit each.
-constexpr std::uint8_t kSeparator = 1;      // space, double quote, apostrophe, comma
-constexpr std::uint8_t kWordEnd = 2;        // space, ";", ":" and every symbol character
+constexpr std::uint8_t kSeparator = 1;      // space, tab, double quote, apostrophe, comma
+constexpr std::uint8_t kWordEnd = 2;        // space, tab, ";", ":" and every symbol character
 constexpr std::uint8_t kNumberStart = 4;
 constexpr std::uint8_t kNumberChar = 8;
 constexpr std::uint8_t kKeyWordFirst = 16;  // could begin a key word
@@ -31,7 +31,7 @@ constexpr std::uint8_t kUrlFirst = 32;      // could begin a web address
 constexpr std::uint8_t kInert = 64;         // after a plain character, plain as well
 constexpr std::uint8_t kCommentFirst = 128; // begins a comment delimiter that opens one
 
-constexpr std::string_view kSeparators = " \"',";
+constexpr std::string_view kSeparators = " \t\"',";
 constexpr std::string_view kUrlPrefixes[] = {"http://", "https://", "ftp://", "nntp://", "mailto:", "www."};
 
 // The block scan in skipInside spells these characters out.
@@ -42,7 +42,7 @@ constexpr bool urlPrefixesBeginWithOneOf(std::string_view letters)
             return false;
     return true;
 }
-static_assert(kSeparators == " \"',");
+static_assert(kSeparators == " \t\"',");
 static_assert(urlPrefixesBeginWithOneOf("hfnmw"));
 
 #if defined(__SSE2__)
@@ -108,7 +108,7 @@ LineColourer::LineColourer(const TAdvXMLMemoStyler& styles) : styles_(styles), k
     // Delimiters are found inside runs, which separators end.
     for (const std::string* delimiter : {&styles_.LineComment, &styles_.MultiCommentLeft, &styles_.MultiCommentRight})
         if (delimiter->find_first_of(kSeparators) != std::string::npos)
-            throw std::invalid_argument("Comment delimiters cannot hold spaces, quotes or commas");
+            throw std::invalid_argument("Comment delimiters cannot hold spaces, tabs, quotes or commas");
 
     symbolStyle_.fill(-1);
     bracketOpenedBy_.fill(-1);
@@ -154,6 +154,13 @@ LineColourer::LineColourer(const TAdvXMLMemoStyler& styles) : styles_(styles), k
                 urlPrefixesFrom_[c] |= static_cast<std::uint8_t>(1u << k);
         charClass_[c] = bits;
     }
+    // A tab is coloured as a space in its place would be, so a document
+    // keeps the colours it had when tabs became spaces.
+    constexpr unsigned char kTab = '\t';
+    constexpr unsigned char kSpace = ' ';
+    charClass_[kTab] = charClass_[kSpace];
+    symbolStyle_[kTab] = symbolStyle_[kSpace];
+    bracketOpenedBy_[kTab] = bracketOpenedBy_[kSpace];
 }
 
 void LineColourer::checkStartState(ScanState state) const
@@ -288,7 +295,7 @@ int LineColourer::skipInside(const unsigned char* text, int pos, int size, const
     auto candidatesIn = [&](int from, unsigned separatorBefore, unsigned& separatorAtEnd) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
         const unsigned stopMask = hasStop ? bytesEqualTo(block, stopChar) : 0;
-        const unsigned separatorMask = bytesEqualTo(block, ' ', '"', '\'', ',');
+        const unsigned separatorMask = bytesEqualTo(block, ' ', '\t', '"', '\'', ',');
         // Setting bit 5 folds ASCII upper case onto lower case (and a few
         // other characters onto these letters, which the exact test drops).
         const __m128i folded = _mm_or_si128(block, _mm_set1_epi8(0x20));
@@ -453,7 +460,7 @@ template <bool kEmit, class Sink>
             ++plainEnd;
         emit(i, plainEnd - i, PieceKind::Plain);
         i = plainEnd;
-        wordStart = inRun(i) && (text[i] == ' ' || symbolStyle_[text[i]] >= 0);
+        wordStart = inRun(i) && (text[i] == ' ' || text[i] == '\t' || symbolStyle_[text[i]] >= 0);
     }
     return i;
 }

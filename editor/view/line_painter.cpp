@@ -2,8 +2,7 @@
 
 #include "editor/view/memo_colours.h"
 #include "text/characters.h"
-#include "text/codepage.h"
-#include "text/east_asian_width.h"
+#include "text/line_cells.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -52,21 +51,15 @@ std::vector<LinePainter::Placed> LinePainter::placeCharacters(std::string_view l
     const int end = first + count;
     if (end <= first)
         return placed;
-    // Where every byte before the view's end is a character of one cell, a
-    // cell is a byte and nothing is counted.
-    const auto byteEnd = std::min(line.size(), static_cast<std::size_t>(end));
-    if (set == CharSet::Windows1252 || isAsciiOnly(line.substr(0, byteEnd))) {
-        for (int byte = std::max(first, 0); byte < static_cast<int>(byteEnd); ++byte)
-            placed.push_back({byte, 1, byte, 1, codepage::toUnicode(static_cast<unsigned char>(line[byte]))});
-        return placed;
-    }
-    int cell = 0;
-    for (std::size_t byte = 0; byte < line.size() && cell < end;) {
+    // From the character under the first visible cell, which may begin left
+    // of it, to the last one that begins before the view's end.
+    const CellSpot from = characterAtCell(set, line, first);
+    int cell = from.cell;
+    for (std::size_t byte = from.byte; byte < line.size() && cell < end;) {
         const int length = charLengthAt(set, line, byte);
         const char32_t c = charAt(set, line, byte);
-        const int width = cellWidth(c);
-        if (cell + width > first)
-            placed.push_back({static_cast<int>(byte), length, cell, width, c});
+        const int width = cellsOfCharacter(c, cell);
+        placed.push_back({static_cast<int>(byte), length, cell, width, c});
         cell += width;
         byte += static_cast<std::size_t>(length);
     }
@@ -139,6 +132,8 @@ void LinePainter::paintPart(QPainter& painter, const LineGeometry& at, const std
     for (auto p = first; p != last; ++p) {
         const quint32 index = glyph < glyphs.size() ? glyphs[glyph] : 0;
         glyph += glyphPerUnit && p->character >= 0x10000 ? 2 : 1;
+        if (p->character == U'\t')
+            continue;  // blank cells, as spaces would be
         if (index == 0 || p->width > 1 || p->character == kByteOrderMark) {
             strangers.push_back(&*p);
             continue;

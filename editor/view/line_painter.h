@@ -2,9 +2,10 @@
 // Draws one line of the editor text from its styled spans on a fixed-pitch
 // grid: each span's background, then its characters in the span's colour and
 // font style; selected characters in the selection colours. A character takes
-// one cell of the grid, an East Asian wide one two; a character the editor
-// font lacks comes from a fallback font, inside its cells. The screen and the
-// printer use the same painter.
+// one cell of the grid, an East Asian wide one two, a tab the blank cells up
+// to the next tab stop; a character the editor font lacks comes from a
+// fallback font, inside its cells. The screen and the printer use the same
+// painter.
 
 #include "editor/syntax/styled_spans.h"
 #include "editor/view/fallback_fonts.h"

@@ -3,7 +3,6 @@
 #include "editor/model/file_reader.h"
 #include "platform/platform.h"
 #include "platform/qt_text.h"
-#include "text/line_cells.h"
 
 #include <QFile>
 #include <QScrollBar>
@@ -24,16 +23,12 @@ std::string TAdvMemo::bytesOfText(const QString& text) const
 
 int TAdvMemo::cellOf(TextPos pos) const
 {
-    if (pos.line < 0 || pos.line >= model_.lineCount())
-        return pos.column;
-    return cellOfByte(model_.charSet(), model_.line(pos.line), static_cast<std::size_t>(std::max(pos.column, 0)));
+    return model_.cellOf(pos);
 }
 
 int TAdvMemo::columnAtCell(int line, int cell) const
 {
-    if (line < 0 || line >= model_.lineCount())
-        return cell;
-    return static_cast<int>(byteOfCell(model_.charSet(), model_.line(line), cell));
+    return model_.positionOfCell(line, cell).column;
 }
 
 TAdvMemo::TAdvMemo(Platform& platform, QWidget* parent)
@@ -229,8 +224,8 @@ void TAdvMemo::updateScrollBars()
     verticalScrollBar()->setRange(0, std::max(0, rows - visibleLineCount()));
     verticalScrollBar()->setPageStep(visibleLineCount());
     verticalScrollBar()->setSingleStep(1);
-    // Bytes stand for cells here: a line never takes more cells than bytes,
-    // and counting cells would walk every line of the text.
+    // The longest line's cells may be counted high (see LongestLine); a
+    // caret past the end of its line stands on one cell a byte.
     const int columns = wordWrap_ ? 0 : std::max(longestLine_.length(), model_.caret().column) + 1;
     horizontalScrollBar()->setRange(0, std::max(0, columns - visibleColumnCount()));
     horizontalScrollBar()->setPageStep(visibleColumnCount());
@@ -288,15 +283,12 @@ TextPos TAdvMemo::positionAt(const QPoint& point) const
         return {line, columnAtCell(line, firstVisibleColumn() + columnsAcross)};
     }
     const int index = firstVisibleRow() + rowsDown;
-    const WrapLayout::Row row = wrap_.row(index);
-    int column = columnAtCell(row.line, cellOf({row.line, row.start}) + columnsAcross);
     // Past the end of the last row the line is filled with spaces, as
     // without wrapping; past the end of another row the caret stays in it.
-    if (!row.last)
-        column = std::min(column, row.lastCaretColumn());
+    const TextPos inRow = wrap_.positionInRow(index, columnsAcross);
     // Below the last row, a line past the text, as without wrapping.
     const int beyond = std::max(0, index - (wrap_.rowCount() - 1));
-    return {row.line + beyond, column};
+    return {inRow.line + beyond, inRow.column};
 }
 
 QPoint TAdvMemo::pointOf(TextPos pos) const
@@ -305,10 +297,7 @@ QPoint TAdvMemo::pointOf(TextPos pos) const
         return {kTextLeft + (cellOf(pos) - firstVisibleColumn()) * charWidth(),
                 (pos.line - firstVisibleLine()) * lineHeight()};
     }
-    const int index = wrap_.rowIndexOf(pos);
-    const WrapLayout::Row row = wrap_.row(index);
-    return {kTextLeft + (cellOf(pos) - cellOf({row.line, row.start})) * charWidth(),
-            (index - firstVisibleRow()) * lineHeight()};
+    return {kTextLeft + wrap_.cellInRow(pos) * charWidth(), (wrap_.rowIndexOf(pos) - firstVisibleRow()) * lineHeight()};
 }
 
 // --- Model events ---------------------------------------------------------------

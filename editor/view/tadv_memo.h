@@ -92,6 +92,7 @@ public:
     QPoint pointOf(TextPos pos) const;
     // The grid cell where the character at a position starts, and the
     // position nearest a cell edge of a line; past the text one cell a column.
+    // Tabs reach to the next stop of four cells from the line's start.
     int cellOf(TextPos pos) const;
     int columnAtCell(int line, int cell) const;
 
@@ -174,10 +175,10 @@ private:
 
     bool wordWrap_ = false;
     WrapLayout wrap_{model_};
-    // Up and Down between wrapped rows keep the column in the row they
+    // Up and Down between wrapped rows keep the cell in the row they
     // started from while the caret stays where the last such move put it.
     TextPos rowMoveCaret_{-1, -1};
-    int rowMoveColumn_ = 0;
+    int rowMoveCell_ = 0;
 
     // For the horizontal scroll bar.
     LongestLine longestLine_{model_};

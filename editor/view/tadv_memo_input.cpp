@@ -4,7 +4,6 @@
 
 #include "editor/model/word_chars.h"
 #include "platform/platform.h"
-#include "text/characters.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -182,7 +181,7 @@ bool TAdvMemo::handleMovementKey(QKeyEvent* event)
 }
 
 // Up, Down and the page keys move by lines, or by rows while lines are
-// wrapped; a run of such moves keeps the column it started from.
+// wrapped; a run of such moves keeps the place on the screen it started from.
 void TAdvMemo::moveCaretByRows(int delta, bool extend)
 {
     if (!wordWrap_) {
@@ -192,18 +191,10 @@ void TAdvMemo::moveCaretByRows(int delta, bool extend)
     if (model_.lineCount() == 0)
         return;
     const TextPos caret = model_.caret();
-    const int index = wrap_.rowIndexOf(caret);
-    // The column kept counts characters from the row's start.
-    const CharSet set = model_.charSet();
-    auto characterColumn = [&](int line, int byte) {
-        return columnOfByte(set, model_.line(line), static_cast<std::size_t>(byte));
-    };
+    // The place kept is in cells from the row's start.
     if (caret != rowMoveCaret_)
-        rowMoveColumn_ = characterColumn(caret.line, caret.column) - characterColumn(caret.line, wrap_.row(index).start);
-    const WrapLayout::Row to = wrap_.row(index + delta);
-    const auto column = static_cast<int>(
-        byteOfColumn(set, model_.line(to.line), characterColumn(to.line, to.start) + rowMoveColumn_));
-    model_.moveCaret({to.line, std::min(column, to.lastCaretColumn())}, extend);
+        rowMoveCell_ = wrap_.cellInRow(caret);
+    model_.moveCaret(wrap_.positionInRow(wrap_.rowIndexOf(caret) + delta, rowMoveCell_), extend);
     rowMoveCaret_ = model_.caret();
 }
 

@@ -232,12 +232,12 @@ TEST_F(DocumentCommandsTest, SaveAsReplacesAnExistingFileWithoutAsking)
     EXPECT_TRUE(session.run("show boxes").isEmpty());
 }
 
-TEST_F(DocumentCommandsTest, RoundTripKeepsTabsAsSpacesAndLatin1Accents)
+TEST_F(DocumentCommandsTest, RoundTripKeepsTabsAndLatin1Accents)
 {
     const QByteArray latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>\tcaf\xE9</r>\r\n";
     const QString path = writeFile("latin.xml", latin1);
     run("answer open " + path + "\nclick ToolButton1\nclick ToolButton6");
-    EXPECT_EQ(readFile(path), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>    caf\xE9</r>\r\n"));
+    EXPECT_EQ(readFile(path), latin1);
 }
 
 // --- Save writes the text as it stands ---------------------------------------------

@@ -26,7 +26,7 @@ TEST_F(EditCommandsTest, PasteSplitsAtEveryKindOfLineBreak)
     EXPECT_EQ(joined("show lines"), "line 0: xya\nline 1: bz");
     EXPECT_EQ(one("show caret"), "caret: 1 1");
     run("set clipboard 1\\n2\\t.\nkey Shift+Ins");
-    EXPECT_EQ(joined("show lines"), "line 0: xya\nline 1: b1\nline 2: 2    .z");
+    EXPECT_EQ(joined("show lines"), "line 0: xya\nline 1: b1\nline 2: 2\\x09.z");
 }
 
 TEST_F(EditCommandsTest, CopyWithoutSelectionLeavesAnEmptyClipboard)

@@ -152,6 +152,43 @@ TEST_F(MemoPrinterTest, TheSelectionIsPrintedOnlyWhileTheEditorShowsIt)
     memo().setFindDialogOpen(false);
 }
 
+// The columns of pixels between x0 and x1 (not included) that hold ink, in
+// the glyph rows of a band above its foot.
+int inkColumns(const QImage& page, int row, int lineHeight, int x0, int x1, const QColor& background)
+{
+    int columns = 0;
+    for (int x = x0; x < x1; ++x) {
+        for (int y = row * lineHeight; y < (row + 1) * lineHeight - 1; ++y) {
+            if (page.pixelColor(x, y) != background) {
+                ++columns;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+// A tab is printed as the blank cells up to the next stop, so the text after
+// it stands where the editor shows it; a selected tab prints selected whole.
+TEST_F(MemoPrinterTest, TabsReachToTheirStopsOnThePage)
+{
+    setText("\tx\r\nab\tcd\r\n");
+    const QImage page = printPage(1);
+    EXPECT_EQ(inkColumns(page, 0, lineHeight, 0, 4 * charWidth, kWhite), 0) << "the tab's cells are blank";
+    EXPECT_GT(inkColumns(page, 0, lineHeight, 4 * charWidth, 5 * charWidth, kWhite), 0) << "x in cell 4";
+    EXPECT_EQ(inkColumns(page, 1, lineHeight, 2 * charWidth, 4 * charWidth, kWhite), 0);
+    EXPECT_GT(inkColumns(page, 1, lineHeight, 4 * charWidth, 5 * charWidth, kWhite), 0) << "c in cell 4";
+
+    memo().model().setSelection({1, 2}, {1, 3});
+    memo().setFindDialogOpen(true);
+    const QImage selected = printPage(1);
+    const QColor navy(0, 0, 0x80);
+    for (int cell = 2; cell < 4; ++cell)
+        EXPECT_EQ(bandFoot(selected, 1, cell * charWidth + charWidth / 2), navy) << cell;
+    EXPECT_EQ(bandFoot(selected, 1, 4 * charWidth + charWidth / 2), kWhite);
+    memo().setFindDialogOpen(false);
+}
+
 TEST_F(MemoPrinterTest, TheFontIsEightPointsAtTheDeviceResolution)
 {
     setText("W\r\n");

@@ -91,7 +91,7 @@ TEST_F(StartUpTest, AFileArgumentIsWhatTheUserSees)
                   .toStdString(),
               "caption: Quillon - " + path.toStdString() +
                   "\nstatus: Status: openned\nmodified: no\n"
-                  "line 0: <a>\nline 1:     <b/>\nline 2: </a>");
+                  "line 0: <a>\nline 1: \\x09<b/>\nline 2: </a>");
     // The template came first: New filled in the configuration dialog.
     EXPECT_EQ(run(QStringLiteral("show config")).join(QLatin1Char('\n')).toStdString(),
               "config: \"1.0\" \"ISO-8859-1\" \"libxml2\"");

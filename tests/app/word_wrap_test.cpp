@@ -103,6 +103,30 @@ TEST_F(WordWrapTest, UpAndDownMoveBetweenRowsKeepingTheColumn)
     EXPECT_EQ(back.column, memo().model().lineLength(1)) << "the column kept from the end of the line";
 }
 
+// Between rows the caret keeps the cell it showed at, counted from its row's
+// start, across tabs and wide characters.
+TEST_F(WordWrapTest, UpAndDownBetweenRowsKeepTheScreenCell)
+{
+    load("\tab\r\n" + words(60) + "\r\nend");
+    run("click WordWrap1\ncaret 0 1\nkey Down");
+    EXPECT_EQ(one("show caret"), "caret: 1 4") << "below the cell after the tab";
+    run("key Down");
+    EXPECT_EQ(one("show caret"), QStringLiteral("caret: 1 %1").arg(wordsRowLength() + 4).toStdString());
+    run("key Up\nkey Up");
+    EXPECT_EQ(one("show caret"), "caret: 0 1");
+
+    // Two rows of wide characters: a row holds half as many as it has cells.
+    const int perRow = rowWidth() / 2;
+    QByteArray wide;
+    for (int i = 0; i < 2 * perRow; ++i)
+        wide += "\xE4\xB8\xAD";
+    load(wide + "\r\nabcdefghij");
+    run("caret 0 3\nkey Down");
+    EXPECT_EQ(one("show caret"), QStringLiteral("caret: 0 %1").arg(perRow + 3).toStdString());
+    run("key Down");
+    EXPECT_EQ(one("show caret"), "caret: 1 6") << "cell 6 of the row above";
+}
+
 TEST_F(WordWrapTest, ClicksFindTheRowUnderTheMouse)
 {
     load("short\r\n" + words(60) + "\r\nend");

@@ -133,6 +133,7 @@ struct CellCase {
     const char* name;
     std::string line;
     std::vector<int> cellOfBoundary;  // the cell each boundary starts at, the end last
+    CharSet set = CharSet::Utf8;
 };
 
 void PrintTo(const CellCase& c, std::ostream* out)
@@ -145,20 +146,31 @@ class LineCells : public testing::TestWithParam<CellCase> {};
 TEST_P(LineCells, BoundariesAndCellsMapBothWays)
 {
     const CellCase& c = GetParam();
-    const std::vector<std::size_t> at = boundaries(CharSet::Utf8, c.line);
+    const std::vector<std::size_t> at = boundaries(c.set, c.line);
     ASSERT_EQ(at.size(), c.cellOfBoundary.size());
     for (std::size_t k = 0; k < at.size(); ++k) {
-        EXPECT_EQ(cellOfByte(CharSet::Utf8, c.line, at[k]), c.cellOfBoundary[k]) << k;
-        EXPECT_EQ(byteOfCell(CharSet::Utf8, c.line, c.cellOfBoundary[k]), at[k]) << k;
+        EXPECT_EQ(cellOfByte(c.set, c.line, at[k]), c.cellOfBoundary[k]) << k;
+        EXPECT_EQ(byteOfCell(c.set, c.line, c.cellOfBoundary[k]), at[k]) << k;
     }
-    EXPECT_EQ(cellCount(CharSet::Utf8, c.line), c.cellOfBoundary.back());
+    EXPECT_EQ(cellCount(c.set, c.line), c.cellOfBoundary.back());
+    EXPECT_GE(cellCountAtMost(c.set, c.line), c.cellOfBoundary.back());
+    // Past the end, one cell a byte of the spaces still to come.
+    EXPECT_EQ(byteOfCell(c.set, c.line, c.cellOfBoundary.back() + 2), c.line.size() + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, LineCells,
     testing::Values(CellCase{"Ascii", "ab", {0, 1, 2}}, CellCase{"Accents", "\xC3\xA9t\xC3\xA9", {0, 1, 2, 3}},
                     CellCase{"Chinese", "a\xE4\xB8\xAD\xE6\x96\x87z", {0, 1, 3, 5, 6}},
-                    CellCase{"EmojiAndStray", "\xF0\x9F\x98\x80\xE9", {0, 2, 3}}),
+                    CellCase{"EmojiAndStray", "\xF0\x9F\x98\x80\xE9", {0, 2, 3}},
+                    // A tab reaches to the next stop of four cells from the line's start.
+                    CellCase{"TabAtTheStart", "\tx", {0, 4, 5}},
+                    CellCase{"TabAfterText", "ab\tc", {0, 1, 2, 4, 5}},
+                    CellCase{"TabOnAStopTakesFourCells", "abcd\tx", {0, 1, 2, 3, 4, 8, 9}},
+                    CellCase{"TabsInARow", "a\t\tb", {0, 1, 4, 8, 9}},
+                    CellCase{"TabAfterAWideCharacter", "\xE4\xB8\xAD\tx", {0, 2, 4, 5}},
+                    CellCase{"TabAfterAnAccent", "\xC3\xA9\tx\t", {0, 1, 4, 5, 8}},
+                    CellCase{"TabInALatin1Document", "\xE9\t\xC3\xA9\t", {0, 1, 4, 5, 6, 8}, CharSet::Windows1252}),
     [](const testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
 
 TEST(LineCells, AClickInsideAWideCharacterGoesToItsNearerEdge)
@@ -168,6 +180,20 @@ TEST(LineCells, AClickInsideAWideCharacterGoesToItsNearerEdge)
     EXPECT_EQ(byteOfCell(CharSet::Utf8, line, 3), 6u);
     EXPECT_EQ(byteOfCell(CharSet::Utf8, line, 6), 8u);  // past the end, one byte a cell
     EXPECT_EQ(cellOfByte(CharSet::Windows1252, line, 3), 3);
+}
+
+TEST(LineCells, AClickInsideATabGoesToItsNearerEdge)
+{
+    // "a\tb": the tab takes cells 1 to 3.
+    EXPECT_EQ(byteOfCell(CharSet::Utf8, "a\tb", 2), 1u);
+    EXPECT_EQ(byteOfCell(CharSet::Utf8, "a\tb", 3), 2u);
+    // "\tb": cells 0 to 3; half way goes after it, as for a wide character.
+    EXPECT_EQ(byteOfCell(CharSet::Utf8, "\tb", 1), 0u);
+    EXPECT_EQ(byteOfCell(CharSet::Utf8, "\tb", 2), 1u);
+    EXPECT_EQ(byteOfCell(CharSet::Windows1252, "\tb", 3), 1u);
+    // The character under a cell: the tab itself, from its first cell.
+    EXPECT_EQ(characterAtCell(CharSet::Utf8, "\xC3\xA9\tb", 3).byte, 2u);
+    EXPECT_EQ(characterAtCell(CharSet::Utf8, "\xC3\xA9\tb", 3).cell, 1);
 }
 
 }  // namespace

@@ -47,10 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"ManyCrThenLf", "a\r\r\nb", {"a", "", "b"}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
-TEST(EditorTextFromBytes, NulEndsTextAndTabsBecomeFourSpaces)
+TEST(EditorTextFromBytes, NulEndsTextAndTabsStay)
 {
-    EXPECT_EQ(editorTextFromBytes(std::string("a\tb\0c\td", 7)), "a    b");
-    EXPECT_EQ(editorTextFromBytes("\t\t"), "        ");
+    EXPECT_EQ(editorTextFromBytes(std::string("a\tb\0c\td", 7)), "a\tb");
+    EXPECT_EQ(editorTextFromBytes("\t\t"), "\t\t");
     EXPECT_EQ(editorTextFromBytes(std::string("\0abc", 4)), "");
 }
 

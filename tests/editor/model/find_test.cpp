@@ -101,6 +101,14 @@ const FindCase kCases[] = {
     {"whole word: before trailing blanks", {"x ab   "}, {0, 0}, collapsed(0, 0), "ab", kDownWord, at(0, 2, 4)},
     {"whole word up: last occurrence fails", {"ab abx"}, {0, 0}, collapsed(1, 0), "ab", kUpWord, kNothing},
 
+    // Tabs: one character each, a blank between words, never found at a line's end.
+    {"whole word: tabs separate", {"x\tab\ty"}, {0, 0}, collapsed(0, 0), "ab", kDownWord, at(0, 2, 4)},
+    {"whole word up: a tab before it", {"ab\tab"}, {0, 6}, collapsed(0, 6), "ab", kUpWord, at(0, 3, 5)},
+    {"a hit after tabs selects its own bytes", {"\t\t<a b='1'/>"}, {0, 0}, collapsed(0, 0), "b=", kDown,
+     at(0, 5, 7)},
+    {"a tab inside the search text", {"a \tb", "a\tb"}, {0, 0}, collapsed(0, 0), "a\tb", kDown, at(1, 0, 3)},
+    {"trailing tabs", {"ab\t \t"}, {0, 0}, collapsed(0, 0), "\t", kDown, kNothing},
+
     // Limits.
     {"empty search text", {"ab"}, {0, 0}, collapsed(0, 0), "", kDown, kNothing},
     {"caret line outside the text", {"ab"}, {3, 0}, collapsed(3, 0), "ab", kUp, kNothing},

@@ -1,5 +1,7 @@
 #include "editor/model/longest_line.h"
 
+#include "text/line_cells.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,20 +16,21 @@ int longestByScan(const TextModel& model)
 {
     int longest = 0;
     for (int i = 0; i < model.lineCount(); ++i)
-        longest = std::max(longest, model.lineLength(i));
+        longest = std::max(longest, cellCount(model.charSet(), model.line(i)));
     return longest;
 }
 
-// After every edit, the tracked length is what a scan of every line gives.
+// After every edit, the tracked length is what a scan of every line gives:
+// the cells of an ASCII line, tabs reaching to their stops.
 TEST(LongestLine, FollowsEditsAsAScanWouldFind)
 {
     TextModel model;
     LongestLine longest(model);
-    model.loadText("short\r\na much longer line\r\nmid line\r\n");
-    EXPECT_EQ(longest.length(), 18);
+    model.loadText("short\r\na much longer line\r\nmid line\r\n\t\t\t\t\tx\r\n");
+    EXPECT_EQ(longest.length(), 21);
 
     std::mt19937 random(11);
-    const std::vector<std::string> pieces = {"x", "a longer piece of text ", "\r\n", "  ", "\r\nline\r\n"};
+    const std::vector<std::string> pieces = {"x", "a longer piece of text ", "\r\n", "  ", "\r\nline\r\n", "\t", "a\t\tb"};
     for (int step = 0; step < 500; ++step) {
         const int line = static_cast<int>(random() % model.lineCount());
         const int column = static_cast<int>(random() % (model.lineLength(line) + 1));
@@ -47,6 +50,16 @@ TEST(LongestLine, FollowsEditsAsAScanWouldFind)
             model.undo();
         ASSERT_EQ(longest.length(), longestByScan(model)) << "step " << step;
     }
+}
+
+// A line of characters of more than one byte counts its bytes and four cells
+// a tab, never fewer than it takes.
+TEST(LongestLine, CountsMultiByteLinesHighButNeverLow)
+{
+    TextModel model;
+    LongestLine longest(model);
+    model.loadText("\xE4\xB8\xAD\t\xE6\x96\x87\r\nabc\r\n");
+    EXPECT_GE(longest.length(), cellCount(model.charSet(), model.line(0)));
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST_F(TextModelTest, LoadingAppliesTheEditorRulesAndRaisesOneChange)
 {
     model.typeText("abc");
     model.loadText(std::string("a\tb\r\nc\rd\ne\0ignored", 19));
-    EXPECT_EQ(lines(), (Lines{"a    b", "c", "d", "e"}));
+    EXPECT_EQ(lines(), (Lines{"a\tb", "c", "d", "e"}));
     EXPECT_EQ(model.caret(), (TextPos{0, 0}));
     EXPECT_FALSE(model.history().canUndo());
     EXPECT_EQ(counter.changes, 4);  // three typed characters and the load
@@ -156,7 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
         EnterCase{"AtTheStartOfAnIndentedLine", "    second line", 0, {"", "    second line"}, {1, 4}},
         EnterCase{"InsideTheIndentation", "    second line", 2, {"  ", "    second line"}, {1, 4}},
         EnterCase{"BeforeTrailingBlanksOnly", "ab   ", 2, {"ab", ""}, {1, 0}},
-        EnterCase{"BlanksOnBothSides", "  x  y  ", 3, {"  x", "  y"}, {1, 2}}),
+        EnterCase{"BlanksOnBothSides", "  x  y  ", 3, {"  x", "  y"}, {1, 2}},
+        // Tabs are blanks too: the indentation is copied as it stands.
+        EnterCase{"TabIndentationIsCopied", "\t\t<a>\t<b/>\t", 5, {"\t\t<a>", "\t\t<b/>"}, {1, 2}},
+        EnterCase{"MixedIndentationMovesDownWhole", " \t x", 0, {"", " \t x"}, {1, 3}},
+        EnterCase{"TabsAroundTheSplit", "a \t\tb\t ", 2, {"a ", "b"}, {1, 0}}),
     [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TextModelTest, TypingAroundAnEnterIsOneStepThatUndoesEveryBlank)
@@ -265,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
         OverwriteCase{"SixtyCharactersInOneStep", std::string(70, '.'), {{0, 5}, {0, 5}},
                       std::string(60, 'x'), {"....." + std::string(60, 'x') + "....."}},
         // Typing replaces the selection and nothing after it.
-        OverwriteCase{"ASelectionIsReplaced", "line one", {{0, 0}, {0, 4}}, "X", {"X one"}}),
+        OverwriteCase{"ASelectionIsReplaced", "line one", {{0, 0}, {0, 4}}, "X", {"X one"}},
+        OverwriteCase{"ATabIsOneCharacterToTypeOver", "a\tb", {{0, 1}, {0, 1}}, "xy", {"axy"}}),
     [](const testing::TestParamInfo<OverwriteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TextModelTest, BackspaceAndDeleteJoinLines)
@@ -303,7 +308,7 @@ TEST_F(TextModelTest, PasteSplitsAtEveryBreakAndPutsTheCaretAfterIt)
 
     load("");
     model.paste(std::string("1\n2\n3\t"));
-    EXPECT_EQ(lines(), (Lines{"1", "2", "3    "}));
+    EXPECT_EQ(lines(), (Lines{"1", "2", "3\t"}));
 }
 
 TEST_F(TextModelTest, PastingEmptyTextOverASelectionRemovesIt)
@@ -360,7 +365,16 @@ INSTANTIATE_TEST_SUITE_P(
         DeleteLineCase{"SelectionStartLine", "a\nb\nc\nd\ne", {{1, 0}, {3, 1}}, {},
                        {"a", "c", "d", "e"}, {2, 1}},
         // The caret is kept inside the text, so Undo adds no spaces.
-        DeleteLineCase{"CaretColumnClampedToAShorterLine", "\nab", {}, {1, 1}, {""}, {0, 0}}),
+        DeleteLineCase{"CaretColumnClampedToAShorterLine", "\nab", {}, {1, 1}, {""}, {0, 0}},
+        // The column kept counts characters: column 4 of the next line, not
+        // its fifth byte.
+        DeleteLineCase{"CharacterColumnKeptOnTheLineBelow", "abcdef\n\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+                       {}, {0, 4}, {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}, {0, 8}},
+        DeleteLineCase{"CharacterColumnKeptOnTheLineAbove", "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\nabc", {}, {1, 2},
+                       {"\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD"}, {0, 6}},
+        DeleteLineCase{"CharacterColumnClampedToAShorterLine", "abcdef\n\xC3\xA9\xC3\xA9", {}, {0, 5},
+                       {"\xC3\xA9\xC3\xA9"}, {0, 4}},
+        DeleteLineCase{"ATabIsOneCharacter", "abc\n\t\tx\ny", {}, {0, 2}, {"\t\tx", "y"}, {0, 2}}),
     [](const testing::TestParamInfo<DeleteLineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TextModelTest, SelectAllKeepsTheCaretAndSelectsNothingOnOneEmptyLine)
@@ -658,20 +672,6 @@ TEST_F(TextModelTest, ADeletionThatJoinsStrayBytesLeavesTheCaretOnABoundary)
     EXPECT_EQ(model.caret(), (TextPos{0, 3}));
     model.undo();
     EXPECT_EQ(lines(), (Lines{"\xE2x\x82\xAC"}));
-}
-
-TEST_F(TextModelTest, UpAndDownKeepTheCharacterColumn)
-{
-    load("\xE4\xB8\xAD\xE6\x96\x87" "ab\nabcdef\n\xC3\xA9");
-    model.placeCaret({1, 4});
-    model.moveCaretVertically(-1, false);
-    EXPECT_EQ(model.caret(), (TextPos{0, 8}));  // after the two wide characters and "ab"
-    model.moveCaretVertically(2, false);
-    EXPECT_EQ(model.caret(), (TextPos{2, 2}));  // the line's end
-    model.moveCaretVertically(-1, false);
-    EXPECT_EQ(model.caret(), (TextPos{1, 4}));
-    EXPECT_EQ(model.positionOfCharacterColumn(0, 3), (TextPos{0, 7}));
-    EXPECT_EQ(model.positionOfCharacterColumn(2, 3), (TextPos{2, 4}));  // past the end, one byte a column
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ const BreakCase kCharacterBreaks[] = {
     {"after the last blank, counted in cells", "\xE4\xB8\xAD \xE6\x96\x87\xE4\xB8\xAD", 4, {0, 4}},
     {"an emoji is one wide character", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 2, {0, 4}},
     {"width one still takes a wide character a row", "\xE4\xB8\xAD\xE6\x96\x87", 1, {0, 3}},
+    // A tab reaches to the next stop of the line's cells and is a blank to cut after.
+    {"a short line of tabs is wider than its bytes", "\t\tx", 6, {0, 1}},
+    {"cut after the last tab that fits", "a\tbc\td", 6, {0, 2}},
+    {"a row of tabs is cut at the width", "\t\t\t", 4, {0, 1, 2}},
+    {"width one still takes a tab a row", "ab\tx", 1, {0, 1, 2, 3}},
+    {"tabs among wide characters", "\xE4\xB8\xAD\t\xE6\x96\x87\t", 5, {0, 4}},
 };
 
 TEST(WrapRowStarts, CutsByCellsBetweenCharacters)
@@ -99,6 +105,22 @@ TEST_F(WrapLayoutTest, FindsRowsByIndexAndByPosition)
     EXPECT_EQ(layout.rowIndexOf({2, 0}), 4);
 }
 
+// Cells in a row count from the row's first cell; a row that goes on below
+// keeps the caret off its end.
+TEST_F(WrapLayoutTest, FindsPositionsByCellsInTheirRow)
+{
+    // "ab\tcdef\tgh" at width 6: "ab\t" (cells 0-3), "cdef" (4-7), "\tgh" (8-13).
+    load("ab\tcdef\tgh");
+    ASSERT_EQ(layout.rowCount(), 3);
+    EXPECT_EQ(layout.row(2).start, 7);
+    EXPECT_EQ(layout.cellInRow({0, 5}), 2);
+    EXPECT_EQ(layout.cellInRow({0, 8}), 4) << "after the tab";
+    EXPECT_EQ(layout.positionInRow(2, 2), (TextPos{0, 8})) << "half way into the tab goes after it";
+    EXPECT_EQ(layout.positionInRow(2, 1), (TextPos{0, 7}));
+    EXPECT_EQ(layout.positionInRow(0, 5), (TextPos{0, 2})) << "the row's last caret place";
+    EXPECT_EQ(layout.positionInRow(2, 9), (TextPos{0, 13})) << "past the line's end, one byte a cell";
+}
+
 TEST_F(WrapLayoutTest, AnEmptyTextShowsOneRow)
 {
     EXPECT_EQ(layout.rowCount(), 1);
@@ -119,13 +141,24 @@ TEST_F(WrapLayoutTest, HugeLinesFindTheirRowsByArithmetic)
     EXPECT_EQ(layout.rowIndexOf({1, WrapLayout::kWordBreakLimit + 3}), rows);
 }
 
+TEST_F(WrapLayoutTest, AHugeLineWithATabIsCutByCells)
+{
+    const int length = WrapLayout::kWordBreakLimit + 3;
+    load("top\r\n\t" + std::string(length - 1, 'a'));
+    // The tab takes four cells, so the line takes three more than its bytes.
+    EXPECT_EQ(layout.rowCount(), 1 + (length + 3 + 5) / 6);
+    EXPECT_EQ(layout.row(1).end, 3);
+    EXPECT_EQ(layout.row(2).start, 3);
+    EXPECT_EQ(layout.rowIndexOf({1, 3}), 2);
+}
+
 // After every edit, the layout that followed the model's edits agrees row
 // for row with one measured afresh.
 TEST_F(WrapLayoutTest, FollowsEditsAsAFreshLayoutWouldMeasure)
 {
     load("one two three four five\r\nsix\r\n\r\nseven eight nine ten eleven twelve\r\nend");
     std::mt19937 random(7);
-    const std::vector<std::string> pieces = {"a", "bb ", " ", "word ", "\r\n", "longerword", "x y z "};
+    const std::vector<std::string> pieces = {"a", "bb ", " ", "word ", "\r\n", "longerword", "x y z ", "\t", "c\td"};
     for (int step = 0; step < 400; ++step) {
         const int line = static_cast<int>(random() % model.lineCount());
         const int column = static_cast<int>(random() % (model.lineLength(line) + 1));

@@ -81,7 +81,7 @@ public:
                 if (!state.inComment) {
                     if (state.openBracket >= 0) {
                         mark(j, j + 1, PieceKind::Bracket, state.openBracket);
-                        if (c == set_.AllStyles[state.openBracket].BracketEnd) {
+                        if (asSpace(c) == set_.AllStyles[state.openBracket].BracketEnd) {
                             state.openBracket = -1;
                             wordStart = false;
                         }
@@ -119,7 +119,7 @@ public:
                 }
                 mark(j, j + 1, PieceKind::Plain);
                 ++j;
-                wordStart = j < end && (line[j] == ' ' || symbolStyle(line[j]) >= 0);
+                wordStart = j < end && (asSpace(line[j]) == ' ' || symbolStyle(line[j]) >= 0);
             }
             i = end;
         }
@@ -129,7 +129,9 @@ public:
     }
 
 private:
-    static bool isSeparator(char c) { return c == ' ' || c == '"' || c == '\'' || c == ','; }
+    // A tab reads as a space wherever the rules look at a character.
+    static char asSpace(char c) { return c == '\t' ? ' ' : c; }
+    static bool isSeparator(char c) { c = asSpace(c); return c == ' ' || c == '"' || c == '\'' || c == ','; }
     static char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
     static bool isAddress(std::string_view run)
@@ -161,6 +163,7 @@ private:
 
     int symbolStyle(char c) const
     {
+        c = asSpace(c);
         for (std::size_t s = 0; s < set_.AllStyles.size(); ++s)
             if (set_.AllStyles[s].StyleType == TStyleType::stSymbol
                 && set_.AllStyles[s].Symbols.find(c) != std::string::npos)
@@ -170,6 +173,7 @@ private:
 
     int bracketOpenedBy(char c) const
     {
+        c = asSpace(c);
         for (std::size_t s = 0; s < set_.AllStyles.size(); ++s) {
             const TElementStyle& style = set_.AllStyles[s];
             if (style.StyleType == TStyleType::stBracket && style.BracketEnd != '\0' && style.BracketStart == c)
@@ -178,7 +182,7 @@ private:
         return -1;
     }
 
-    bool endsWord(char c) const { return c == ' ' || c == ';' || c == ':' || symbolStyle(c) >= 0; }
+    bool endsWord(char c) const { return asSpace(c) == ' ' || c == ';' || c == ':' || symbolStyle(c) >= 0; }
 
     int keyWordStyle(std::string_view word) const
     {
@@ -204,7 +208,7 @@ std::string randomLine(std::mt19937& random)
     static const char* const kFragments[] = {
         "<!--", "-->", "--", "//", "/", "<", ">", "\"", "'", ",", " ", "  ", "=", "?", "#", ";", ":",
         "http://", "HTTPS://", "ftp://x", "nntp://", "mailto:", "Www.", "www", "encoding", "VAL", "val;",
-        "xml version", "1", "1.5e-3", "1.2.3", ".", "+", "e", "E5", "a", "text", "\t", "\xC9", "\xFF"};
+        "xml version", "1", "1.5e-3", "1.2.3", ".", "+", "e", "E5", "a", "text", "\t", " \t", "\t\t", "\xC9", "\xFF"};
     std::uniform_int_distribution<int> length(0, 14);
     std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(kFragments)));
     std::uniform_int_distribution<int> anyByte(1, 255);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -325,6 +326,45 @@ TEST(StyledSpans, JoinNeighboursThatLookAlike)
     const std::vector<StyledSpan> spans = styledSpans(pieces, colourer, kClassicEditor);
     EXPECT_EQ(spans, (std::vector<StyledSpan>{{0, 7, {0x0000FF, 0xFFFFFF, 0}},
                                               {7, 3, {0x000000, 0xFFFFFF, fsBold}}}));
+}
+
+// A tab takes the colour a space would have in its place, so a document keeps
+// the colours it had when its tabs became spaces: documents where a tab ends
+// a run, starts a word, indents bracket content, or stands in a value, a
+// comment or before an address.
+struct TabDocument {
+    const char* name;
+    std::vector<std::string> lines;
+};
+
+TEST(LineColourer, ATabColoursAsASpaceInItsPlace)
+{
+    const TabDocument documents[] = {
+        {"declaration", {"<?xml\tversion=\"1.0\"\tencoding=\"UTF-8\"?>"}},
+        {"indented content", {"<catalog>", "\t<item\tid=\"7\"\tval='x'>Text\t1</item>", "\t\t<a/>"}},
+        {"tab inside a value", {"<a b=\"x\ty\"\tc='\t'/>"}},
+        {"key word and number after a tab", {"<a\tencoding\t-3\t1.5e-3/>"}},
+        {"address after a tab", {"<a>\thttp://x.org/\tmore", "<b\thref=\"\twww.x.org\"/>"}},
+        {"comments", {"\t<!--\tnote", "\tdata\t-->\t<r/>", "\t//\tline\tcomment", "\t-->"}},
+        {"only tabs", {"\t", "\t\t \t", ""}},
+    };
+    for (const TAdvXMLMemoStyler* set : {&AdvXMLMemoStyler1(), &AdvXMLMemoStyler2()}) {
+        const LineColourer colourer(*set);
+        for (const TabDocument& document : documents) {
+            ScanState withTabs;
+            ScanState withSpaces;
+            for (const std::string& line : document.lines) {
+                std::string spaced = line;
+                std::replace(spaced.begin(), spaced.end(), '\t', ' ');
+                std::vector<Piece> tabPieces;
+                std::vector<Piece> spacePieces;
+                withTabs = colourer.colourLine(line, withTabs, &tabPieces);
+                withSpaces = colourer.colourLine(spaced, withSpaces, &spacePieces);
+                EXPECT_EQ(tabPieces, spacePieces) << document.name << ": " << spaced;
+                EXPECT_EQ(withTabs, withSpaces) << document.name << ": " << spaced;
+            }
+        }
+    }
 }
 
 }  // namespace
