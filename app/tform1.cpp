@@ -148,6 +148,10 @@ bool TForm1::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
+    if (event->type() == QEvent::Show && !placedWithFrame_) {
+        placedWithFrame_ = true;
+        placeOnScreen();
+    }
     return QWidget::event(event);
 }
 

@@ -121,6 +121,7 @@ private:
     void showDocumentState();
     CommandContext commandContext();
     void buildLayout();
+    void placeOnScreen();
     QWidget* buildMenuStrip();
     QWidget* buildToolStrip();
     QWidget* buildBanner();
@@ -149,6 +150,7 @@ private:
     std::unique_ptr<AddNodeCommands> addNodeCommands_;
     QHash<QString, QAction*> actions_;
     bool activatedOnce_ = false;
+    bool placedWithFrame_ = false;  // the first show fits the frame on the screen too
     std::optional<QString> startUpFile_;
 };
 

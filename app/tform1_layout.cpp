@@ -6,6 +6,7 @@
 #include "app/product.h"
 #include "app/tform1.h"
 #include "app/web_page.h"
+#include "app/window_place.h"
 #include "editor/syntax/style_sets.h"
 #include "editor/view/tadv_memo.h"
 
@@ -19,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <stdexcept>
 #include <string>
@@ -61,10 +63,19 @@ void TForm1::buildLayout()
     column->addWidget(advMemo1_, 1);
     column->addWidget(buildStatusLine());
 
-    resize(kClientWidth, kClientHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    placeOnScreen();
     advMemo1_->setFocus(Qt::OtherFocusReason);
+}
+
+// The designed size, shrunk on a small screen or one scaled up, centred;
+// once the window exists, its frame is fitted in too.
+void TForm1::placeOnScreen()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    const QScreen* screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    setGeometry(firstWindowPlace({kClientWidth, kClientHeight}, screen ? screen->availableGeometry() : QRect(), frame));
 }
 
 QWidget* TForm1::buildMenuStrip()
