@@ -89,6 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "<r>cafe caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87 \xE6\x96\x87</r>",
                    "find caf\xC3\xA9\nshow selection\nfind \xE6\x96\x87\nshow selection\nfind \xE6\x96\x87\nshow selection",
                    "selection: 0 8 0 12\nselection: 0 14 0 15\nselection: 0 16 0 17"},
+        // Without match case the characters' case forms match each other,
+        // also where they differ in length; with it, only the same bytes.
+        ScriptCase{"FindIgnoresTheCaseOfLettersBeyondAscii",
+                   "<r>J\xC3\x9CRGEN \xC3\x85ngstr\xC3\xB6m</r>",
+                   "find j\xC3\xBCrgen\nshow selection\nfind \xC3\xA5NGSTR\xC3\x96M\nshow selection\n"
+                   "find j\xC3\xBCrgen up case\nshow boxes",
+                   "selection: 0 3 0 9\nselection: 0 10 0 18\n"
+                   "box info \"Information\" \"Finished searching the document. The search item was not found.\""},
         ScriptCase{"UpAndDownKeepTheCharacterColumn", "<r>\n\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87xy\nabcdefgh\n</r>",
                    "caret 2 5\nkey Up\nshow caret\nkey Up\nshow caret\nkey Down\nkey Down\nshow caret",
                    "caret: 1 5\ncaret: 0 3\ncaret: 2 5"},
