@@ -129,7 +129,8 @@ private:
     void addCommand(QAction* entry, const CommandRow& row);
     void wireCommands();
     // Runs a command; a failure ends it and is shown in the error box.
-    void runCommand(const std::function<void()>& command);
+    // A failure goes to the error box; running out of memory says so in words.
+    void runCommand(const std::function<void()>& command, const QString& controlName = {});
     void reportFailure(const QString& message);
     QString parseErrorMessage(const EDOMParseError& error) const;
     void applyScheme(const ColourScheme& scheme);

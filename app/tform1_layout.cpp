@@ -213,8 +213,9 @@ void TForm1::wireCommands()
                                        ", which is no menu item or tool button");
             connect(source, &QAction::triggered, target, [target] { target->trigger(); });
         } else if (row.handler) {
-            connect(source, &QAction::triggered, this,
-                    [this, handler = row.handler] { runCommand([this, handler] { (this->*handler)(); }); });
+            connect(source, &QAction::triggered, this, [this, handler = row.handler, name = QString::fromLatin1(row.name)] {
+                runCommand([this, handler] { (this->*handler)(); }, name);
+            });
         }
     };
     for (const MenuRows& menu : mainMenuRows()) {
