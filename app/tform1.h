@@ -100,6 +100,11 @@ public:
     void ToolButton6Click();
     void ToolButton13Click();
     void ToolButton2Click();
+
+    // Runs a command: a failure goes to the error box, running out of memory
+    // says in words what the control's command could not do.
+    void runCommand(const std::function<void()>& command, const QString& controlName = {});
+
     void ToolButton9Click();
     void ToolButton18Click();
     void ToolButton16Click();
@@ -129,8 +134,6 @@ private:
     void addCommand(QAction* entry, const CommandRow& row);
     void wireCommands();
     // Runs a command; a failure ends it and is shown in the error box.
-    // A failure goes to the error box; running out of memory says so in words.
-    void runCommand(const std::function<void()>& command, const QString& controlName = {});
     void reportFailure(const QString& message);
     QString parseErrorMessage(const EDOMParseError& error) const;
     void applyScheme(const ColourScheme& scheme);

@@ -7,6 +7,7 @@
 #include "app/tform1.h"
 #include "app/web_page.h"
 #include "app/window_place.h"
+#include "platform/memory_message.h"
 #include "editor/syntax/style_sets.h"
 #include "editor/view/tadv_memo.h"
 
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -214,7 +216,12 @@ void TForm1::wireCommands()
             connect(source, &QAction::triggered, target, [target] { target->trigger(); });
         } else if (row.handler) {
             connect(source, &QAction::triggered, this, [this, handler = row.handler, name = QString::fromLatin1(row.name)] {
-                runCommand([this, handler] { (this->*handler)(); }, name);
+                // Even making the command's call can run out of memory.
+                try {
+                    runCommand([this, handler] { (this->*handler)(); }, name);
+                } catch (const std::bad_alloc&) {
+                    reportFailure(notEnoughMemoryText(commandInWords(name)));
+                }
             });
         }
     };

@@ -97,6 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "find j\xC3\xBCrgen up case\nshow boxes",
                    "selection: 0 3 0 9\nselection: 0 10 0 18\n"
                    "box info \"Information\" \"Finished searching the document. The search item was not found.\""},
+        // A character the declared encoding lacks becomes "?", also those
+        // Windows-1252 holds at 0x80-0x9F; the bytes of the file stay.
+        ScriptCase{"TypedEuroStoredAsAC1ControlInLatin1",
+                   "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r>\x80</r>",
+                   "caret 1 4\ntype \xE2\x82\xAC\xC3\xA9\xE6\x97\xA5\xC5\x93\nset clipboard \xE2\x80\x9Cq\xE2\x80\x9D\n"
+                   "key Shift+Ins\nshow lines",
+                   "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"ISO-8859-1\\\"?>\n"
+                   "line 1: <r>\\x80?\\xE9???q?</r>"},
         ScriptCase{"UpAndDownKeepTheCharacterColumn", "<r>\n\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87xy\nabcdefgh\n</r>",
                    "caret 2 5\nkey Up\nshow caret\nkey Up\nshow caret\nkey Down\nkey Down\nshow caret",
                    "caret: 1 5\ncaret: 0 3\ncaret: 2 5"},
