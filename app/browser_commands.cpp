@@ -1,11 +1,12 @@
 #include "app/browser_commands.h"
 
-#include "app/web_page.h"
 #include "platform/platform.h"
 
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace quillon {
@@ -29,6 +30,13 @@ constexpr PrivateBrowser kPrivateBrowsers[] = {
 // The desktop's own choices of browser, then its default handler.
 constexpr const char* kFallbacks[] = {"x-www-browser", "sensible-browser", "xdg-open"};
 
+// What a browser without a private mode is given when there is no document.
+constexpr const char* kEmptyPage = "about:blank";
+
+// How long the starts together wait for a browser that fails at once; the
+// window takes no input meanwhile.
+constexpr std::chrono::milliseconds kFailureWatch{300};
+
 }  // namespace
 
 std::vector<BrowserStart> browserStartsFor(Platform& platform, const QString& currentFile)
@@ -46,7 +54,8 @@ std::vector<BrowserStart> browserStartsFor(Platform& platform, const QString& cu
             arguments << document;
         starts.push_back({program, arguments});
     }
-    const QString page = document.isEmpty() ? webPageAddress() : QUrl::fromLocalFile(document).toString(QUrl::FullyEncoded);
+    const QString page =
+        document.isEmpty() ? QString::fromLatin1(kEmptyPage) : QUrl::fromLocalFile(document).toString(QUrl::FullyEncoded);
     for (const char* fallback : kFallbacks) {
         const QString program = QString::fromLatin1(fallback);
         if (platform.programExists(program))
@@ -57,12 +66,21 @@ std::vector<BrowserStart> browserStartsFor(Platform& platform, const QString& cu
 
 void viewInBrowser(Platform& platform, const QString& currentFile)
 {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + kFailureWatch;
+    QStringList failures;
     for (const BrowserStart& start : browserStartsFor(platform, currentFile)) {
-        if (platform.startProgram(start.program, start.arguments))
+        const auto left = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
+                                   std::chrono::milliseconds(0));
+        const ProgramStart outcome = platform.startProgram(start.program, start.arguments, left);
+        if (outcome.started)
             return;
+        failures << start.program + QLatin1Char(' ') + outcome.failure;
     }
-    throw std::runtime_error("No web browser could be started: none of Firefox, Chromium, Chrome, "
-                             "x-www-browser, sensible-browser or xdg-open is installed or would start");
+    if (failures.isEmpty())
+        throw std::runtime_error("No web browser could be started: none of Firefox, Chromium, Chrome, "
+                                 "x-www-browser, sensible-browser or xdg-open is installed or would start");
+    throw std::runtime_error("No web browser could be started: " + failures.join(QStringLiteral("; ")).toStdString());
 }
 
 }  // namespace quillon

@@ -21,12 +21,12 @@ struct BrowserStart {
 // Chrome with --incognito (the document as an absolute path, or nothing for
 // the private window alone); then, without private mode, x-www-browser,
 // sensible-browser and xdg-open with the page: the document's file:// URL,
-// or the web page address when there is no document. Only programs found on
-// the search path are listed.
+// or an empty page when there is no document. Only programs found on the
+// search path are listed.
 std::vector<BrowserStart> browserStartsFor(Platform& platform, const QString& currentFile);
 
-// Starts the first of those that can be started; when none can, fails with
-// a message that says so.
+// Starts the first of those that starts and does not end at once with a
+// failure status; when none does, fails with a message that says why.
 void viewInBrowser(Platform& platform, const QString& currentFile);
 
 }  // namespace quillon

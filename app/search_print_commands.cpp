@@ -56,7 +56,7 @@ void SearchPrintCommands::findNext()
     TAdvMemo& memo = context_.editor;
     TextModel& model = memo.model();
     const FindDialog& dialog = *AdvMemoFindDialog1;
-    const FindOptions options{dialog.searchDown(), dialog.wholeWord(), dialog.matchCase()};
+    const FindOptions options{dialog.searchDown(), dialog.wholeWord(), dialog.matchCase(), model.charSet()};
     const std::optional<TextRange> hit =
         findText(model.lines(), model.caret(), model.selection(), memo.bytesOfText(dialog.searchText()), options);
     if (hit) {

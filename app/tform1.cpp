@@ -8,6 +8,7 @@
 #include "app/product.h"
 #include "app/search_print_commands.h"
 #include "editor/view/tadv_memo.h"
+#include "platform/memory_message.h"
 #include "platform/platform.h"
 #include "text/char_set_conversion.h"
 
@@ -16,6 +17,7 @@
 #include <QLabel>
 
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace quillon {
@@ -46,10 +48,12 @@ void TForm1::click(const QString& name)
         target->trigger();
 }
 
-void TForm1::runCommand(const std::function<void()>& command)
+void TForm1::runCommand(const std::function<void()>& command, const QString& controlName)
 {
     try {
         command();
+    } catch (const std::bad_alloc&) {
+        reportFailure(notEnoughMemoryText(commandInWords(controlName)));
     } catch (const EDOMParseError& error) {
         reportFailure(parseErrorMessage(error));
     } catch (const std::exception& error) {
@@ -148,6 +152,10 @@ bool TForm1::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
+    if (event->type() == QEvent::Show && !placedWithFrame_) {
+        placedWithFrame_ = true;
+        placeOnScreen();
+    }
     return QWidget::event(event);
 }
 

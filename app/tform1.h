@@ -100,6 +100,11 @@ public:
     void ToolButton6Click();
     void ToolButton13Click();
     void ToolButton2Click();
+
+    // Runs a command: a failure goes to the error box, running out of memory
+    // says in words what the control's command could not do.
+    void runCommand(const std::function<void()>& command, const QString& controlName = {});
+
     void ToolButton9Click();
     void ToolButton18Click();
     void ToolButton16Click();
@@ -121,6 +126,7 @@ private:
     void showDocumentState();
     CommandContext commandContext();
     void buildLayout();
+    void placeOnScreen();
     QWidget* buildMenuStrip();
     QWidget* buildToolStrip();
     QWidget* buildBanner();
@@ -128,7 +134,6 @@ private:
     void addCommand(QAction* entry, const CommandRow& row);
     void wireCommands();
     // Runs a command; a failure ends it and is shown in the error box.
-    void runCommand(const std::function<void()>& command);
     void reportFailure(const QString& message);
     QString parseErrorMessage(const EDOMParseError& error) const;
     void applyScheme(const ColourScheme& scheme);
@@ -149,6 +154,7 @@ private:
     std::unique_ptr<AddNodeCommands> addNodeCommands_;
     QHash<QString, QAction*> actions_;
     bool activatedOnce_ = false;
+    bool placedWithFrame_ = false;  // the first show fits the frame on the screen too
     std::optional<QString> startUpFile_;
 };
 

@@ -6,6 +6,8 @@
 #include "app/product.h"
 #include "app/tform1.h"
 #include "app/web_page.h"
+#include "app/window_place.h"
+#include "platform/memory_message.h"
 #include "editor/syntax/style_sets.h"
 #include "editor/view/tadv_memo.h"
 
@@ -19,7 +21,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -61,10 +65,19 @@ void TForm1::buildLayout()
     column->addWidget(advMemo1_, 1);
     column->addWidget(buildStatusLine());
 
-    resize(kClientWidth, kClientHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    placeOnScreen();
     advMemo1_->setFocus(Qt::OtherFocusReason);
+}
+
+// The designed size, shrunk on a small screen or one scaled up, centred;
+// once the window exists, its frame is fitted in too.
+void TForm1::placeOnScreen()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    const QScreen* screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    setGeometry(firstWindowPlace({kClientWidth, kClientHeight}, screen ? screen->availableGeometry() : QRect(), frame));
 }
 
 QWidget* TForm1::buildMenuStrip()
@@ -202,8 +215,14 @@ void TForm1::wireCommands()
                                        ", which is no menu item or tool button");
             connect(source, &QAction::triggered, target, [target] { target->trigger(); });
         } else if (row.handler) {
-            connect(source, &QAction::triggered, this,
-                    [this, handler = row.handler] { runCommand([this, handler] { (this->*handler)(); }); });
+            connect(source, &QAction::triggered, this, [this, handler = row.handler, name = QString::fromLatin1(row.name)] {
+                // Even making the command's call can run out of memory.
+                try {
+                    runCommand([this, handler] { (this->*handler)(); }, name);
+                } catch (const std::bad_alloc&) {
+                    reportFailure(notEnoughMemoryText(commandInWords(name)));
+                }
+            });
         }
     };
     for (const MenuRows& menu : mainMenuRows()) {

@@ -1,11 +1,16 @@
-// Fuzzes Find against a plain reading of what findText promises: a byte by
-// byte search, line by line from the caret, with the same rules for the
-// selection's line, trailing blanks, match case and whole words.
+// Fuzzes Find against a plain reading of what findText promises: a search
+// line by line from the caret, with the same rules for the selection's line,
+// trailing blanks, match case and whole words; byte by byte with match case
+// and in a Windows-1252 document, character by folded character in a UTF-8
+// one without match case.
 //
 // Input: the text, then optionally "@@OPS@@" and the bytes that choose the
 // searches; without the marker the text's bytes choose them.
 
 #include "editor/model/find.h"
+#include "editor/syntax/code_page_case.h"
+#include "text/case_folding.h"
+#include "text/characters.h"
 #include "text/line_list.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
@@ -14,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace quillon;
 using fuzz::FuzzInput;
@@ -23,23 +29,36 @@ namespace {
 
 constexpr int kMaxSearches = 8;
 
-bool sameByte(unsigned char a, unsigned char b, bool matchCase)
-{
-    if (a == b)
-        return true;
-    if (matchCase)
-        return false;
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; };
-    return lower(a) == lower(b) && lower(a) >= 'a' && lower(a) <= 'z';
-}
+// One character as compared: where it starts, its bytes and its folded value.
+struct Compared {
+    std::size_t at;
+    std::size_t length;
+    char32_t value;
+};
 
-bool occursAt(std::string_view part, std::size_t at, std::string_view text, bool matchCase)
+// The characters of a text as Find compares them: bytes with match case,
+// code page letters folded in Windows-1252, folded characters in UTF-8 (a
+// stray byte as itself, beyond Unicode).
+std::vector<Compared> comparedCharacters(std::string_view text, const FindOptions& options)
 {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!sameByte(static_cast<unsigned char>(part[at + i]), static_cast<unsigned char>(text[i]), matchCase))
-            return false;
+    std::vector<Compared> out;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (options.matchCase || options.charSet == CharSet::Windows1252) {
+            out.push_back({at, 1, options.matchCase ? byte : kCodePageCase.lower[byte]});
+            ++at;
+            continue;
+        }
+        const std::size_t length = byte < 0x80 ? 1 : static_cast<std::size_t>(wellFormedUtf8Length(text.substr(at, 4)));
+        if (length == 0) {
+            out.push_back({at, 1, 0x110000u + byte});
+            ++at;
+            continue;
+        }
+        out.push_back({at, length, foldCase(charAt(CharSet::Utf8, text, at))});
+        at += length;
     }
-    return true;
+    return out;
 }
 
 std::optional<TextRange> referenceFind(const LineList& lines, TextPos caret, TextRange selection,
@@ -59,13 +78,21 @@ std::optional<TextRange> referenceFind(const LineList& lines, TextPos caret, Tex
             else
                 to = std::min(to, static_cast<std::size_t>(std::max(selection.start.column, 0)));
         }
-        if (from > to || to - from < text.size())
+        if (from >= to)
             continue;
         const std::string_view part = searched.substr(from, to - from);
+        const std::vector<Compared> hay = comparedCharacters(part, options);
+        const std::vector<Compared> wanted = comparedCharacters(text, options);
         std::optional<std::size_t> found;
-        for (std::size_t at = 0; at + text.size() <= part.size(); ++at) {
-            if (occursAt(part, at, text, options.matchCase)) {
-                found = at;
+        std::size_t length = 0;
+        for (std::size_t start = 0; start + wanted.size() <= hay.size(); ++start) {
+            bool same = true;
+            for (std::size_t i = 0; i < wanted.size() && same; ++i)
+                same = hay[start + i].value == wanted[i].value;
+            if (same) {
+                found = hay[start].at;
+                const Compared& last = hay[start + wanted.size() - 1];
+                length = last.at + last.length - hay[start].at;
                 if (options.down)
                     break;
             }
@@ -73,14 +100,14 @@ std::optional<TextRange> referenceFind(const LineList& lines, TextPos caret, Tex
         if (!found)
             continue;
         if (options.wholeWord) {
-            const std::size_t after = *found + text.size();
+            const std::size_t after = *found + length;
             const bool before = *found == 0 || part[*found - 1] == ' ';
             const bool behind = after == part.size() || part[after] == ' ';
             if (!before || !behind)
                 continue;
         }
         const int column = static_cast<int>(from + *found);
-        return TextRange{{line, column}, {line, column + static_cast<int>(text.size())}};
+        return TextRange{{line, column}, {line, column + static_cast<int>(length)}};
     }
     return std::nullopt;
 }
@@ -125,7 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int searches = 1 + ops.below(kMaxSearches);
     for (int i = 0; i < searches; ++i) {
         const std::uint8_t flags = ops.byte();
-        const FindOptions options{(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
+        const FindOptions options{(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0,
+                                  (flags & 16) != 0 ? CharSet::Windows1252 : CharSet::Utf8};
         const TextPos caret = positionIn(lines, ops);
         TextRange selection{caret, caret};
         if (ops.flag())

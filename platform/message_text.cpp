@@ -12,6 +12,11 @@ QString errorBoxText(const QString& message)
     return message;
 }
 
+QString endedAtOnceText(int exitStatus)
+{
+    return QStringLiteral("ended at once with exit status %1").arg(exitStatus);
+}
+
 QString fileDialogFilter(const FileDialogSpec& spec)
 {
     return spec.filterDescription + QStringLiteral(" (") + spec.filterPattern + QLatin1Char(')');

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 
@@ -27,6 +28,13 @@ struct FileDialogSpec {
 };
 
 enum class BoxKind { Error, Info, Plain, Question };
+
+// How starting a program went: started, or why not ("ended at once with
+// exit status 1").
+struct ProgramStart {
+    bool started = false;
+    QString failure;
+};
 
 // Raised when the clipboard cannot be had; the message is the one the user sees.
 class ClipboardError : public std::runtime_error {
@@ -62,9 +70,11 @@ public:
     // --- Shell ------------------------------------------------------------------
     // Opens a document or address with the desktop's default handler.
     virtual void shellOpen(const QString& target) = 0;
-    // Starts a program with each argument passed as one argument, no shell;
-    // false when it could not be started.
-    virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
+    // Starts a program with each argument passed as one argument, no shell,
+    // and waits up to `watch` for it to fail: one that ends within it with a
+    // failure status did not start; one still running then has started.
+    virtual ProgramStart startProgram(const QString& program, const QStringList& arguments,
+                                      std::chrono::milliseconds watch) = 0;
     // Whether a program of that name can be found on the search path.
     virtual bool programExists(const QString& program) = 0;
 
@@ -106,6 +116,9 @@ private:
 // The error box's text: a full stop is added when the message's last
 // character sorts after "." (a letter or a digit, not ".", "!", ")" or a space).
 QString errorBoxText(const QString& message);
+
+// Why a program did not start: it ended at once with this exit status.
+QString endedAtOnceText(int exitStatus);
 
 // The filter entry a file dialog is given: "XML Files (*.XML *.xml)".
 QString fileDialogFilter(const FileDialogSpec& spec);

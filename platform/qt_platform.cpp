@@ -1,9 +1,12 @@
 #include "platform/qt_platform.h"
 
+#include "platform/watched_start.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
@@ -13,6 +16,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -99,9 +106,27 @@ void QtPlatform::shellOpen(const QString& target)
         QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString()});
 }
 
-bool QtPlatform::startProgram(const QString& program, const QStringList& arguments)
+ProgramStart QtPlatform::startProgram(const QString& program, const QStringList& arguments,
+                                      std::chrono::milliseconds watch)
 {
-    return QProcess::startDetached(program, arguments);
+    const QString path = program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        return {false, QStringLiteral("is not installed")};
+    std::vector<std::string> words;
+    words.reserve(static_cast<std::size_t>(arguments.size()));
+    for (const QString& argument : arguments)
+        words.push_back(QFile::encodeName(argument).toStdString());
+    const WatchedStart start = startWatched(QFile::encodeName(path).toStdString(), words, watch);
+    switch (start.outcome) {
+    case WatchedStart::Outcome::Running:
+    case WatchedStart::Outcome::Succeeded:
+        return {true, {}};
+    case WatchedStart::Outcome::Failed:
+        return {false, endedAtOnceText(start.exitStatus)};
+    case WatchedStart::Outcome::NotStarted:
+        break;
+    }
+    return {false, QStringLiteral("could not be started: ") + QString::fromLocal8Bit(std::strerror(start.error))};
 }
 
 bool QtPlatform::programExists(const QString& program)

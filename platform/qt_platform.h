@@ -20,7 +20,8 @@ public:
     int runModal(QDialog& dialog) override;
     void runPopupMenu(QMenu& menu, const QPoint& globalPos) override;
     void shellOpen(const QString& target) override;
-    bool startProgram(const QString& program, const QStringList& arguments) override;
+    ProgramStart startProgram(const QString& program, const QStringList& arguments,
+                              std::chrono::milliseconds watch) override;
     bool programExists(const QString& program) override;
     bool clipboardHasText() override;
     QString clipboardText() override;

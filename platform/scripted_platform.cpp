@@ -137,12 +137,16 @@ void ScriptedPlatform::shellOpen(const QString& target)
 }
 
 // Only an installed program starts; one that is not fails and is not logged.
-bool ScriptedPlatform::startProgram(const QString& program, const QStringList& arguments)
+// One set to fail is logged, as it was started, and then fails.
+ProgramStart ScriptedPlatform::startProgram(const QString& program, const QStringList& arguments,
+                                            std::chrono::milliseconds)
 {
     if (!programExists(program))
-        return false;
+        return {false, QStringLiteral("is not installed")};
     starts_.push_back({program, arguments, false});
-    return true;
+    if (const auto failure = failures_.find(program); failure != failures_.end())
+        return {false, endedAtOnceText(failure->second)};
+    return {true, {}};
 }
 
 bool ScriptedPlatform::programExists(const QString& program)

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -70,6 +71,8 @@ public:
     int busyDepth() const { return busyDepth_; }
     void setDefaultPrinter(std::optional<QString> name) { printer_ = std::move(name); }
     void setInstalledPrograms(QStringList programs) { installed_ = std::move(programs); }
+    // An installed program that ends at once with this failure status.
+    void setProgramFailure(const QString& program, int exitStatus) { failures_[program] = exitStatus; }
 
     std::optional<QString> openFileName(QWidget* parent, const FileDialogSpec& spec) override;
     std::optional<QString> saveFileName(QWidget* parent, const FileDialogSpec& spec) override;
@@ -81,7 +84,8 @@ public:
     int runModal(QDialog& dialog) override;
     void runPopupMenu(QMenu& menu, const QPoint& globalPos) override;
     void shellOpen(const QString& target) override;
-    bool startProgram(const QString& program, const QStringList& arguments) override;
+    ProgramStart startProgram(const QString& program, const QStringList& arguments,
+                              std::chrono::milliseconds watch) override;
     bool programExists(const QString& program) override;
     bool clipboardHasText() override;
     QString clipboardText() override;
@@ -108,6 +112,7 @@ private:
     int busyDepth_ = 0;
     std::optional<QString> printer_;
     std::optional<QStringList> installed_;
+    std::map<QString, int> failures_;
 };
 
 }  // namespace quillon

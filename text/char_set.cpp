@@ -61,6 +61,14 @@ std::string_view declaredEncoding(std::string_view declaration)
 
 }  // namespace
 
+std::string_view declaredEncodingName(std::string_view firstLine)
+{
+    const std::string_view head = firstLine.substr(0, kDeclarationWindow);
+    if (!head.starts_with("<?xml") || head.size() < 6 || !isXmlSpace(head[5]))
+        return {};
+    return declaredEncoding(head.substr(0, head.find("?>")));
+}
+
 CharSet documentCharSet(std::string_view firstLine)
 {
     if (firstLine.starts_with(kUtf8ByteOrderMark))

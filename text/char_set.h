@@ -18,4 +18,8 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // is read, so asking costs nothing even for a huge single-line document.
 CharSet documentCharSet(std::string_view firstLine);
 
+// The encoding the first line's declaration names, as written; empty when
+// it names none.
+std::string_view declaredEncodingName(std::string_view firstLine);
+
 }  // namespace quillon

@@ -50,7 +50,7 @@ void find(DriveSession& session, const QString& arguments, QStringList& out)
         else if (option == QLatin1String("case"))
             matchCase = true;
         else {
-            out << QStringLiteral("error: unknown find option: ") + option;
+            out << QStringLiteral("error: unknown find option: ") + escapeText(option);
             return;
         }
     }
@@ -134,7 +134,7 @@ void showPrint(DriveSession& session, QStringList& out)
                    .arg(layout.linesPerPage())
                    .arg(layout.pageCount());
     } catch (const std::exception& error) {
-        out << QStringLiteral("print: error: ") + QString::fromUtf8(error.what());
+        out << QStringLiteral("print: error: ") + escapeText(QString::fromUtf8(error.what()));
     }
 }
 

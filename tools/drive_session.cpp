@@ -124,7 +124,7 @@ QStringList DriveSession::run(const QString& line)
     const QString arguments = space < 0 ? QString() : line.mid(line.indexOf(word) + word.size() + 1);
     const auto found = commands_.constFind(word);
     if (found == commands_.constEnd()) {
-        out << QStringLiteral("error: unknown command: ") + word;
+        out << QStringLiteral("error: unknown command: ") + escapeText(word);
         return out;
     }
     if (!running() && word != QLatin1String("show")) {
@@ -134,11 +134,11 @@ QStringList DriveSession::run(const QString& line)
     try {
         found.value()(*this, arguments, out);
     } catch (const std::exception& failure) {
-        out << QStringLiteral("error: ") + QString::fromUtf8(failure.what());
+        out << QStringLiteral("error: ") + escapeText(QString::fromUtf8(failure.what()));
     }
     settle();
     for (const QString& problem : platform_.takeProblems())
-        out << QStringLiteral("error: ") + problem;
+        out << QStringLiteral("error: ") + escapeText(problem);
     return out;
 }
 
@@ -162,10 +162,10 @@ void DriveSession::addCommands()
     TAdvMemo& memo = *main.AdvMemo1();
     // The title the desktop shows, after Qt's own processing of it.
     shows_.insert(QStringLiteral("caption"), [&main](QStringList& out) {
-        out << QStringLiteral("caption: ") + (main.windowHandle() ? main.windowHandle()->title() : main.caption());
+        out << QStringLiteral("caption: ") + escapeText(main.windowHandle() ? main.windowHandle()->title() : main.caption());
     });
     shows_.insert(QStringLiteral("status"), [&main](QStringList& out) {
-        out << QStringLiteral("status: ") + main.statusText();
+        out << QStringLiteral("status: ") + escapeText(main.statusText());
     });
     shows_.insert(QStringLiteral("modified"), [&main](QStringList& out) {
         out << QStringLiteral("modified: ") + yesNo(main.documentState().modified());
@@ -230,7 +230,7 @@ void DriveSession::addCommands()
     shows_.insert(QStringLiteral("scheme"), [&main, &memo](QStringList& out) {
         for (const char* item : {"ColourschemeTwilight1", "ColourschemeClassic1"}) {
             if (main.action(QString::fromLatin1(item))->isChecked())
-                out << QStringLiteral("checked: ") + main.action(QString::fromLatin1(item))->text();
+                out << QStringLiteral("checked: ") + escapeText(main.action(QString::fromLatin1(item))->text());
         }
         const MemoColours& colours = memo.colours();
         const std::pair<const char*, Rgb> properties[] = {
@@ -267,7 +267,7 @@ void DriveSession::click(const QString& arguments, QStringList& out)
     TForm1& main = form();
     if (QAction* target = main.action(name)) {
         if (target->isSeparator()) {
-            out << QStringLiteral("error: ") + name + QStringLiteral(" is a separator");
+            out << QStringLiteral("error: ") + escapeText(name) + QStringLiteral(" is a separator");
             return;
         }
         target->trigger();
@@ -277,14 +277,14 @@ void DriveSession::click(const QString& arguments, QStringList& out)
         main.Label2Click();
         return;
     }
-    out << QStringLiteral("error: no menu item or tool button named ") + name;
+    out << QStringLiteral("error: no menu item or tool button named ") + escapeText(name);
 }
 
 void DriveSession::key(const QString& arguments, QStringList& out)
 {
     const QKeySequence sequence = QKeySequence::fromString(arguments.trimmed(), QKeySequence::PortableText);
     if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown) {
-        out << QStringLiteral("error: unknown key: ") + arguments.trimmed();
+        out << QStringLiteral("error: unknown key: ") + escapeText(arguments.trimmed());
         return;
     }
     for (int i = 0; i < sequence.count(); ++i) {
@@ -398,7 +398,7 @@ void DriveSession::answer(const QString& arguments, QStringList& out)
             out << QStringLiteral("error: answer goto ends with ok or cancel");
         return;
     }
-    out << QStringLiteral("error: unknown answer: ") + arguments.trimmed();
+    out << QStringLiteral("error: unknown answer: ") + escapeText(arguments.trimmed());
 }
 
 void DriveSession::close(const QString&, QStringList&)
@@ -410,7 +410,7 @@ void DriveSession::screenshot(const QString& arguments, QStringList& out)
 {
     const QString path = splitWords(arguments).value(0);
     if (path.isEmpty() || !form().grab().save(path, "PNG"))
-        out << QStringLiteral("error: cannot save a screenshot to ") + path;
+        out << QStringLiteral("error: cannot save a screenshot to ") + escapeText(path);
 }
 
 void DriveSession::show(const QString& arguments, QStringList& out)
@@ -430,7 +430,7 @@ void DriveSession::show(const QString& arguments, QStringList& out)
     }
     const auto found = shows_.constFind(words.value(0));
     if (found == shows_.constEnd()) {
-        out << QStringLiteral("error: unknown show: ") + arguments.trimmed();
+        out << QStringLiteral("error: unknown show: ") + escapeText(arguments.trimmed());
         return;
     }
     found.value()(out);
@@ -497,7 +497,7 @@ void DriveSession::set(const QString& arguments, QStringList& out)
         platform_.setClipboardFails(value.trimmed() == QLatin1String("yes"));
         return;
     }
-    out << QStringLiteral("error: unknown set: ") + what;
+    out << QStringLiteral("error: unknown set: ") + escapeText(what);
 }
 
 void DriveSession::rightClick(const QString& arguments, QStringList& out)

@@ -20,6 +20,12 @@ QString escapeBytes(std::string_view bytes)
     return out;
 }
 
+QString escapeText(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return escapeBytes(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
 QString escapeBoxText(const QString& text)
 {
     QString normalised = text;

@@ -11,6 +11,9 @@
 namespace quillon {
 
 QString escapeBytes(std::string_view bytes);
+// Text of the program (a caption, a message): its UTF-8 bytes as
+// escapeBytes prints them.
+QString escapeText(const QString& text);
 // A message box's text: CR LF (and a lone LF) as \n, the rest as escapeBytes
 // does with the UTF-8 bytes of the text.
 QString escapeBoxText(const QString& text);

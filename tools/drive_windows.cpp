@@ -1,5 +1,5 @@
 // quillon-drive commands for the About box, the Add Node window and the
-// shell: about, addnode, show about, show addnode, show shell.
+// shell: about, addnode, show about, show addnode, show window, show shell.
 #include "app/program_windows.h"
 #include "app/tabout_box.h"
 #include "app/tform1.h"
@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 
 namespace quillon {
 
@@ -75,6 +76,16 @@ void registerWindowCommands(DriveSession& session)
         out << QStringLiteral("name: ") + quoted(window.Edit1->text());
         for (int i = 0; i < window.ListBox1->count(); ++i)
             out << QStringLiteral("item %1: ").arg(i) + quoted(window.ListBox1->item(i)->text());
+    });
+    // The main window's client area and the screen's available area, in
+    // logical pixels.
+    session.addShow(QStringLiteral("window"), [&session](QStringList& out) {
+        const QRect window = session.form().geometry();
+        const QScreen* screen = session.form().screen();
+        const QRect available = screen ? screen->availableGeometry() : QRect();
+        out << QStringLiteral("window: %1 x %2 at %3 %4 screen %5 x %6 at %7 %8")
+                   .arg(window.width()).arg(window.height()).arg(window.x()).arg(window.y())
+                   .arg(available.width()).arg(available.height()).arg(available.x()).arg(available.y());
     });
     session.addShow(QStringLiteral("shell"), [&session](QStringList& out) {
         for (const LoggedStart& start : session.platform().takeStarts()) {

@@ -1,11 +1,18 @@
 // Find in the editor text: the line walk and a byte scanner that tests
 // sixteen start positions at a time on the search text's first and last byte.
+// Without match case a UTF-8 document is searched by folded characters where
+// a line holds bytes beyond ASCII, and byte by byte where it does not.
 #include "editor/model/find.h"
+
+#include "editor/model/folded_search.h"
+#include "editor/syntax/code_page_case.h"
+#include "text/characters.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #if defined(__SSE2__)
@@ -18,11 +25,17 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-bool isAsciiLetter(unsigned char c)
+constexpr CodePageCase makeAsciiCase()
 {
-    const unsigned char lower = c | 0x20;
-    return lower >= 'a' && lower <= 'z';
+    CodePageCase t;
+    for (int c = 0; c < 256; ++c) {
+        t.lower[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        t.upper[c] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    }
+    return t;
 }
+
+constexpr CodePageCase kAsciiCase = makeAsciiCase();
 
 // Trailing spaces and control characters are never searched.
 std::string_view withoutTrailingBlanks(std::string_view line)
@@ -33,21 +46,20 @@ std::string_view withoutTrailingBlanks(std::string_view line)
     return line.substr(0, size);
 }
 
-// The search text prepared for scanning. A byte b of the text matches the
-// wanted byte w when (b | mask) == w: without match case a letter's mask is
-// 0x20 and w its lower-case form, which lets exactly its two cases through;
-// every other byte has mask 0 and matches only itself.
+// The search text prepared for scanning. Each byte of the text matches its
+// two case forms by `cases` (a letter's lower and upper case, any other byte
+// itself twice); with no case table, only itself.
 class Pattern {
 public:
-    Pattern(std::string_view text, bool matchCase) : text_(text), matchCase_(matchCase)
+    Pattern(std::string_view text, const CodePageCase* cases) : text_(text), matchCase_(cases == nullptr)
     {
-        wanted_.resize(text.size());
-        masks_.resize(text.size());
+        lower_.resize(text.size());
+        upper_.resize(text.size());
         for (std::size_t i = 0; i < text.size(); ++i) {
             const auto c = static_cast<unsigned char>(text[i]);
-            const bool folds = !matchCase && isAsciiLetter(c);
-            masks_[i] = folds ? 0x20 : 0;
-            wanted_[i] = static_cast<char>(c | masks_[i]);
+            const unsigned char lower = cases ? cases->lower[c] : c;
+            lower_[i] = static_cast<char>(lower);
+            upper_[i] = static_cast<char>(cases ? cases->upper[lower] : c);
         }
     }
 
@@ -116,8 +128,8 @@ private:
     {
         if (matchCase_)
             return std::memcmp(at, text_.data(), text_.size()) == 0;
-        for (std::size_t i = 0; i < wanted_.size(); ++i) {
-            if ((at[i] | masks_[i]) != wanted_[i])
+        for (std::size_t i = 0; i < lower_.size(); ++i) {
+            if (at[i] != lower_[i] && at[i] != upper_[i])
                 return false;
         }
         return true;
@@ -128,15 +140,13 @@ private:
     unsigned candidates(const char* data, std::size_t block) const
     {
         const std::size_t lastOffset = size() - 1;
-        const __m128i firstWanted = _mm_set1_epi8(wanted_.front());
-        const __m128i firstMask = _mm_set1_epi8(masks_.front());
-        const __m128i lastWanted = _mm_set1_epi8(wanted_.back());
-        const __m128i lastMask = _mm_set1_epi8(masks_.back());
         const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block));
         const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block + lastOffset));
-        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(heads, firstMask), firstWanted),
-                                           _mm_cmpeq_epi8(_mm_or_si128(tails, lastMask), lastWanted));
-        return static_cast<unsigned>(_mm_movemask_epi8(both));
+        const __m128i headOk = _mm_or_si128(_mm_cmpeq_epi8(heads, _mm_set1_epi8(lower_.front())),
+                                            _mm_cmpeq_epi8(heads, _mm_set1_epi8(upper_.front())));
+        const __m128i tailOk = _mm_or_si128(_mm_cmpeq_epi8(tails, _mm_set1_epi8(lower_.back())),
+                                            _mm_cmpeq_epi8(tails, _mm_set1_epi8(upper_.back())));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(headOk, tailOk)));
     }
 
     std::size_t firstInBlock(const char* data, std::size_t block, unsigned allowed) const
@@ -164,22 +174,62 @@ private:
 
     std::string_view text_;
     bool matchCase_;
-    std::string wanted_;
-    std::string masks_;
+    std::string lower_;
+    std::string upper_;
 };
 
-// The one occurrence a line offers in its searched part, as an offset into
+struct Occurrence {
+    std::size_t at = kNone;
+    std::size_t length = 0;
+};
+
+// The search text ready for every line: byte patterns, and in a UTF-8
+// document without match case the folded search for lines beyond ASCII.
+class Searcher {
+public:
+    Searcher(std::string_view text, const FindOptions& options) : down_(options.down)
+    {
+        if (options.matchCase) {
+            bytes_.emplace(text, nullptr);
+        } else if (options.charSet == CharSet::Windows1252) {
+            bytes_.emplace(text, &kCodePageCase);
+        } else {
+            folded_.emplace(text);
+            if (folded_->asciiFolded())
+                bytes_.emplace(*folded_->asciiFolded(), &kAsciiCase);
+        }
+    }
+
+    Occurrence in(std::string_view part) const
+    {
+        if (folded_ && !isAsciiOnly(part)) {
+            const std::optional<FoldedSearch::Hit> hit = down_ ? folded_->first(part) : folded_->last(part);
+            return hit ? Occurrence{hit->at, hit->length} : Occurrence{};
+        }
+        if (!bytes_)
+            return {};  // a folded character beyond ASCII is in no ASCII-only part
+        const std::size_t at = down_ ? bytes_->first(part) : bytes_->last(part);
+        return {at, bytes_->size()};
+    }
+
+private:
+    bool down_;
+    std::optional<Pattern> bytes_;
+    std::optional<FoldedSearch> folded_;
+};
+
+// The one occurrence a line offers in its searched part, at an offset into
 // that part.
-std::size_t occurrenceIn(std::string_view part, const Pattern& pattern, const FindOptions& options)
+Occurrence occurrenceIn(std::string_view part, const Searcher& searcher, const FindOptions& options)
 {
-    const std::size_t at = options.down ? pattern.first(part) : pattern.last(part);
-    if (at == kNone || !options.wholeWord)
-        return at;
-    const std::size_t after = at + pattern.size();
+    const Occurrence found = searcher.in(part);
+    if (found.at == kNone || !options.wholeWord)
+        return found;
+    const std::size_t after = found.at + found.length;
     // A tab parts words as a space does.
-    const bool spaceBefore = at == 0 || part[at - 1] == ' ' || part[at - 1] == '\t';
+    const bool spaceBefore = found.at == 0 || part[found.at - 1] == ' ' || part[found.at - 1] == '\t';
     const bool spaceAfter = after == part.size() || part[after] == ' ' || part[after] == '\t';
-    return spaceBefore && spaceAfter ? at : kNone;
+    return spaceBefore && spaceAfter ? found : Occurrence{};
 }
 
 }  // namespace
@@ -189,7 +239,7 @@ std::optional<TextRange> findText(const LineList& lines, TextPos caret, TextRang
 {
     if (text.empty())
         return std::nullopt;
-    const Pattern pattern(text, options.matchCase);
+    const Searcher searcher(text, options);
     const int step = options.down ? 1 : -1;
     for (int line = caret.line; line >= 0 && line < lines.size(); line += step) {
         const std::string_view trimmed = withoutTrailingBlanks(lines[line]);
@@ -204,11 +254,11 @@ std::optional<TextRange> findText(const LineList& lines, TextPos caret, TextRang
                 to = std::min(to, static_cast<std::size_t>(std::max(selection.start.column, 0)));
             }
         }
-        const std::size_t at = occurrenceIn(trimmed.substr(from, to - from), pattern, options);
-        if (at == kNone)
+        const Occurrence found = occurrenceIn(trimmed.substr(from, to - from), searcher, options);
+        if (found.at == kNone)
             continue;
-        const int column = static_cast<int>(from + at);
-        return TextRange{{line, column}, {line, column + static_cast<int>(text.size())}};
+        const int column = static_cast<int>(from + found.at);
+        return TextRange{{line, column}, {line, column + static_cast<int>(found.length)}};
     }
     return std::nullopt;
 }

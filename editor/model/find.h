@@ -5,6 +5,7 @@
 
 #include "text/line_list.h"
 #include "editor/model/text_position.h"
+#include "text/char_set.h"
 
 #include <optional>
 #include <string_view>
@@ -14,7 +15,10 @@ namespace quillon {
 struct FindOptions {
     bool down = true;        // towards the end of the text; false: towards its start
     bool wholeWord = false;  // the occurrence must stand between blanks (space, tab) or part ends
-    bool matchCase = false;  // false: A-Z match a-z, every other byte only itself
+    // false: case is ignored, by Unicode simple case folding in a UTF-8
+    // document and by the code page's letters in a Windows-1252 one
+    bool matchCase = false;
+    CharSet charSet = CharSet::Utf8;  // how the lines' bytes make characters
 };
 
 // The next occurrence of `text` from the caret's line on, or nothing.

@@ -88,6 +88,25 @@ TextPos TextModel::endOfText() const
 void TextModel::refreshCharSet()
 {
     charSet_ = lines_.empty() ? CharSet::Utf8 : documentCharSet(lines_[0]);
+    const std::string_view declared = lines_.empty() ? std::string_view() : declaredEncodingName(lines_[0]);
+    if (declared != declaredEncoding_) {
+        declaredEncoding_ = declared;
+        stored_.reset();
+    }
+}
+
+const StoredEncoding& TextModel::storedEncoding() const
+{
+    if (!stored_)
+        stored_.emplace(declaredEncoding_);
+    return *stored_;
+}
+
+std::string TextModel::bytesToStore(std::u16string_view text) const
+{
+    if (charSet_ == CharSet::Utf8)
+        return encodeFromUtf16(charSet_, text);
+    return storedEncoding().encode(text);
 }
 
 TextPos TextModel::onBoundary(TextPos pos) const
@@ -353,7 +372,10 @@ void TextModel::typeCharacter(char32_t c)
 {
     if (c < 32 || c == 127)
         return;
-    typeCharacterBytes(encodeCharacter(charSet_, c));
+    if (charSet_ == CharSet::Utf8)
+        typeCharacterBytes(encodeCharacter(charSet_, c));
+    else
+        typeCharacterBytes(std::string(1, storedEncoding().byteOf(c)));
 }
 
 void TextModel::typeCharacterBytes(std::string_view bytes)

@@ -9,6 +9,7 @@
 #include "editor/model/text_position.h"
 #include "editor/model/undo_history.h"
 #include "text/char_set.h"
+#include "text/stored_encoding.h"
 
 #include <optional>
 #include <string>
@@ -55,6 +56,10 @@ public:
     // Which bytes make one character: the document's set, as its first line
     // gives it, followed on every change of that line.
     CharSet charSet() const { return charSet_; }
+    // Text from outside (typed, pasted) as the bytes this document stores it
+    // in: UTF-8 in a UTF-8 document; otherwise the byte its declared encoding
+    // reads as each character, or "?".
+    std::string bytesToStore(std::u16string_view text) const;
     // The column a user sees, counting characters; and the position of such a
     // column (past the line's end, one byte a column, as spaces will fill it).
     int characterColumn(TextPos pos) const;
@@ -138,6 +143,7 @@ private:
     TextPos onBoundary(TextPos pos) const;
     void keepOnBoundaries();
     void refreshCharSet();
+    const StoredEncoding& storedEncoding() const;
     std::size_t nextBoundary(TextPos pos) const;
     std::size_t previousBoundary(TextPos pos) const;
     void typeCharacterBytes(std::string_view bytes);
@@ -171,6 +177,8 @@ private:
 
     LineList lines_;
     CharSet charSet_ = CharSet::Utf8;
+    std::string declaredEncoding_;  // as the first line names it
+    mutable std::optional<StoredEncoding> stored_;  // made when first asked for
     TextPos caret_;
     TextRange selection_;
     int preferredCell_ = -1;  // kept through a run of Up and Down; -1: none

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillon {
 
@@ -37,6 +38,10 @@ LinePainter::LinePainter(const QFont& font, QPaintDevice* device) : fallback_(QR
     charWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('W')));
     lineHeight_ = std::max(1, metrics.height());
     ascent_ = metrics.ascent();
+    const QFontMetricsF exact(plain, device);
+    decorationThickness_ = std::max(1, static_cast<int>(std::lround(exact.lineWidth())));
+    underlineBelow_ = std::max(1, static_cast<int>(std::lround(exact.underlinePos())));
+    strikeOutAbove_ = std::max(1, static_cast<int>(std::lround(exact.strikeOutPos())));
 }
 
 const QRawFont& LinePainter::fontFor(TFontStyles style) const
@@ -146,8 +151,6 @@ void LinePainter::paintPart(QPainter& painter, const LineGeometry& at, const std
         run.setRawFont(raw);
         run.setGlyphIndexes(ownGlyphs);
         run.setPositions(positions);
-        run.setUnderline(style & fsUnderline);
-        run.setStrikeOut(style & fsStrikeOut);
         painter.drawGlyphRun(QPointF(x, at.top + ascent_), run);
     }
     for (const Placed* p : strangers) {
@@ -173,13 +176,29 @@ void LinePainter::paintPart(QPainter& painter, const LineGeometry& at, const std
         run.setRawFont(*font);
         run.setGlyphIndexes({index.front()});
         run.setPositions({QPointF(0, 0)});
-        run.setUnderline(style & fsUnderline);
-        run.setStrikeOut(style & fsStrikeOut);
         painter.save();
         painter.setClipRect(cellsRect, Qt::IntersectClip);
         painter.drawGlyphRun(QPointF(cellsRect.left() + offset, at.top + ascent_), run);
         painter.restore();
     }
+    paintDecorations(painter, x, at.top, cells * charWidth_, text, style);
+}
+
+// Underline and strike-out are drawn here, across the part's cells, and not
+// by the glyph runs: Qt places a run's decorations in device coordinates and
+// then moves them by the painter's origin once more, so in a window, where
+// the editor is painted at its offset inside the window, the line landed
+// that offset further down.
+void LinePainter::paintDecorations(QPainter& painter, int x, int top, int width, Rgb text, TFontStyles style) const
+{
+    const int baseline = top + ascent_;
+    const int bandBottom = top + lineHeight_;
+    if (style & fsUnderline) {
+        const int y = std::min(baseline + underlineBelow_, bandBottom - decorationThickness_);
+        painter.fillRect(x, y, width, decorationThickness_, toQColor(text));
+    }
+    if (style & fsStrikeOut)
+        painter.fillRect(x, baseline - strikeOutAbove_, width, decorationThickness_, toQColor(text));
 }
 
 }  // namespace quillon

@@ -66,12 +66,16 @@ private:
     const QRawFont& fontFor(TFontStyles style) const;
     void paintPart(QPainter& painter, const LineGeometry& at, const std::vector<Placed>& placed, int start, int end,
                    Rgb text, Rgb background, TFontStyles style) const;
+    void paintDecorations(QPainter& painter, int x, int top, int width, Rgb text, TFontStyles style) const;
 
-    std::array<QRawFont, 4> fonts_;  // by bold and italic; the run draws lines itself
+    std::array<QRawFont, 4> fonts_;  // by bold and italic
     mutable FallbackFonts fallback_;
     int charWidth_ = 1;
     int lineHeight_ = 1;
     int ascent_ = 0;
+    int decorationThickness_ = 1;  // underline and strike-out, in pixels
+    int underlineBelow_ = 1;       // from the baseline down
+    int strikeOutAbove_ = 1;       // from the baseline up
 };
 
 }  // namespace quillon

@@ -131,6 +131,16 @@ protected:
     void dropEvent(QDropEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
+    // The work of the events above; the events themselves catch running out
+    // of memory, so that no edit from the window system ends the program.
+    void handleKeyPress(QKeyEvent* event);
+    void handleMousePress(QMouseEvent* event);
+    void handleMouseMove(QMouseEvent* event);
+    void handleMouseRelease(QMouseEvent* event);
+    void handleMouseDoubleClick(QMouseEvent* event);
+    void handleContextMenu(QContextMenuEvent* event);
+    void handleDrop(QDropEvent* event);
+
 private:
     // TextModelObserver
     void linesDidChange(int first, int removed, int inserted) override;

@@ -3,6 +3,7 @@
 #include "editor/view/tadv_memo.h"
 
 #include "editor/model/word_chars.h"
+#include "platform/memory_message.h"
 #include "platform/platform.h"
 
 #include <QApplication>
@@ -14,10 +15,52 @@
 #include <QScrollBar>
 #include <QUrl>
 
+#include <new>
+
 
 namespace quillon {
 
 namespace {
+
+// What a key does, in words for the out-of-memory box.
+QString keyInWords(const QKeyEvent* event)
+{
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        if (alt)
+            return shift ? QStringLiteral("redo the edit") : QStringLiteral("undo the last edit");
+        return QStringLiteral("delete the text");
+    case Qt::Key_Delete:
+        return shift && !ctrl ? QStringLiteral("cut the text") : QStringLiteral("delete the text");
+    case Qt::Key_Insert:
+        if (shift && !ctrl)
+            return QStringLiteral("paste the text");
+        return ctrl ? QStringLiteral("copy the text") : QStringLiteral("change the typing mode");
+    case Qt::Key_X:
+        return ctrl ? QStringLiteral("cut the text") : QStringLiteral("type here");
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("start a new line");
+    default:
+        return event->text().isEmpty() ? QStringLiteral("move the caret") : QStringLiteral("type here");
+    }
+}
+
+// Runs an edit that came from the window system; running out of memory
+// leaves it undone and says so, and the program goes on.
+template <typename Edit>
+bool ranWithinMemory(Edit&& edit)
+{
+    try {
+        edit();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
 
 QStringList localFiles(const QMimeData* data)
 {
@@ -36,6 +79,14 @@ QStringList localFiles(const QMimeData* data)
 // --- Keys -----------------------------------------------------------------------
 
 void TAdvMemo::keyPressEvent(QKeyEvent* event)
+{
+    if (!ranWithinMemory([this, event] { handleKeyPress(event); })) {
+        event->accept();
+        reportError(notEnoughMemoryText(keyInWords(event)));
+    }
+}
+
+void TAdvMemo::handleKeyPress(QKeyEvent* event)
 {
     try {
         if (handleEditorKey(event) || handleMovementKey(event)) {
@@ -62,9 +113,11 @@ void TAdvMemo::keyPressEvent(QKeyEvent* event)
 // when it is committed; what is still being composed is not shown.
 void TAdvMemo::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (!event->commitString().isEmpty())
-        typeText(event->commitString());
     event->accept();
+    if (event->commitString().isEmpty())
+        return;
+    if (!ranWithinMemory([this, event] { typeText(event->commitString()); }))
+        reportError(notEnoughMemoryText(QStringLiteral("type here")));
 }
 
 // The editor's own editing keys, including its clipboard and undo keys.
@@ -214,6 +267,12 @@ void TAdvMemo::typeText(const QString& text)
 
 void TAdvMemo::mousePressEvent(QMouseEvent* event)
 {
+    if (!ranWithinMemory([this, event] { handleMousePress(event); }))
+        reportError(notEnoughMemoryText(QStringLiteral("place the caret")));
+}
+
+void TAdvMemo::handleMousePress(QMouseEvent* event)
+{
     setFocus(Qt::MouseFocusReason);
     const QPoint point = event->position().toPoint();
     if (event->button() != Qt::LeftButton)
@@ -237,6 +296,12 @@ void TAdvMemo::mousePressEvent(QMouseEvent* event)
 
 void TAdvMemo::mouseMoveEvent(QMouseEvent* event)
 {
+    if (!ranWithinMemory([this, event] { handleMouseMove(event); }))
+        reportError(notEnoughMemoryText(QStringLiteral("select the text")));
+}
+
+void TAdvMemo::handleMouseMove(QMouseEvent* event)
+{
     const QPoint point = event->position().toPoint();
     if (selecting_ && (event->buttons() & Qt::LeftButton)) {
         if ((point - pressPoint_).manhattanLength() >= QApplication::startDragDistance())
@@ -252,6 +317,12 @@ void TAdvMemo::mouseMoveEvent(QMouseEvent* event)
 }
 
 void TAdvMemo::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!ranWithinMemory([this, event] { handleMouseRelease(event); }))
+        reportError(notEnoughMemoryText(QStringLiteral("open the web address")));
+}
+
+void TAdvMemo::handleMouseRelease(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !selecting_)
         return;
@@ -270,6 +341,12 @@ void TAdvMemo::mouseReleaseEvent(QMouseEvent* event)
 
 void TAdvMemo::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (!ranWithinMemory([this, event] { handleMouseDoubleClick(event); }))
+        reportError(notEnoughMemoryText(QStringLiteral("select the word")));
+}
+
+void TAdvMemo::handleMouseDoubleClick(QMouseEvent* event)
+{
     if (event->button() != Qt::LeftButton || event->position().x() < kTextLeft)
         return;
     selectWordAt(model_.caret());
@@ -286,6 +363,12 @@ void TAdvMemo::selectWordAt(TextPos pos)
 }
 
 void TAdvMemo::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!ranWithinMemory([this, event] { handleContextMenu(event); }))
+        reportError(notEnoughMemoryText(QStringLiteral("carry out the command")));
+}
+
+void TAdvMemo::handleContextMenu(QContextMenuEvent* event)
 {
     if (event->pos().x() < kGutterWidth || !contextMenuHandler_)
         return;
@@ -308,6 +391,12 @@ void TAdvMemo::dragMoveEvent(QDragMoveEvent* event)
 }
 
 void TAdvMemo::dropEvent(QDropEvent* event)
+{
+    if (!ranWithinMemory([this, event] { handleDrop(event); }))
+        reportError(notEnoughMemoryText(QStringLiteral("open the dropped file")));
+}
+
+void TAdvMemo::handleDrop(QDropEvent* event)
 {
     const QStringList files = localFiles(event->mimeData());
     if (files.isEmpty())

@@ -89,9 +89,46 @@ TEST_F(DriveLanguageTest, AFailingShowReportsAnErrorAndTheRunnerGoesOn)
 {
     run("answer config - NOPE - apply\nclick ToolButton18");
     EXPECT_EQ(one("show boxes"), "box error \"Quillon\" \"Unknown encoding \\\"NOPE\\\"\"");
-    EXPECT_EQ(joined("show xml"), "active: yes\nerror: Unknown encoding \"NOPE\"");
+    EXPECT_EQ(joined("show xml"), "active: yes\nerror: Unknown encoding \\\"NOPE\\\"");
     EXPECT_EQ(one("show running"), "running: yes");
 }
+
+struct PrintedTextCase {
+    const char* name;
+    QString script;  // leaves a text with characters outside ASCII to show
+    QString show;
+    std::string expected;  // a part of what `show` prints
+};
+
+void PrintTo(const PrintedTextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DrivePrintedTextTest : public DriveTest, public testing::WithParamInterface<PrintedTextCase> {};
+
+// Every printed text escapes bytes outside printable ASCII, backslashes and
+// double quotes, whichever command prints it.
+TEST_P(DrivePrintedTextTest, ShowPrintedRawUtf8)
+{
+    const PrintedTextCase& c = GetParam();
+    const QString path = writeFile(QStringLiteral("gr\u00FC\u00DFe.xml"), "<a/>");
+    QString script = c.script;
+    run(script.replace(QStringLiteral("PATH"), path));
+    const std::string printed = joined(c.show);
+    EXPECT_NE(printed.find(c.expected), std::string::npos) << printed;
+    for (const char byte : printed)
+        EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte <= 0x7E)) << "raw byte " << int(byte) << " in " << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shows, DrivePrintedTextTest,
+    testing::Values(
+        PrintedTextCase{"Caption", "answer open PATH\nclick ToolButton1", "show caption", "gr\\xC3\\xBC\\xC3\\x9Fe.xml"},
+        PrintedTextCase{"PrintError", "printer Dr\u00FCcker", "show print",
+                        "print: error: The printer \\\"Dr\\xC3\\xBCcker\\\" is not available"},
+        PrintedTextCase{"ErrorLine", "", "click N\u00F6pe", "error: no menu item or tool button named N\\xC3\\xB6pe"}),
+    [](const testing::TestParamInfo<PrintedTextCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quillon

@@ -161,7 +161,7 @@ TEST_F(SearchPrintTest, PrintErrorsGoToTheErrorBox)
     EXPECT_EQ(one("show boxes"), "box error \"Quillon\" \"There is no default printer currently selected.\"");
     run("printer NoSuchPrinter\nprint");
     EXPECT_EQ(one("show boxes"), "box error \"Quillon\" \"The printer \\\"NoSuchPrinter\\\" is not available.\"");
-    EXPECT_EQ(one("show print"), "print: error: The printer \"NoSuchPrinter\" is not available");
+    EXPECT_EQ(one("show print"), "print: error: The printer \\\"NoSuchPrinter\\\" is not available");
 }
 
 TEST_F(SearchPrintTest, RunnerCommandsRefuseBadArguments)

@@ -92,6 +92,22 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"UpAndDownKeepTheScreenCell", "<r>\n\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87xy\nabcdefgh\n</r>",
                    "caret 2 6\nkey Up\nshow caret\nkey Up\nshow caret\nkey Down\nkey Down\nshow caret",
                    "caret: 1 3\ncaret: 0 3\ncaret: 2 6"},
+        // Without match case the characters' case forms match each other,
+        // also where they differ in length; with it, only the same bytes.
+        ScriptCase{"FindIgnoresTheCaseOfLettersBeyondAscii",
+                   "<r>J\xC3\x9CRGEN \xC3\x85ngstr\xC3\xB6m</r>",
+                   "find j\xC3\xBCrgen\nshow selection\nfind \xC3\xA5NGSTR\xC3\x96M\nshow selection\n"
+                   "find j\xC3\xBCrgen up case\nshow boxes",
+                   "selection: 0 3 0 9\nselection: 0 10 0 18\n"
+                   "box info \"Information\" \"Finished searching the document. The search item was not found.\""},
+        // A character the declared encoding lacks becomes "?", also those
+        // Windows-1252 holds at 0x80-0x9F; the bytes of the file stay.
+        ScriptCase{"TypedEuroStoredAsAC1ControlInLatin1",
+                   "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r>\x80</r>",
+                   "caret 1 4\ntype \xE2\x82\xAC\xC3\xA9\xE6\x97\xA5\xC5\x93\nset clipboard \xE2\x80\x9Cq\xE2\x80\x9D\n"
+                   "key Shift+Ins\nshow lines",
+                   "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"ISO-8859-1\\\"?>\n"
+                   "line 1: <r>\\x80?\\xE9???q?</r>"},
         ScriptCase{"GoToPutsTheCaretAtTheLineStart", "<r>\n\xE4\xB8\xAD\xE6\x96\x87\n</r>",
                    "caret 0 2\nclick ToolButton16\nanswer goto 1 ok\nshow caret",
                    "caret: 1 0"},

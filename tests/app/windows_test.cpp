@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <utility>
+#include <vector>
+
 namespace quillon {
 namespace {
 
@@ -71,8 +74,10 @@ TEST_F(WindowsTest, ViewInIePassesTheFileAsOneArgument)
         // then its default handler, with the document's URL or the web page.
         {"DesktopBrowser", {"x-www-browser", "sensible-browser", "xdg-open"}, "/tmp/a b.xml",
          "start \"x-www-browser\" \"file:///tmp/a%20b.xml\""},
-        {"SensibleBrowserWithoutFile", {"sensible-browser", "xdg-open"}, "",
-         "start \"sensible-browser\" \"https://quillon.example\""},
+        // Without a document such a browser shows an empty page, never the
+        // maker's page.
+        {"SensibleBrowserWithoutFile", {"sensible-browser", "xdg-open"}, "", "start \"sensible-browser\" \"about:blank\""},
+        {"DefaultHandlerWithoutFile", {"xdg-open"}, "", "start \"xdg-open\" \"about:blank\""},
         {"DefaultHandler", {"xdg-open"}, odd,
          "start \"xdg-open\" \"file://" + QUrl::fromLocalFile(odd).toString(QUrl::FullyEncoded).mid(7).toStdString() + "\""},
     };
@@ -97,6 +102,47 @@ TEST_F(WindowsTest, ViewInIeSaysSoWhenNoBrowserStarts)
                   "x-www-browser, sensible-browser or xdg-open is installed or would start.\"");
     }
 }
+
+struct FailingBrowserCase {
+    const char* name;
+    QStringList installed;
+    std::vector<std::pair<QString, int>> failing;  // programs that end at once with that status
+    std::string shell;
+    std::string boxes;
+};
+
+void PrintTo(const FailingBrowserCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ViewInIeFailingBrowser : public WindowsTest, public testing::WithParamInterface<FailingBrowserCase> {};
+
+TEST_P(ViewInIeFailingBrowser, FailingBrowserToldTheUserNothing)
+{
+    const FailingBrowserCase& c = GetParam();
+    session.platform().setInstalledPrograms(c.installed);
+    for (const auto& [program, status] : c.failing)
+        session.platform().setProgramFailure(program, status);
+    session.form().documentState().fileRead("/tmp/a.xml");
+    run("click ToolButton12");
+    EXPECT_EQ(joined("show shell"), c.shell);
+    EXPECT_EQ(joined("show boxes"), c.boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Browsers, ViewInIeFailingBrowser,
+    testing::Values(
+        FailingBrowserCase{"TheNextBrowserStarts", {"firefox", "chromium"}, {{"firefox", 1}},
+                           "start \"firefox\" \"--private-window\" \"/tmp/a.xml\"\n"
+                           "start \"chromium\" \"--incognito\" \"/tmp/a.xml\"",
+                           ""},
+        FailingBrowserCase{"AllFail", {"firefox", "xdg-open"}, {{"firefox", 1}, {"xdg-open", 4}},
+                           "start \"firefox\" \"--private-window\" \"/tmp/a.xml\"\n"
+                           "start \"xdg-open\" \"file:///tmp/a.xml\"",
+                           "box error \"Quillon\" \"No web browser could be started: firefox ended at once with exit "
+                           "status 1; xdg-open ended at once with exit status 4.\""}),
+    [](const testing::TestParamInfo<FailingBrowserCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsTest, ViewInIeAfterSaveAsShowsTheSavedFile)
 {

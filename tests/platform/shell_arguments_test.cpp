@@ -55,7 +55,7 @@ TEST(ShellArguments, ProgramsReceiveEveryArgumentUnchanged)
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
     QtPlatform platform(QStringLiteral("Quillon"));
-    platform.startProgram(recorder, kAwkwardArguments);
+    EXPECT_TRUE(platform.startProgram(recorder, kAwkwardArguments, std::chrono::milliseconds(300)).started);
     EXPECT_EQ(recordedArguments(recorder), kAwkwardArguments);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("SHELL_RAN"))));
     QDir::setCurrent(before);
@@ -79,6 +79,47 @@ TEST(ShellArguments, ShellOpenHandsTheAddressOverAsOneArgument)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("SHELL_RAN"))));
     QDir::setCurrent(before);
     qputenv("PATH", path);
+}
+
+// A program that ends at once with a failure status did not start; one that
+// runs on, or ends well, did. The watch never waits for a running program.
+TEST(ShellArguments, ABrowserThatFailsAtOnceIsNotStarted)
+{
+    QTemporaryDir dir;
+    auto script = [&dir](const char* name, const char* body) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("#!/bin/sh\n") + body + "\n");
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return path;
+    };
+    struct StartCase {
+        const char* name;
+        QString program;
+        bool started;
+        QString failure;
+    };
+    const StartCase cases[] = {
+        {"fails at once", script("fails", "exit 3"), false, QStringLiteral("ended at once with exit status 3")},
+        {"killed at once", script("killed", "kill -9 $$"), false, QStringLiteral("ended at once with exit status 137")},
+        {"hands over and ends well", script("hands-over", "exit 0"), true, {}},
+        {"runs on", script("runs-on", "sleep 5"), true, {}},
+        {"not a program", dir.filePath(QStringLiteral("missing")), false,
+         QStringLiteral("could not be started: No such file or directory")},
+        {"not on the search path", QStringLiteral("quillon-no-such-browser"), false, QStringLiteral("is not installed")},
+    };
+    QtPlatform platform(QStringLiteral("Quillon"));
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer timer;
+        timer.start();
+        const ProgramStart outcome = platform.startProgram(c.program, {}, std::chrono::milliseconds(300));
+        EXPECT_EQ(outcome.started, c.started);
+        EXPECT_EQ(outcome.failure.toStdString(), c.failure.toStdString());
+        EXPECT_LT(timer.elapsed(), 2000) << "the watch waited for the program to end";
+    }
 }
 
 }  // namespace

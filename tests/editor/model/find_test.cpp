@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iterator>
+#include <utility>
 #include <optional>
 #include <random>
 #include <string>
@@ -28,6 +30,9 @@ constexpr FindOptions kUp{false, false, false};
 constexpr FindOptions kDownCase{true, false, true};
 constexpr FindOptions kDownWord{true, true, false};
 constexpr FindOptions kUpWord{false, true, false};
+constexpr FindOptions kUpUtf8{false, false, false, CharSet::Utf8};
+constexpr FindOptions kDown1252{true, false, false, CharSet::Windows1252};
+constexpr FindOptions kDownCase1252{true, false, true, CharSet::Windows1252};
 
 TextRange at(int line, int from, int to)
 {
@@ -81,7 +86,7 @@ const FindCase kCases[] = {
     {"trailing control characters", {"ab\x01\x02"}, {0, 0}, collapsed(0, 0), "b\x01", kDown, kNothing},
     {"a line of blanks", {"  \x1f ", "x"}, {0, 0}, collapsed(0, 0), " ", kDown, kNothing},
 
-    // Case: only A-Z fold.
+    // Case in ASCII: A-Z fold, other bytes only match themselves.
     {"ABC finds abc", {"xabc"}, {0, 0}, collapsed(0, 0), "ABC", kDown, at(0, 1, 4)},
     {"abc finds ABC", {"xABC"}, {0, 0}, collapsed(0, 0), "abc", kDown, at(0, 1, 4)},
     {"match case: ABC misses abc", {"xabc"}, {0, 0}, collapsed(0, 0), "ABC", kDownCase, kNothing},
@@ -90,6 +95,36 @@ const FindCase kCases[] = {
      kNothing},
     {"[ is not { (they differ in the case bit)", {"{x}"}, {0, 0}, collapsed(0, 0), "[X]", kDown, kNothing},
     {"@ is not `", {"`"}, {0, 0}, collapsed(0, 0), "@", kDown, kNothing},
+
+    // Case in a UTF-8 document: characters fold by Unicode's simple case
+    // folding, the same in both directions; an occurrence may take another
+    // number of bytes than the search text.
+    {"\u00E5ngstr\u00F6m finds \u00C5ngstr\u00F6m", {"x \u00C5ngstr\u00F6m"}, {0, 0}, collapsed(0, 0),
+     "\u00E5ngstr\u00F6m", kDown, at(0, 2, 12)},
+    {"J\u00DCRGEN finds J\u00FCrgen", {"J\u00FCrgen"}, {0, 0}, collapsed(0, 0), "J\u00DCRGEN", kDown, at(0, 0, 7)},
+    {"j\u00FCrgen finds J\u00DCRGEN", {"J\u00DCRGEN"}, {0, 0}, collapsed(0, 0), "j\u00FCrgen", kDown, at(0, 0, 7)},
+    {"final sigma and capital sigma", {"\u039F\u0394\u039F\u03A3"}, {0, 0}, collapsed(0, 0), "\u03BF\u03B4\u03BF\u03C2",
+     kDown, at(0, 0, 8)},
+    {"Cyrillic", {"x \u041C\u041E\u0421\u041A\u0412\u0410"}, {0, 0}, collapsed(0, 0),
+     "\u043C\u043E\u0441\u043A\u0432\u0430", kDown, at(0, 2, 14)},
+    {"k finds the kelvin sign", {"a\u212A"}, {0, 0}, collapsed(0, 0), "K", kDown, at(0, 1, 4)},
+    {"the angstrom sign finds \u00E5", {"x\u00E5"}, {0, 0}, collapsed(0, 0), "\u212B", kDown, at(0, 1, 3)},
+    {"up: the last folded occurrence", {"\u00C5 \u00E5 \u00C5x", "y"}, {1, 0}, collapsed(1, 0), "\u00E5", kUpUtf8, at(0, 6, 8)},
+    {"ASCII search text in a line beyond ASCII", {"\u00E9t\u00E9 ABC"}, {0, 0}, collapsed(0, 0), "abc", kDown,
+     at(0, 6, 9)},
+    {"match case: \u00E5 misses \u00C5", {"\u00C5"}, {0, 0}, collapsed(0, 0), "\u00E5", kDownCase, kNothing},
+    {"folding is one to one: \u00DF is not ss", {"SS"}, {0, 0}, collapsed(0, 0), "\u00DF", kDown, kNothing},
+    {"whole word folds too", {"x\u00C5ngstr\u00F6m \u00C5NGSTR\u00D6M"}, {0, 0}, collapsed(0, 0),
+     "\u00E5ngstr\u00F6m", kDownWord, kNothing},
+    {"whole word folded hit", {"x \u00C5NGSTR\u00D6M y"}, {0, 0}, collapsed(0, 0), "\u00E5ngstr\u00F6m", kDownWord,
+     at(0, 2, 12)},
+    {"a stray byte matches only itself", {"\xC3 \xC3("}, {0, 0}, collapsed(0, 0), "\xC3(", kDown, at(0, 2, 4)},
+
+    // Case in a Windows-1252 document: the code page's letters.
+    {"1252: \xC9T\xC9 finds \xE9t\xE9", {"\xe9t\xe9"}, {0, 0}, collapsed(0, 0), "\xC9T\xC9", kDown1252, at(0, 0, 3)},
+    {"1252: S caron and Y diaeresis", {"x\x9a\xff"}, {0, 0}, collapsed(0, 0), "\x8a\x9f", kDown1252, at(0, 1, 3)},
+    {"1252: match case keeps the bytes", {"\xe9"}, {0, 0}, collapsed(0, 0), "\xC9", kDownCase1252, kNothing},
+    {"1252: the multiplication sign has no case", {"\xf7"}, {0, 0}, collapsed(0, 0), "\xD7", kDown1252, kNothing},
 
     // Whole word: only the one occurrence the direction picks is tried.
     {"whole word: xab ab has no hit", {"xab ab"}, {0, 0}, collapsed(0, 0), "ab", kDownWord, kNothing},
@@ -189,6 +224,67 @@ TEST(FindScanner, AgreesWithAPlainLoop)
         }
     }
     EXPECT_GT(compared, 500);  // the alphabet is small enough for plenty of hits
+}
+
+// Lines of characters with several case forms of different lengths, and
+// stray bytes, searched without match case in a UTF-8 document, against a
+// plain loop over the characters with a folding of their own.
+TEST(FindFolded, AgreesWithAPlainLoopOverCharacters)
+{
+    struct Piece {
+        std::string_view bytes;
+        char folded;  // what the piece folds to; strays to themselves
+    };
+    const Piece pieces[] = {
+        {"a", 'a'}, {"A", 'a'}, {"\u00E5", 'o'}, {"\u00C5", 'o'}, {"\u212B", 'o'}, {"k", 'k'},
+        {"K", 'k'}, {"\u212A", 'k'}, {"\u00DF", 's'}, {"\xFF", '1'}, {"\x80", '2'}, {"x", 'x'},
+    };
+    std::mt19937 random(20240612);
+    struct Placed {
+        std::size_t at;
+        std::size_t length;
+        char folded;
+    };
+    auto make = [&](std::size_t count, std::vector<Placed>* placed) {
+        std::string bytes;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Piece& piece = pieces[random() % std::size(pieces)];
+            if (placed)
+                placed->push_back({bytes.size(), piece.bytes.size(), piece.folded});
+            bytes += piece.bytes;
+        }
+        return bytes;
+    };
+    int compared = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<Placed> lineChars;
+        std::vector<Placed> textChars;
+        const std::string line = make(random() % 24, &lineChars);
+        const std::string text = make(1 + random() % 3, &textChars);
+        const bool down = random() % 2;
+        std::optional<std::pair<std::size_t, std::size_t>> expected;
+        for (std::size_t start = 0; start + textChars.size() <= lineChars.size(); ++start) {
+            bool same = true;
+            for (std::size_t i = 0; i < textChars.size() && same; ++i)
+                same = lineChars[start + i].folded == textChars[i].folded;
+            if (!same)
+                continue;
+            const Placed& last = lineChars[start + textChars.size() - 1];
+            expected = {lineChars[start].at, last.at + last.length - lineChars[start].at};
+            if (down)
+                break;
+        }
+        const LineList lines = LineList::fromLines({line});
+        const std::optional<TextRange> found =
+            findText(lines, {0, 0}, collapsed(5, 0), text, {down, false, false, CharSet::Utf8});
+        ASSERT_EQ(found.has_value(), expected.has_value()) << line << " / " << text << " down " << down;
+        if (expected) {
+            ASSERT_EQ(found->start.column, static_cast<int>(expected->first)) << line << " / " << text;
+            ASSERT_EQ(found->end.column - found->start.column, static_cast<int>(expected->second)) << line << " / " << text;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 300);
 }
 
 }  // namespace
