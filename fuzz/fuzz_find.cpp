@@ -101,8 +101,9 @@ std::optional<TextRange> referenceFind(const LineList& lines, TextPos caret, Tex
             continue;
         if (options.wholeWord) {
             const std::size_t after = *found + length;
-            const bool before = *found == 0 || part[*found - 1] == ' ';
-            const bool behind = after == part.size() || part[after] == ' ';
+            const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+            const bool before = *found == 0 || blank(part[*found - 1]);
+            const bool behind = after == part.size() || blank(part[after]);
             if (!before || !behind)
                 continue;
         }
