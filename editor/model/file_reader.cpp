@@ -1,10 +1,14 @@
 #include "editor/model/file_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 namespace quillon {
@@ -13,7 +17,7 @@ namespace {
 
 [[noreturn]] void fail(const std::string& path, const std::string& reason)
 {
-    throw FileOpenError("Cannot open file \"" + path + "\". " + reason);
+    throw FileOpenError(path, reason);
 }
 
 class FileDescriptor {
@@ -32,11 +36,74 @@ private:
     int fd_;
 };
 
+const char* kindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a file of data";
+}
+
+std::string megabytes(std::uint64_t bytes)
+{
+    return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
+}
+
+// Sizes in pages of the whole address space and of the data, from the kernel.
+bool currentUse(std::uint64_t& addressSpace, std::uint64_t& data)
+{
+    std::FILE* statm = std::fopen("/proc/self/statm", "re");
+    if (!statm)
+        return false;
+    unsigned long size = 0, resident = 0, shared = 0, text = 0, library = 0, dataPages = 0;
+    const bool read = std::fscanf(statm, "%lu %lu %lu %lu %lu %lu", &size, &resident, &shared, &text, &library,
+                                  &dataPages) == 6;
+    std::fclose(statm);
+    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    addressSpace = size * page;
+    data = dataPages * page;
+    return read;
+}
+
+// What a soft limit leaves beside `used`; no bound for an unlimited one.
+std::uint64_t roomUnder(int resource, std::uint64_t used)
+{
+    rlimit limit{};
+    if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return UINT64_MAX;
+    const auto bound = static_cast<std::uint64_t>(limit.rlim_cur);
+    return bound > used ? bound - used : 0;
+}
+
 }  // namespace
+
+FileOpenError::FileOpenError(const std::string& path, const std::string& reason)
+    : std::runtime_error("Cannot open file \"" + path + "\". " + reason)
+{
+}
+
+std::uint64_t memoryRoom()
+{
+    std::uint64_t room = UINT64_MAX;
+    struct sysinfo machine {};
+    if (::sysinfo(&machine) == 0)
+        room = (static_cast<std::uint64_t>(machine.totalram) + machine.totalswap) * machine.mem_unit;
+    std::uint64_t addressSpace = 0;
+    std::uint64_t data = 0;
+    if (currentUse(addressSpace, data))
+        room = std::min({room, roomUnder(RLIMIT_AS, addressSpace), roomUnder(RLIMIT_DATA, data)});
+    return room;
+}
 
 std::string readWholeFile(const std::string& path)
 {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a named pipe waits for a writer.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.get() < 0)
         fail(path, std::strerror(errno));
     struct stat info {};
@@ -44,17 +111,26 @@ std::string readWholeFile(const std::string& path)
         fail(path, std::strerror(errno));
     if (S_ISDIR(info.st_mode))
         fail(path, std::strerror(EISDIR));
+    if (!S_ISREG(info.st_mode))
+        fail(path, std::string("It is not a regular file but ") + kindOf(info.st_mode));
+    const auto size = static_cast<std::uint64_t>(info.st_size);
     // Lines and columns are counted in int.
-    if (info.st_size >= INT_MAX)
-        fail(path, "The file is too large for the editor");
+    if (size >= INT_MAX)
+        fail(path, "The file is too large for the editor (" + megabytes(size) + "; it holds at most 2048 MB)");
+    const std::uint64_t room = memoryRoom();
+    if (size > room) {
+        fail(path, "The file is too large for the memory the program can use (" + megabytes(size) + "; at most " +
+                       megabytes(room) + ")");
+    }
 
     std::string bytes;
-    bytes.resize(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0);
+    bytes.resize(static_cast<std::size_t>(size));
     std::size_t filled = 0;
     char spill[65536];
     for (;;) {
-        // Fill the buffer sized from the file first; a file that grew or is
-        // not a regular file continues through a small buffer.
+        // Fill the buffer sized from the file first; a file that grew, or
+        // one the system sizes as empty (under /proc), continues through a
+        // small buffer.
         const bool intoBuffer = filled < bytes.size();
         char* target = intoBuffer ? bytes.data() + filled : spill;
         const std::size_t room = intoBuffer ? bytes.size() - filled : sizeof spill;
@@ -74,6 +150,16 @@ std::string readWholeFile(const std::string& path)
     }
     bytes.resize(filled);
     return bytes;
+}
+
+FileText readFileText(const std::string& path)
+{
+    std::string bytes = readWholeFile(path);
+    try {
+        return fileTextOf(std::move(bytes));
+    } catch (const FileTextError& error) {
+        fail(path, error.what());
+    }
 }
 
 }  // namespace quillon

@@ -154,7 +154,10 @@ void TextModel::fillLineTo(TextPos pos)
     notifyLines(pos.line, 1, 1);
 }
 
-TextPos TextModel::insertRaw(TextPos at, std::string_view text)
+// A line split in two gives its first part the usual break and its own
+// break to the last part, where the line's end now is; a removal that joins
+// lines keeps the break of the lowest.
+TextPos TextModel::insertRaw(TextPos at, std::string_view text, std::string_view breaks)
 {
     ensureFirstLine();
     if (text.empty())
@@ -173,7 +176,13 @@ TextPos TextModel::insertRaw(TextPos at, std::string_view text)
     const int endColumn = static_cast<int>(pieces[last].size());
     pieces.insertInLine(last, endColumn, tail);
     pieces.eraseLines(0, 1);
+    const std::optional<LineBreakKind> ownBreak = lines_.ownBreak(at.line);
     lines_.insertLines(at.line + 1, pieces);
+    if (lines_.hasOwnBreaks() || !breaks.empty()) {
+        const bool given = breaks.size() == static_cast<std::size_t>(pieces.size());
+        lines_.setOwnBreaks(at.line, given ? std::string(breaks) : std::string(pieces.size(), '\0'));
+        lines_.setOwnBreak(at.line + pieces.size(), ownBreak);
+    }
     notifyLines(at.line, 1, pieces.size() + 1);
     return {at.line + pieces.size(), endColumn};
 }
@@ -190,6 +199,7 @@ void TextModel::eraseRaw(TextRange range)
         return;
     }
     const std::string tail(lines_[to.line].substr(to.column));
+    lines_.setOwnBreak(from.line, lines_.ownBreak(to.line));
     lines_.eraseInLine(from.line, from.column, lineLength(from.line) - from.column);
     lines_.insertInLine(from.line, from.column, tail);
     lines_.eraseLines(from.line + 1, to.line - from.line);
@@ -236,16 +246,20 @@ void TextModel::assignLines(LineList lines)
     preferredColumn_ = -1;
 }
 
-void TextModel::loadFile(std::string bytes)
+void TextModel::loadFile(FileText file)
 {
-    const LineBreaks breaks = LineBreaks::of(bytes);
-    loadText(std::move(bytes));
+    const LineBreaks breaks = LineBreaks::of(file.text);
+    history_.clear();
+    assignLines(LineList::fromFileText(editorTextFromBytes(std::move(file.text)), breaks.kind));
     fileLineBreaks_ = breaks;
+    fileEncoding_ = file.encoding;
+    notifyTextChanged();
 }
 
 void TextModel::loadText(std::string bytes)
 {
     fileLineBreaks_ = {};
+    fileEncoding_ = {};
     history_.clear();
     assignLines(LineList::fromText(editorTextFromBytes(std::move(bytes))));
     notifyTextChanged();
@@ -294,7 +308,8 @@ void TextModel::removeSelectionRecorded()
     const TextRange range{clamp(selection_.start), clamp(selection_.end)};
     if (range.empty())
         return;
-    UndoStep step = UndoStep::deletedBlock(caret_, range, rangeText(range));
+    UndoStep step = UndoStep::deletedBlock(caret_, range, rangeText(range),
+                                           lines_.ownBreaks(range.start.line, range.end.line - range.start.line));
     eraseRaw(range);
     setSelectionInternal({range.start, range.start});
     setCaretInternal(range.start);
@@ -384,6 +399,8 @@ void TextModel::splitLineForEnter()
     trim.trailing = static_cast<int>(movedPart.size()) - trim.leading - static_cast<int>(moved.size());
     lines_.eraseInLine(before.line, before.column, static_cast<int>(movedPart.size()));
     lines_.insertLine(before.line + 1, indentText + moved);
+    lines_.setOwnBreak(before.line + 1, lines_.ownBreak(before.line));
+    lines_.setOwnBreak(before.line, std::nullopt);
     notifyLines(before.line, 1, 2);
     const TextPos after{before.line + 1, static_cast<int>(indentText.size())};
     setSelectionInternal({after, after});
@@ -444,7 +461,8 @@ void TextModel::pressShiftTab()
 
 void TextModel::deleteChars(bool backspace, TextPos from, TextPos to)
 {
-    UndoStep step = UndoStep::deletedChars(caret_, from, rangeText({from, to}), backspace);
+    UndoStep step = UndoStep::deletedChars(caret_, from, rangeText({from, to}), backspace,
+                                           lines_.ownBreaks(from.line, to.line - from.line));
     eraseRaw({from, to});
     setSelectionInternal({from, from});
     setCaretInternal(from);
@@ -553,6 +571,7 @@ void TextModel::deleteLine()
     const int index = hasSelection() ? selection_.start.line : caret_.line;
     const TextPos caretBefore = caret_;
     std::string removed(lines_[index]);
+    const std::string removedBreak = lines_.ownBreaks(index, 1);
     const bool emptiedOnly = lineCount() == 1;
     TextPos caret = caret_;
     if (emptiedOnly) {
@@ -571,7 +590,7 @@ void TextModel::deleteLine()
     caret.column = std::min(caret.column, lineLength(caret.line));
     setSelectionInternal({caret, caret});
     setCaretInternal(caret);
-    UndoStep step = UndoStep::deletedLine(caretBefore, caret, index, std::move(removed), emptiedOnly);
+    UndoStep step = UndoStep::deletedLine(caretBefore, caret, index, std::move(removed), emptiedOnly, removedBreak);
     history_.record(std::move(step));
     notifyTextChanged();
 }
