@@ -51,7 +51,7 @@ const char* kindOf(mode_t mode)
 
 std::string megabytes(std::uint64_t bytes)
 {
-    return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
+    return std::to_string(bytes >> 20) + " MB";
 }
 
 // Sizes in pages of the whole address space and of the data, from the kernel.
@@ -116,11 +116,12 @@ std::string readWholeFile(const std::string& path)
     const auto size = static_cast<std::uint64_t>(info.st_size);
     // Lines and columns are counted in int.
     if (size >= INT_MAX)
-        fail(path, "The file is too large for the editor (" + megabytes(size) + "; it holds at most 2048 MB)");
+        fail(path, "The file is too large for the editor: it has " + megabytes(size) +
+                       ", and the editor holds less than 2048 MB");
     const std::uint64_t room = memoryRoom();
     if (size > room) {
-        fail(path, "The file is too large for the memory the program can use (" + megabytes(size) + "; at most " +
-                       megabytes(room) + ")");
+        fail(path, "The file is too large for the memory the program can use: it has " + megabytes(size) +
+                       ", and at most " + megabytes(room) + " are left");
     }
 
     std::string bytes;
