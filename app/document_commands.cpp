@@ -7,7 +7,6 @@
 #include "platform/local_file_name.h"
 #include "platform/platform.h"
 #include "text/char_set.h"
-#include "text/file_encoding.h"
 #include "xmldoc/xml_document.h"
 #include "xmldoc/xml_errors.h"
 #include "xmldoc/xml_formatter.h"
@@ -167,7 +166,7 @@ void DocumentCommands::saveDocumentTo(const std::string& path)
     handEditorTextToDocument();
     activateDocument();
     const TextModel& model = context_.editor.model();
-    document_.saveToFile(path, model.fileLineBreaks(), writeBackEncoding(model.fileEncoding(), document_.encoding()));
+    document_.saveToFile(path, model.fileLineBreaks(), model.writeBackEncoding());
 }
 
 void DocumentCommands::save()

@@ -2,7 +2,6 @@
 
 #include "text/char_set.h"
 #include "text/characters.h"
-#include "text/wide_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,11 +53,11 @@ std::string problemText(WideDecoding::Problem problem)
     return {};
 }
 
-FileText wideFileText(std::string_view bytes, const FileEncoding& encoding)
+}  // namespace
+
+FileText wideFileText(WideDecoding decoding, const FileEncoding& encoding)
 {
     const std::string form(encoding.formName());
-    const std::size_t markSize = encoding.byteOrderMark ? encoding.byteOrderMarkBytes().size() : 0;
-    WideDecoding decoding = decodeWideText(bytes.substr(markSize), encoding.form);
     if (decoding.problem == WideDecoding::Problem::tooLarge)
         throw FileTextError("The file is too large for the editor");
     if (decoding.problem != WideDecoding::Problem::none) {
@@ -74,13 +73,13 @@ FileText wideFileText(std::string_view bytes, const FileEncoding& encoding)
     return {std::move(decoding.text), encoding};
 }
 
-}  // namespace
-
 FileText fileTextOf(std::string bytes)
 {
     const FileEncoding encoding = detectFileEncoding(bytes);
-    if (encoding.isWide())
-        return wideFileText(bytes, encoding);
+    if (encoding.isWide()) {
+        const std::size_t markSize = encoding.byteOrderMark ? encoding.byteOrderMarkBytes().size() : 0;
+        return wideFileText(decodeWideText(std::string_view(bytes).substr(markSize), encoding.form), encoding);
+    }
     refuseNul(bytes, charSetOf(bytes), "byte");
     return {std::move(bytes), encoding};
 }

@@ -4,6 +4,7 @@
 // file laid them out, or why the file cannot be taken without losing bytes.
 
 #include "text/file_encoding.h"
+#include "text/wide_text.h"
 
 #include <stdexcept>
 #include <string>
@@ -29,5 +30,8 @@ public:
 // editor cannot hold, and wide units that are not characters. Refused too: a
 // wide file whose declaration names another encoding.
 FileText fileTextOf(std::string bytes);
+
+// The same for a wide file decoded as it was read (`encoding` as found).
+FileText wideFileText(WideDecoding decoding, const FileEncoding& encoding);
 
 }  // namespace quillon

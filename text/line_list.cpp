@@ -433,6 +433,14 @@ void LineList::setOwnBreaks(int first, std::string_view breaks)
     std::copy(breaks.begin(), breaks.end(), data.ownBreaks.begin() + first);
 }
 
+std::string leadingText(const LineList& lines, std::size_t size)
+{
+    std::string head;
+    for (int i = 0; i < lines.size() && head.size() < size; ++i)
+        head.append(lines[i]).append("\r\n");
+    return head;
+}
+
 std::string editorTextFromBytes(std::string bytes)
 {
     const std::size_t nul = bytes.find('\0');

@@ -135,6 +135,10 @@ private:
     std::shared_ptr<Data> data_;
 };
 
+// The first lines joined by CR LF, as far as `size` bytes or a little past:
+// the start of a text, where its declaration stands.
+std::string leadingText(const LineList& lines, std::size_t size);
+
 // The editor's rules for text that enters it: a NUL byte ends the text, and
 // every tab becomes four spaces (a fixed run, not alignment to a tab stop).
 std::string editorTextFromBytes(std::string bytes);

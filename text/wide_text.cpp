@@ -2,6 +2,7 @@
 
 #include "text/characters.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -12,28 +13,23 @@ namespace {
 // The editor counts lines and columns in int.
 constexpr std::size_t kMaxText = INT_MAX;
 
-char32_t unitAt(const unsigned char* at, std::size_t size, bool bigEndian)
+template <std::size_t Size, bool BigEndian>
+char32_t unitAt(const unsigned char* at)
 {
-    if (size == 2)
-        return bigEndian ? char32_t(at[0] << 8 | at[1]) : char32_t(at[1] << 8 | at[0]);
-    return bigEndian ? char32_t(at[0]) << 24 | char32_t(at[1]) << 16 | char32_t(at[2]) << 8 | at[3]
-                     : char32_t(at[3]) << 24 | char32_t(at[2]) << 16 | char32_t(at[1]) << 8 | at[0];
+    if constexpr (Size == 2)
+        return BigEndian ? char32_t(at[0] << 8 | at[1]) : char32_t(at[1] << 8 | at[0]);
+    else
+        return BigEndian ? char32_t(at[0]) << 24 | char32_t(at[1]) << 16 | char32_t(at[2]) << 8 | at[3]
+                         : char32_t(at[3]) << 24 | char32_t(at[2]) << 16 | char32_t(at[1]) << 8 | at[0];
 }
 
 bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-std::size_t utf8Length(char32_t c)
-{
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
 char* putUtf8(char* out, char32_t c)
 {
-    if (c < 0x80) {
-        *out++ = static_cast<char>(c);
-    } else if (c < 0x800) {
+    if (c < 0x800) {
         *out++ = static_cast<char>(0xC0 | (c >> 6));
         *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
@@ -49,34 +45,6 @@ char* putUtf8(char* out, char32_t c)
     return out;
 }
 
-// Walks the characters of the units, calling onCharacter(c) for each; the
-// problem that stopped it, or none.
-template <typename OnCharacter>
-WideDecoding::Problem forEachCharacter(std::string_view units, const FileEncoding& encoding, OnCharacter&& onCharacter)
-{
-    const std::size_t size = encoding.unitSize();
-    const bool big = encoding.bigEndian();
-    const auto* at = reinterpret_cast<const unsigned char*>(units.data());
-    const auto* end = at + units.size() / size * size;
-    while (at < end) {
-        char32_t c = unitAt(at, size, big);
-        at += size;
-        if (size == 2 && isSurrogate(c)) {
-            if (!isHighSurrogate(c) || at == end)
-                return WideDecoding::Problem::unpairedSurrogate;
-            const char32_t low = unitAt(at, size, big);
-            if (!isLowSurrogate(low))
-                return WideDecoding::Problem::unpairedSurrogate;
-            at += size;
-            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        } else if (size == 4 && (isSurrogate(c) || c > 0x10FFFF)) {
-            return WideDecoding::Problem::notACharacter;
-        }
-        onCharacter(c);
-    }
-    return units.size() % size != 0 ? WideDecoding::Problem::cutCharacter : WideDecoding::Problem::none;
-}
-
 void putUnit(std::string& out, char32_t unit, std::size_t size, bool bigEndian)
 {
     for (std::size_t i = 0; i < size; ++i) {
@@ -87,23 +55,101 @@ void putUnit(std::string& out, char32_t unit, std::size_t size, bool bigEndian)
 
 }  // namespace
 
-// Measured first, then written: the text is made once, at its exact size.
+// The units are decoded where they lie; only a unit or a surrogate pair
+// split between two pieces is put together aside.
+template <std::size_t Size, bool BigEndian>
+void WideDecoder::decodeUnits(std::string_view units)
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(units.data());
+    const auto* end = at + units.size();
+    std::string& text = decoding_.text;
+    char buffer[4096];
+    char* out = buffer;
+    while (end - at >= static_cast<std::ptrdiff_t>(Size)) {
+        if (out > buffer + sizeof buffer - 4) {
+            text.append(buffer, static_cast<std::size_t>(out - buffer));
+            out = buffer;
+        }
+        char32_t c = unitAt<Size, BigEndian>(at);
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+            at += Size;
+            continue;
+        }
+        if (Size == 2 && isSurrogate(c)) {
+            if (!isHighSurrogate(c)) {
+                decoding_.problem = WideDecoding::Problem::unpairedSurrogate;
+                break;
+            }
+            if (end - at < static_cast<std::ptrdiff_t>(2 * Size))
+                break;  // its partner is in the next piece
+            const char32_t low = unitAt<Size, BigEndian>(at + Size);
+            if (!isLowSurrogate(low)) {
+                decoding_.problem = WideDecoding::Problem::unpairedSurrogate;
+                break;
+            }
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            at += Size;
+        } else if (Size == 4 && (isSurrogate(c) || c > 0x10FFFF)) {
+            decoding_.problem = WideDecoding::Problem::notACharacter;
+            break;
+        }
+        at += Size;
+        out = putUtf8(out, c);
+    }
+    text.append(buffer, static_cast<std::size_t>(out - buffer));
+    if (decoding_.problem == WideDecoding::Problem::none)
+        partial_.assign(reinterpret_cast<const char*>(at), static_cast<std::size_t>(end - at));
+    if (text.size() > kMaxText)
+        decoding_.problem = WideDecoding::Problem::tooLarge;
+}
+
+void WideDecoder::decodeInForm(std::string_view units)
+{
+    switch (form_) {
+    case ByteForm::utf16le: decodeUnits<2, false>(units); break;
+    case ByteForm::utf16be: decodeUnits<2, true>(units); break;
+    case ByteForm::utf32le: decodeUnits<4, false>(units); break;
+    case ByteForm::utf32be: decodeUnits<4, true>(units); break;
+    case ByteForm::bytes: decoding_.text.append(units); break;
+    }
+}
+
+bool WideDecoder::decode(std::string_view units)
+{
+    if (decoding_.problem != WideDecoding::Problem::none)
+        return false;
+    if (!partial_.empty()) {
+        // What the last piece left is completed with the first bytes of this
+        // one; of those, what is left again (l bytes) is decoded with the rest.
+        const std::size_t take = std::min<std::size_t>(units.size(), 8);
+        const std::string joined = partial_ + std::string(units.substr(0, take));
+        decodeInForm(joined);
+        const std::size_t left = partial_.size();
+        if (decoding_.problem != WideDecoding::Problem::none || left > take)
+            return decoding_.problem == WideDecoding::Problem::none;
+        units.remove_prefix(take - left);
+    }
+    decodeInForm(units);
+    return decoding_.problem == WideDecoding::Problem::none;
+}
+
+WideDecoding WideDecoder::finish()
+{
+    if (decoding_.problem == WideDecoding::Problem::none && !partial_.empty()) {
+        // Two bytes or more left of UTF-16 are a high surrogate whose partner never came.
+        const bool surrogateLeft = FileEncoding{form_, false}.unitSize() == 2 && partial_.size() >= 2;
+        decoding_.problem = surrogateLeft ? WideDecoding::Problem::unpairedSurrogate : WideDecoding::Problem::cutCharacter;
+    }
+    partial_.clear();
+    return std::move(decoding_);
+}
+
 WideDecoding decodeWideText(std::string_view units, ByteForm form)
 {
-    const FileEncoding encoding{form, false};
-    WideDecoding decoding;
-    std::size_t length = 0;
-    const WideDecoding::Problem problem =
-        forEachCharacter(units, encoding, [&length](char32_t c) { length += utf8Length(c); });
-    if (length > kMaxText) {
-        decoding.problem = WideDecoding::Problem::tooLarge;
-        return decoding;
-    }
-    decoding.text.resize(length);
-    char* out = decoding.text.data();
-    forEachCharacter(units, encoding, [&out](char32_t c) { out = putUtf8(out, c); });
-    decoding.problem = problem;
-    return decoding;
+    WideDecoder decoder(form);
+    decoder.decode(units);
+    return decoder.finish();
 }
 
 bool WideEncoder::encode(std::string_view utf8, std::string& out) const

@@ -20,10 +20,32 @@ struct WideDecoding {
 };
 
 // Decodes the code units of a UTF-16 or UTF-32 text (after any byte order
-// mark) into UTF-8. Stops at the first problem: units that end inside a
-// character, a surrogate without its partner, a UTF-32 value that is no
-// character (a surrogate or past U+10FFFF), or a text too large for the
-// editor. U+0000 is decoded as a NUL byte, for the caller to refuse.
+// mark) into UTF-8, given in pieces of any size as they are read. Stops at
+// the first problem: units that end inside a character, a surrogate without
+// its partner, a UTF-32 value that is no character (a surrogate or past
+// U+10FFFF), or a text too large for the editor. U+0000 is decoded as a NUL
+// byte, for the caller to refuse.
+class WideDecoder {
+public:
+    explicit WideDecoder(ByteForm form) : form_(form) {}
+    // Room for a text of this size, so a large one grows without copies.
+    void reserve(std::size_t size) { decoding_.text.reserve(size); }
+    // Decodes the piece onto the end of the text; false once there is a problem.
+    bool decode(std::string_view units);
+    // The units have ended; a character they cut short is a problem.
+    WideDecoding finish();
+
+private:
+    void decodeInForm(std::string_view units);
+    template <std::size_t Size, bool BigEndian>
+    void decodeUnits(std::string_view units);
+
+    ByteForm form_;
+    WideDecoding decoding_;
+    std::string partial_;  // the bytes of a unit, or a surrogate pair, not yet whole
+};
+
+// The same for units given whole.
 WideDecoding decodeWideText(std::string_view units, ByteForm form);
 
 // Encodes UTF-8 pieces in a wide form.

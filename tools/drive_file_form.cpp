@@ -4,7 +4,6 @@
 
 #include "app/tform1.h"
 #include "editor/view/tadv_memo.h"
-#include "text/char_set.h"
 #include "text/file_encoding.h"
 
 namespace quillon {
@@ -21,18 +20,9 @@ QString breakName(LineBreakKind kind)
     return QStringLiteral("LF");
 }
 
-// The start of the text, as far as a declaration may reach.
-std::string headOf(const TextModel& model)
-{
-    std::string head;
-    for (int i = 0; i < model.lineCount() && head.size() < 512; ++i)
-        head.append(model.line(i)).append("\n");
-    return head;
-}
-
 void showEncoding(const TextModel& model, QStringList& out)
 {
-    const FileEncoding encoding = writeBackEncoding(model.fileEncoding(), declaredEncoding(headOf(model)));
+    const FileEncoding encoding = model.writeBackEncoding();
     out << QStringLiteral("encoding: %1 bom %2")
                .arg(QString::fromLatin1(encoding.formName().data(), static_cast<qsizetype>(encoding.formName().size())),
                     encoding.byteOrderMark ? QStringLiteral("yes") : QStringLiteral("no"));

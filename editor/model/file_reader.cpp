@@ -1,5 +1,7 @@
 #include "editor/model/file_reader.h"
 
+#include "text/wide_text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -28,6 +30,7 @@ public:
         if (fd_ >= 0)
             ::close(fd_);
     }
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
@@ -100,7 +103,10 @@ std::uint64_t memoryRoom()
     return room;
 }
 
-std::string readWholeFile(const std::string& path)
+namespace {
+
+// Opens a file for reading, refusing at once what cannot be read whole.
+FileDescriptor openToRead(const std::string& path, std::uint64_t& size)
 {
     // Without O_NONBLOCK, opening a named pipe waits for a writer.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
@@ -113,50 +119,103 @@ std::string readWholeFile(const std::string& path)
         fail(path, std::strerror(EISDIR));
     if (!S_ISREG(info.st_mode))
         fail(path, std::string("It is not a regular file but ") + kindOf(info.st_mode));
-    const auto size = static_cast<std::uint64_t>(info.st_size);
+    size = static_cast<std::uint64_t>(info.st_size);
     // Lines and columns are counted in int.
-    if (size >= INT_MAX)
+    if (size >= INT_MAX) {
         fail(path, "The file is too large for the editor: it has " + megabytes(size) +
                        ", and the editor holds less than 2048 MB");
+    }
     const std::uint64_t room = memoryRoom();
     if (size > room) {
         fail(path, "The file is too large for the memory the program can use: it has " + megabytes(size) +
                        ", and at most " + megabytes(room) + " are left");
     }
+    return file;
+}
 
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(size));
-    std::size_t filled = 0;
+// Reads up to `room` bytes; 0 at the end of the file.
+std::size_t readSome(const FileDescriptor& file, const std::string& path, char* target, std::size_t room)
+{
+    for (;;) {
+        const ssize_t got = ::read(file.get(), target, room);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            fail(path, std::strerror(errno));
+    }
+}
+
+// The rest of the file onto the end of `bytes`: into room sized from the
+// file first; a file that grew, or one the system sizes as empty (under
+// /proc), continues through a small buffer.
+void readRest(const FileDescriptor& file, const std::string& path, std::uint64_t size, std::string& bytes)
+{
+    std::size_t filled = bytes.size();
+    bytes.resize(std::max<std::size_t>(filled, static_cast<std::size_t>(size)));
     char spill[65536];
     for (;;) {
-        // Fill the buffer sized from the file first; a file that grew, or
-        // one the system sizes as empty (under /proc), continues through a
-        // small buffer.
         const bool intoBuffer = filled < bytes.size();
         char* target = intoBuffer ? bytes.data() + filled : spill;
-        const std::size_t room = intoBuffer ? bytes.size() - filled : sizeof spill;
-        const ssize_t got = ::read(file.get(), target, room);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(path, std::strerror(errno));
-        }
+        const std::size_t got = readSome(file, path, target, intoBuffer ? bytes.size() - filled : sizeof spill);
         if (got == 0)
             break;
         if (!intoBuffer)
-            bytes.append(spill, static_cast<std::size_t>(got));
-        filled += static_cast<std::size_t>(got);
+            bytes.append(spill, got);
+        filled += got;
         if (filled >= INT_MAX)
             fail(path, "The file is too large for the editor");
     }
     bytes.resize(filled);
+}
+
+// A UTF-16 or UTF-32 file is decoded as it is read, so its bytes are never
+// in memory whole beside its text.
+FileText readWideText(const FileDescriptor& file, const std::string& path, std::uint64_t size,
+                      std::string_view head, const FileEncoding& encoding)
+{
+    WideDecoder decoder(encoding.form);
+    decoder.reserve(static_cast<std::size_t>(size / encoding.unitSize()));
+    bool decoding = decoder.decode(head.substr(encoding.byteOrderMark ? encoding.byteOrderMarkBytes().size() : 0));
+    char buffer[65536];
+    while (decoding) {
+        const std::size_t got = readSome(file, path, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        decoding = decoder.decode(std::string_view(buffer, got));
+    }
+    return wideFileText(decoder.finish(), encoding);
+}
+
+}  // namespace
+
+std::string readWholeFile(const std::string& path)
+{
+    std::uint64_t size = 0;
+    const FileDescriptor file = openToRead(path, size);
+    std::string bytes;
+    readRest(file, path, size, bytes);
     return bytes;
 }
 
 FileText readFileText(const std::string& path)
 {
-    std::string bytes = readWholeFile(path);
+    std::uint64_t size = 0;
+    const FileDescriptor file = openToRead(path, size);
+    // The first four bytes tell a wide file.
+    std::string bytes(4, '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const std::size_t got = readSome(file, path, bytes.data() + filled, bytes.size() - filled);
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes.resize(filled);
     try {
+        const FileEncoding encoding = detectFileEncoding(bytes);
+        if (encoding.isWide())
+            return readWideText(file, path, size, bytes, encoding);
+        readRest(file, path, size, bytes);
         return fileTextOf(std::move(bytes));
     } catch (const FileTextError& error) {
         fail(path, error.what());

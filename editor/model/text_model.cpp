@@ -2,6 +2,7 @@
 
 #include "editor/model/blanks.h"
 #include "editor/model/word_chars.h"
+#include "text/char_set.h"
 #include "text/char_set_conversion.h"
 #include "text/characters.h"
 
@@ -254,6 +255,12 @@ void TextModel::loadFile(FileText file)
     fileLineBreaks_ = breaks;
     fileEncoding_ = file.encoding;
     notifyTextChanged();
+}
+
+FileEncoding TextModel::writeBackEncoding() const
+{
+    constexpr std::size_t kDeclarationReach = 512;
+    return quillon::writeBackEncoding(fileEncoding_, declaredEncoding(leadingText(lines_, kDeclarationReach)));
 }
 
 void TextModel::loadText(std::string bytes)

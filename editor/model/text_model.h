@@ -76,6 +76,9 @@ public:
     // How that file laid out its characters; bytes as they stand for a text
     // not read from a file.
     const FileEncoding& fileEncoding() const { return fileEncoding_; }
+    // How the text is written back now: the encoding its declaration names,
+    // or the file's (see writeBackEncoding).
+    FileEncoding writeBackEncoding() const;
     // Replaces the whole text as one undoable step (Format, Config, Add).
     void replaceText(std::string bytes);
     void replaceLines(const LineList& lines);

@@ -86,6 +86,37 @@ TEST(WideText, DecodesAndEncodesBackByteForByte)
     }
 }
 
+// A file is decoded as it is read, piece by piece: a unit or a surrogate
+// pair split between pieces decodes as it does whole, problems included.
+TEST(WideText, DecodesTheSameInPiecesOfAnySize)
+{
+    const std::string cases[][2] = {
+        {"UTF-16LE", utf16le(u"aé😀中😁z")},
+        {"UTF-16BE", utf16be(u"😀😀x")},
+        {"UTF-32BE", utf32be(U"a😀é")},
+        {"UTF-16LE", utf16le(u"abÜ00") },   // a low surrogate alone
+        {"UTF-16LE", utf16le(u"abØ00") },   // a high surrogate at the end
+        {"UTF-16LE", utf16le(u"abØ00x") },  // a high surrogate before another unit
+        {"UTF-16BE", utf16be(u"ab") + "c"},     // cut short
+        {"UTF-32LE", utf32le(U"a0000")},
+    };
+    for (const auto& [name, units] : cases) {
+        const ByteForm form = name == "UTF-16LE" ? ByteForm::utf16le
+                              : name == "UTF-16BE" ? ByteForm::utf16be
+                              : name == "UTF-32BE" ? ByteForm::utf32be
+                                                   : ByteForm::utf32le;
+        const WideDecoding whole = decodeWideText(units, form);
+        for (std::size_t piece = 1; piece <= 9; ++piece) {
+            WideDecoder decoder(form);
+            for (std::size_t at = 0; at < units.size(); at += piece)
+                decoder.decode(std::string_view(units).substr(at, piece));
+            const WideDecoding pieces = decoder.finish();
+            EXPECT_EQ(pieces.text, whole.text) << name << " in pieces of " << piece;
+            EXPECT_EQ(pieces.problem, whole.problem) << name << " in pieces of " << piece;
+        }
+    }
+}
+
 TEST(WideText, BytesThatAreNotUtf8CannotBeEncoded)
 {
     std::string out;
