@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,8 @@ struct EditCase {
     std::function<void(TextModel&)> edit;
     std::string written;  // the text as Save writes it after the edit
 };
+
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
 
 class MixedBreaksEditTest : public testing::TestWithParam<EditCase> {
 protected:
