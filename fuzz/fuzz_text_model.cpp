@@ -305,7 +305,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
         model.loadText(std::move(bytes));
     checkModel(model, mirror, "loadText");
-    const std::string loadedBreaks = ownBreaksOf(model.lines());
+    const std::string loadedBreaks = ownBreaksOf(withFirstLine(model.lines()));
     const std::vector<std::string> loaded = linesOf(model.lines());
     FUZZ_CHECK(model.lines() == LineList::fromText(editorTextFromBytes(std::string(text))), "loadText");
     FUZZ_CHECK(!model.history().canUndo(), "loading empties the undo history");
@@ -401,7 +401,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkWrapLayout(model, wrap, "the last operation");
     if (undoable) {
         const std::vector<std::string> edited = linesOf(model.lines());
-        const std::string editedBreaks = ownBreaksOf(model.lines());
+        const std::string editedBreaks = ownBreaksOf(withFirstLine(model.lines()));
         int undone = 0;
         while (model.history().canUndo()) {
             model.undo();
@@ -410,20 +410,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         checkSameLines(withFirstLine(model.lines()), withFirstLine(loaded),
                        "undoing every step gives back the loaded text");
-        if (!loaded.empty()) {
-            FUZZ_CHECK(ownBreaksOf(model.lines()) == loadedBreaks,
-                       "undoing every step gives back each line's own break");
-        }
+        FUZZ_CHECK(ownBreaksOf(withFirstLine(model.lines())) == loadedBreaks,
+                   "undoing every step gives back each line's own break");
         for (int i = 0; i < undone; ++i) {
             model.redo();
             checkModel(model, mirror, "redo all", fullCheckDue(model, i));
         }
         checkSameLines(withFirstLine(model.lines()), withFirstLine(edited),
                        "redoing every step gives back the edited text");
-        if (!edited.empty()) {
-            FUZZ_CHECK(ownBreaksOf(model.lines()) == editedBreaks,
-                       "redoing every step gives back each line's own break");
-        }
+        FUZZ_CHECK(ownBreaksOf(withFirstLine(model.lines())) == editedBreaks,
+                   "redoing every step gives back each line's own break");
     }
     model.removeObserver(&mirror);
     return 0;
