@@ -1,12 +1,18 @@
 #include "app/command_line.h"
 
 #include "app/product.h"
+#include "platform/local_file_name.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <unistd.h>
 
 namespace quillon {
 
@@ -35,10 +41,20 @@ QString helpText(const QCommandLineParser& parser, const QString& program)
     return QStringLiteral("Usage: %1 [options] [file]").arg(program) + text.mid(firstBreak < 0 ? text.size() : firstBreak);
 }
 
+// The current folder's name, its bytes kept as fileNameOfBytes keeps them
+// (Qt's own current path shows a byte that is not UTF-8 as U+FFFD).
+QString currentFolder()
+{
+    const std::unique_ptr<char, void (*)(void*)> folder(::getcwd(nullptr, 0), std::free);
+    return folder ? fileNameOfBytes(QByteArray(folder.get())) : QDir::currentPath();
+}
+
 QString absolutePath(const QString& path)
 {
     // An empty name stays empty, so Open reports it like any missing file.
-    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+    if (path.isEmpty())
+        return path;
+    return QDir::cleanPath(path.startsWith(QLatin1Char('/')) ? path : currentFolder() + QLatin1Char('/') + path);
 }
 
 }  // namespace
@@ -115,9 +131,11 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& descri
 
 CommandLine readCommandLine(int argc, char* argv[], const QString& description)
 {
+    // The arguments keep their bytes, so a file named in bytes that are not
+    // UTF-8 is the file opened.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << fileNameOfBytes(QByteArray(argv[i]));
     CommandLine commandLine = parseCommandLine(arguments, description);
     std::fputs(commandLine.standardOutput.toLocal8Bit().constData(), stdout);
     std::fputs(commandLine.standardError.toLocal8Bit().constData(), stderr);

@@ -4,14 +4,15 @@
 #include "dialogs/tfrm_config.h"
 #include "editor/model/file_reader.h"
 #include "editor/view/tadv_memo.h"
+#include "platform/local_file_name.h"
 #include "platform/platform.h"
 #include "text/char_set.h"
 #include "xmldoc/xml_document.h"
+#include "xmldoc/xml_errors.h"
 #include "xmldoc/xml_formatter.h"
 #include "xmldoc/xml_text_decoder.h"
 #include "xmldoc/xml_validation.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -25,9 +26,15 @@ namespace {
 const FileDialogSpec kOpenDialog{QStringLiteral("XML Files"), QStringLiteral("*.XML *.xml")};
 const FileDialogSpec kSaveDialog{QStringLiteral("XML File (*.XML)"), QStringLiteral("*.XML")};
 
-std::string localPath(const QString& path)
+// The system's bytes of a chosen name; a name whose bytes cannot be told
+// fails as saving that file fails.
+std::string pathToSave(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    try {
+        return localFileBytes(path);
+    } catch (const FileNameError& error) {
+        throw EXMLDocError("Cannot save file \"" + path.toStdString() + "\": " + error.what());
+    }
 }
 
 // The editor's lines, each followed by CR LF, as Unicode: decoded by the
@@ -138,35 +145,37 @@ void DocumentCommands::open()
     openFile(*chosen);
 }
 
+// The file is read, and refused when its bytes could not come back
+// unchanged, before the current file changes: a file that cannot be opened
+// leaves the editor and the document's name as they were.
 void DocumentCommands::openFile(const QString& path)
 {
-    // The file is read before the current file changes, so a file that
-    // cannot be opened leaves the document's name as it was.
-    std::string bytes = readWholeFile(localPath(path));
-    context_.editor.model().loadFile(std::move(bytes));
+    const std::string local = context_.editor.loadFromFile(path);
     document_.setActive(false);
     handEditorTextToDocument();
-    context_.state.fileRead(path.toStdString());
+    context_.state.fileRead(local);
     document_.setActive(true);
     context_.state.opened();
 }
 
 // The text is parsed first, and only a text that parses is written: as it
-// stands in the editor, in the line breaks of the file it came from.
-void DocumentCommands::saveDocumentTo(const QString& path)
+// stands in the editor, in the line breaks of the file it came from, and in
+// the encoding its declaration names (the file's own when it names none).
+void DocumentCommands::saveDocumentTo(const std::string& path)
 {
     handEditorTextToDocument();
     activateDocument();
-    document_.saveToFile(localPath(path), context_.editor.model().fileLineBreaks());
+    const TextModel& model = context_.editor.model();
+    document_.saveToFile(path, model.fileLineBreaks(), model.writeBackEncoding());
 }
 
 void DocumentCommands::save()
 {
     BusyCursor busy(context_.platform);
-    const QString path = QString::fromStdString(context_.state.currentFile());
+    const std::string path = context_.state.currentFile();
     saveDocumentTo(path);
     busy.restore();
-    context_.state.saved(path.toStdString());
+    context_.state.saved(path);
 }
 
 void DocumentCommands::saveAs()
@@ -174,11 +183,11 @@ void DocumentCommands::saveAs()
     const std::optional<QString> chosen = context_.platform.saveFileName(&context_.window, kSaveDialog);
     if (!chosen)
         return;
-    const QString path = withDefaultExtension(*chosen);
+    const std::string path = pathToSave(withDefaultExtension(*chosen));
     BusyCursor busy(context_.platform);
     saveDocumentTo(path);
     busy.restore();
-    context_.state.saved(path.toStdString());
+    context_.state.saved(path);
 }
 
 // --- Configuration --------------------------------------------------------------

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace quillon {
 
 class TfrmConfig;
@@ -34,7 +36,7 @@ private:
     void handEditorTextToDocument();
     void activateDocument();
     void putDocumentIntoEditor();
-    void saveDocumentTo(const QString& path);
+    void saveDocumentTo(const std::string& path);
 
     CommandContext context_;
     TXMLDocument& document_;

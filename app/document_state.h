@@ -16,7 +16,8 @@ public:
     // Called after every change of what the caption or the status line shows.
     void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
-    // The current file's path in UTF-8; empty while the document has no file.
+    // The current file's path as the system's bytes (UTF-8 unless the name
+    // holds bytes that are not); empty while the document has no file.
     const std::string& currentFile() const { return currentFile_; }
     bool modified() const { return modified_; }
     // "Quillon", then " - " and the current file when there is one, with

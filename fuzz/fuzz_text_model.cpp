@@ -3,7 +3,10 @@
 // that hold for every input. Texts without a declaration are UTF-8 documents,
 // so random bytes give well-formed characters and stray bytes side by side;
 // typed and pasted characters of every length come in as well, and no edit
-// may split a character.
+// may split a character. A text the editor takes as a file's is loaded as
+// Open loads it, so the breaks its lines keep of their own go through the
+// edits too, and Undo must give every one back; a UTF-16 or UTF-32 file's
+// characters must encode back to its very bytes.
 //
 // Input: the text to load, then optionally "@@OPS@@" and the bytes that choose
 // the operations; without the marker the text's own bytes choose them too.
@@ -14,7 +17,10 @@
 #include "editor/model/wrap_layout.h"
 #include "text/char_set_conversion.h"
 #include "text/characters.h"
+#include "text/east_asian_width.h"
+#include "text/file_text.h"
 #include "text/line_cells.h"
+#include "text/wide_text.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/line_list_checks.h"
@@ -54,6 +60,38 @@ LineList withFirstLine(const LineList& lines)
     if (copy.empty())
         copy.appendLine("");
     return copy;
+}
+
+// Each line's own break as a character: '.' for the usual one.
+std::string ownBreaksOf(const LineList& lines)
+{
+    std::string breaks;
+    for (int i = 0; i < lines.size(); ++i) {
+        const std::optional<LineBreakKind> kind = lines.ownBreak(i);
+        breaks += kind ? static_cast<char>('0' + static_cast<int>(*kind)) : '.';
+    }
+    return breaks;
+}
+
+// What the editor takes from the bytes of a file, if it takes them: a wide
+// file's characters encode back to its bytes, mark and all. Nothing for a
+// file it refuses, or a wide one (whose lines are not the bytes').
+std::optional<FileText> takenAsFile(const std::string& bytes)
+{
+    FileText file;
+    try {
+        file = fileTextOf(bytes);
+    } catch (const FileTextError&) {
+        return std::nullopt;
+    }
+    FUZZ_CHECK(file.text.find('\0') == std::string::npos, "a file's text holds no NUL");
+    if (!file.encoding.isWide())
+        return file;
+    std::string again(file.encoding.byteOrderMark ? file.encoding.byteOrderMarkBytes() : std::string_view());
+    std::string units;
+    FUZZ_CHECK(WideEncoder(file.encoding.form).encode(file.text, units), "a decoded text is UTF-8");
+    FUZZ_CHECK(again + units == bytes, "a wide file's characters encode back to its bytes");
+    return std::nullopt;
 }
 
 // Mirrors the model's lines through its change notifications alone, as the
@@ -259,8 +297,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // in the editor while Word Wrap is on.
     WrapLayout wrap(model);
     wrap.setWidth(1 + static_cast<int>(text.size() % 37));
-    model.loadText(std::move(bytes));
+    std::optional<FileText> taken = takenAsFile(bytes);
+    if (taken)
+        model.loadFile(std::move(*taken));
+    else
+        model.loadText(std::move(bytes));
     checkModel(model, mirror, "loadText");
+    const std::string loadedBreaks = ownBreaksOf(withFirstLine(model.lines()));
     const std::vector<std::string> loaded = linesOf(model.lines());
     FUZZ_CHECK(model.lines() == LineList::fromText(editorTextFromBytes(std::string(text))), "loadText");
     FUZZ_CHECK(!model.history().canUndo(), "loading empties the undo history");
@@ -356,6 +399,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkWrapLayout(model, wrap, "the last operation");
     if (undoable) {
         const std::vector<std::string> edited = linesOf(model.lines());
+        const std::string editedBreaks = ownBreaksOf(withFirstLine(model.lines()));
         int undone = 0;
         while (model.history().canUndo()) {
             model.undo();
@@ -364,12 +408,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         checkSameLines(withFirstLine(model.lines()), withFirstLine(loaded),
                        "undoing every step gives back the loaded text");
+        FUZZ_CHECK(ownBreaksOf(withFirstLine(model.lines())) == loadedBreaks,
+                   "undoing every step gives back each line's own break");
         for (int i = 0; i < undone; ++i) {
             model.redo();
             checkModel(model, mirror, "redo all", fullCheckDue(model, i));
         }
         checkSameLines(withFirstLine(model.lines()), withFirstLine(edited),
                        "redoing every step gives back the edited text");
+        FUZZ_CHECK(ownBreaksOf(withFirstLine(model.lines())) == editedBreaks,
+                   "redoing every step gives back each line's own break");
     }
     model.removeObserver(&mirror);
     return 0;

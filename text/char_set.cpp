@@ -1,5 +1,7 @@
 #include "text/char_set.h"
 
+#include "text/file_encoding.h"
+
 #include <cstddef>
 
 namespace quillon {
@@ -32,7 +34,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 }
 
 // The encoding named by the declaration's pseudo-attribute, or nothing.
-std::string_view declaredEncoding(std::string_view declaration)
+std::string_view encodingAttribute(std::string_view declaration)
 {
     constexpr std::string_view kName = "encoding";
     for (std::size_t at = declaration.find(kName); at != std::string_view::npos;
@@ -61,12 +63,12 @@ std::string_view declaredEncoding(std::string_view declaration)
 
 }  // namespace
 
-std::string_view declaredEncodingName(std::string_view firstLine)
+std::string_view declaredEncoding(std::string_view text)
 {
-    const std::string_view head = firstLine.substr(0, kDeclarationWindow);
+    const std::string_view head = text.substr(0, kDeclarationWindow);
     if (!head.starts_with("<?xml") || head.size() < 6 || !isXmlSpace(head[5]))
         return {};
-    return declaredEncoding(head.substr(0, head.find("?>")));
+    return encodingAttribute(head.substr(0, head.find("?>")));
 }
 
 CharSet documentCharSet(std::string_view firstLine)
@@ -77,12 +79,9 @@ CharSet documentCharSet(std::string_view firstLine)
     // reading they had stays.
     if (firstLine.starts_with("\xFF\xFE") || firstLine.starts_with("\xFE\xFF"))
         return CharSet::Windows1252;
-    const std::string_view head = firstLine.substr(0, kDeclarationWindow);
-    if (!head.starts_with("<?xml") || head.size() < 6 || !isXmlSpace(head[5]))
-        return CharSet::Utf8;
-    const std::string_view declaration = head.substr(0, head.find("?>"));
-    const std::string_view encoding = declaredEncoding(declaration);
-    if (encoding.empty() || equalsIgnoringCase(encoding, "UTF-8") || equalsIgnoringCase(encoding, "UTF8"))
+    const std::string_view encoding = declaredEncoding(firstLine);
+    if (encoding.empty() || equalsIgnoringCase(encoding, "UTF-8") || equalsIgnoringCase(encoding, "UTF8") ||
+        wideEncodingNamed(encoding))
         return CharSet::Utf8;
     return CharSet::Windows1252;
 }

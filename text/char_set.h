@@ -15,11 +15,13 @@ enum class CharSet { Windows1252, Utf8 };
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // The set of a document, from its first line alone: only the start of the line
-// is read, so asking costs nothing even for a huge single-line document.
+// is read, so asking costs nothing even for a huge single-line document. A
+// declared UTF-16 or UTF-32 is UTF-8 here: the editor holds such a document's
+// characters in UTF-8, and never its wide bytes.
 CharSet documentCharSet(std::string_view firstLine);
 
-// The encoding the first line's declaration names, as written; empty when
-// it names none.
-std::string_view declaredEncodingName(std::string_view firstLine);
+// The encoding that the XML declaration at the start of a text names, read
+// from the text's first few hundred bytes; empty when it names none.
+std::string_view declaredEncoding(std::string_view text);
 
 }  // namespace quillon

@@ -1,7 +1,9 @@
 #pragma once
 // How a file ends its lines, so that it is written back the way it came: the
-// kind of its first line break and whether its last line ends with one.
+// kind of its first line break, which every line takes unless it keeps one
+// of its own (see LineList), and whether its last line ends with one.
 
+#include "text/line_break_kind.h"
 #include "text/line_list.h"
 
 #include <string_view>
@@ -9,29 +11,33 @@
 namespace quillon {
 
 struct LineBreaks {
-    enum class Kind { lf, crLf, cr };
+    using Kind = LineBreakKind;
     Kind kind = Kind::lf;
     bool finalBreak = true;
 
-    // The breaks of a file's text, which ends at its first NUL byte: the kind
-    // of the first break (LF for a text without one) and whether the text
-    // ends with a break.
-    static LineBreaks of(std::string_view bytes);
+    // The breaks of a file's text: the kind of the first break (LF for a
+    // text without one) and whether the text ends with a break.
+    static LineBreaks of(std::string_view text);
 
-    std::string_view text() const;
+    std::string_view text() const { return lineBreakText(kind); }
     friend bool operator==(const LineBreaks&, const LineBreaks&) = default;
 };
 
-// Calls `write` with the pieces of the lines joined by the breaks, in order,
-// without joining them in memory; stops at the first piece it refuses.
+// Calls `write` with the pieces of the lines joined by their breaks (a
+// line's own, else `breaks.kind`), in order, without joining them in memory;
+// stops at the first piece it refuses.
 template <typename Write>
 bool writeLines(const LineList& lines, const LineBreaks& breaks, Write&& write)
 {
-    const std::string_view lineEnd = breaks.text();
+    const std::string_view usual = breaks.text();
+    const bool ownBreaks = lines.hasOwnBreaks();
     for (int i = 0; i < lines.size(); ++i) {
         if (!write(lines[i]))
             return false;
-        if ((i + 1 < lines.size() || breaks.finalBreak) && !write(lineEnd))
+        if (i + 1 == lines.size() && !breaks.finalBreak)
+            break;
+        const std::string_view lineEnd = ownBreaks ? lineBreakText(lines.ownBreak(i).value_or(breaks.kind)) : usual;
+        if (!write(lineEnd))
             return false;
     }
     return true;

@@ -110,7 +110,8 @@ void LineList::Line::erase(std::size_t column, std::size_t count)
 // --- Shared data ------------------------------------------------------------
 
 LineList::Data::Data(const Data& other)
-    : blocks(other.blocks), blockBytes(other.blockBytes), borrowedBytes(other.borrowedBytes)
+    : blocks(other.blocks), ownBreaks(other.ownBreaks), blockBytes(other.blockBytes),
+      borrowedBytes(other.borrowedBytes)
 {
     lines.reserve(other.lines.size());
     for (const Line& line : other.lines)
@@ -185,8 +186,9 @@ LineList::Data& LineList::mutableData()
 
 namespace {
 
-// Calls onLine(begin, end) for each line of a text, split at CR LF, a lone CR
-// and a lone LF; a break at the very end adds no empty line. LF is found with
+// Calls onLine(begin, end, next) for each line of a text, split at CR LF, a
+// lone CR and a lone LF, its break running from end to next (none for a last
+// line without one); a break at the very end adds no empty line. LF is found with
 // memchr and CR looked for only where one can still occur, so a text without
 // CR costs one fast scan.
 template <typename OnLine>
@@ -206,9 +208,18 @@ void forEachLine(const char* begin, const char* end, OnLine&& onLine)
             if (next < end && *next == '\n')
                 ++next;
         }
-        onLine(lineStart, lineEnd);
+        onLine(lineStart, lineEnd, next);
         lineStart = next;
     }
+}
+
+// The kind of the break from end to next; nothing for no break.
+std::uint8_t breakCode(const char* end, const char* next)
+{
+    if (next == end)
+        return 0;
+    const LineBreakKind kind = next - end == 2 ? LineBreakKind::crLf : *end == '\n' ? LineBreakKind::lf : LineBreakKind::cr;
+    return static_cast<std::uint8_t>(1 + static_cast<int>(kind));
 }
 
 }  // namespace
@@ -217,25 +228,49 @@ LineList LineList::fromText(std::string text)
 {
     std::vector<std::string> blocks;
     blocks.push_back(std::move(text));
-    return fromTextBlocks(std::move(blocks));
+    return split(std::move(blocks), std::nullopt);
 }
 
 LineList LineList::fromTextBlocks(std::vector<std::string> blocks)
+{
+    return split(std::move(blocks), std::nullopt);
+}
+
+LineList LineList::fromFileText(std::string text, LineBreakKind usual)
+{
+    std::vector<std::string> blocks;
+    blocks.push_back(std::move(text));
+    return split(std::move(blocks), usual);
+}
+
+// With `usual`, a line whose break is another one keeps it; the store for
+// own breaks is made only when the first such line comes.
+LineList LineList::split(std::vector<std::string> blocks, std::optional<LineBreakKind> usual)
 {
     LineList list;
     Data& data = *list.data_;
     // Counted first, so the line handles take exactly the room they need.
     std::size_t count = 0;
     for (const std::string& text : blocks)
-        forEachLine(text.data(), text.data() + text.size(), [&count](const char*, const char*) { ++count; });
+        forEachLine(text.data(), text.data() + text.size(), [&count](const char*, const char*, const char*) { ++count; });
     data.lines.reserve(count);
+    const std::uint8_t usualCode = usual ? static_cast<std::uint8_t>(1 + static_cast<int>(*usual)) : 0;
     for (std::string& text : blocks) {
         if (text.empty())
             continue;
         auto block = std::make_shared<const std::string>(std::move(text));
-        forEachLine(block->data(), block->data() + block->size(), [&data](const char* begin, const char* end) {
-            data.lines.emplace_back(begin, checkedSize(end - begin));
-        });
+        forEachLine(block->data(), block->data() + block->size(),
+                    [&data, count, usualCode](const char* begin, const char* end, const char* next) {
+                        if (usualCode != 0) {
+                            const std::uint8_t code = breakCode(end, next);
+                            if (code != 0 && code != usualCode) {
+                                if (data.ownBreaks.empty())
+                                    data.ownBreaks.resize(count);
+                                data.ownBreaks[data.lines.size()] = code;
+                            }
+                        }
+                        data.lines.emplace_back(begin, checkedSize(end - begin));
+                    });
         data.borrowedBytes += block->size();
         data.adoptBlock(std::move(block));
     }
@@ -291,6 +326,8 @@ void LineList::insertLine(int index, std::string_view text)
 {
     Data& data = mutableData();
     data.lines.insert(data.lines.begin() + index, Line::owned(text));
+    if (!data.ownBreaks.empty())
+        data.ownBreaks.insert(data.ownBreaks.begin() + index, 0);
 }
 
 void LineList::insertLines(int index, const LineList& lines)
@@ -306,6 +343,14 @@ void LineList::insertLines(int index, const LineList& lines)
     Data& data = mutableData();
     data.lines.insert(data.lines.begin() + index, std::make_move_iterator(copies.begin()),
                       std::make_move_iterator(copies.end()));
+    if (!source->ownBreaks.empty() && data.ownBreaks.empty())
+        data.ownBreaks.resize(data.lines.size() - copies.size());
+    if (!data.ownBreaks.empty()) {
+        if (source->ownBreaks.empty())
+            data.ownBreaks.insert(data.ownBreaks.begin() + index, copies.size(), 0);
+        else
+            data.ownBreaks.insert(data.ownBreaks.begin() + index, source->ownBreaks.begin(), source->ownBreaks.end());
+    }
     for (const auto& block : source->blocks)
         data.adoptBlock(block);
     data.borrowedBytes += source->borrowedBytes;
@@ -319,6 +364,8 @@ void LineList::eraseLines(int first, int count)
     for (int i = first; i < first + count; ++i)
         data.forgetBorrowed(data.lines[i]);
     data.lines.erase(data.lines.begin() + first, data.lines.begin() + first + count);
+    if (!data.ownBreaks.empty())
+        data.ownBreaks.erase(data.ownBreaks.begin() + first, data.ownBreaks.begin() + first + count);
     data.compactIfWasteful();
 }
 
@@ -351,6 +398,47 @@ bool LineList::operator==(const LineList& other) const
             return false;
     }
     return true;
+}
+
+std::optional<LineBreakKind> LineList::ownBreak(int index) const
+{
+    if (data_->ownBreaks.empty() || data_->ownBreaks[index] == 0)
+        return std::nullopt;
+    return static_cast<LineBreakKind>(data_->ownBreaks[index] - 1);
+}
+
+void LineList::setOwnBreak(int index, std::optional<LineBreakKind> kind)
+{
+    const char code = kind ? static_cast<char>(1 + static_cast<int>(*kind)) : 0;
+    setOwnBreaks(index, std::string_view(&code, 1));
+}
+
+std::string LineList::ownBreaks(int first, int count) const
+{
+    if (data_->ownBreaks.empty() || count <= 0)
+        return {};
+    const auto begin = data_->ownBreaks.begin() + first;
+    return std::string(begin, begin + count);
+}
+
+void LineList::setOwnBreaks(int first, std::string_view breaks)
+{
+    breaks = breaks.substr(0, static_cast<std::size_t>(std::max(0, size() - first)));
+    const bool anyOwn = std::any_of(breaks.begin(), breaks.end(), [](char code) { return code != 0; });
+    if (!anyOwn && data_->ownBreaks.empty())
+        return;
+    Data& data = mutableData();
+    if (data.ownBreaks.empty())
+        data.ownBreaks.resize(data.lines.size());
+    std::copy(breaks.begin(), breaks.end(), data.ownBreaks.begin() + first);
+}
+
+std::string leadingText(const LineList& lines, std::size_t size)
+{
+    std::string head;
+    for (int i = 0; i < lines.size() && head.size() < size; ++i)
+        head.append(lines[i]).append("\r\n");
+    return head;
 }
 
 std::string editorTextFromBytes(std::string bytes)

@@ -4,9 +4,12 @@
 // Copies share everything until one of them changes, so the editor and the
 // XML text can hold the same large document without doubling it.
 
+#include "text/line_break_kind.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +33,9 @@ public:
     // are, so a large text assembled piece by piece is not copied again.
     static LineList fromTextBlocks(std::vector<std::string> blocks);
     static LineList fromLines(const std::vector<std::string_view>& lines);
+    // The lines of a file's text, which keep the breaks they had: each line
+    // whose break is not `usual` (the file's first) carries its own.
+    static LineList fromFileText(std::string text, LineBreakKind usual);
 
     int size() const { return static_cast<int>(data_->lines.size()); }
     bool empty() const { return data_->lines.empty(); }
@@ -48,7 +54,23 @@ public:
     void insertInLine(int index, int column, std::string_view text);
     void eraseInLine(int index, int column, int count);
 
+    // Compares the lines' bytes; their own breaks are not compared.
     bool operator==(const LineList& other) const;
+
+    // --- Breaks of their own ---------------------------------------------------
+    // A line's own break, kept for a text read from a file whose lines end in
+    // different breaks; nothing for a line that ends in the text's usual
+    // break, which is every line of any other text. Only a text with own
+    // breaks stores them (one byte a line), so an ordinary text pays nothing.
+    // They follow their lines as lines are inserted and erased; an inserted
+    // line has none.
+    bool hasOwnBreaks() const { return !data_->ownBreaks.empty(); }
+    std::optional<LineBreakKind> ownBreak(int index) const;
+    void setOwnBreak(int index, std::optional<LineBreakKind> kind);
+    // The own breaks of `count` lines from `first`, in a form setOwnBreaks
+    // takes back: empty when the text has none.
+    std::string ownBreaks(int first, int count) const;
+    void setOwnBreaks(int first, std::string_view breaks);
 
 private:
     // A line's bytes: borrowed from a shared block, or owned. Twelve bytes a
@@ -100,15 +122,22 @@ private:
 
         std::vector<Line> lines;
         std::vector<std::shared_ptr<const std::string>> blocks;
+        // Empty, or one per line: 0 for the usual break, else 1 + its kind.
+        std::vector<std::uint8_t> ownBreaks;
         std::size_t blockBytes = 0;     // bytes held by blocks
         std::size_t borrowedBytes = 0;  // bytes of lines that still point into them
     };
 
     // The data for a change: copied first while another list shares it.
     Data& mutableData();
+    static LineList split(std::vector<std::string> blocks, std::optional<LineBreakKind> usual);
 
     std::shared_ptr<Data> data_;
 };
+
+// The first lines joined by CR LF, as far as `size` bytes or a little past:
+// the start of a text, where its declaration stands.
+std::string leadingText(const LineList& lines, std::size_t size);
 
 // The editor's rule for text that enters it: a NUL byte ends the text. Tabs
 // are kept as they are.

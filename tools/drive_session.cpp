@@ -26,6 +26,7 @@ namespace quillon {
 void registerWindowCommands(DriveSession& session);
 void registerEditorCommands(DriveSession& session);
 void registerSearchPrintCommands(DriveSession& session);
+void registerFileFormCommands(DriveSession& session);
 
 namespace {
 
@@ -80,6 +81,7 @@ DriveSession::DriveSession(const std::optional<QString>& startUpFile) : platform
     registerWindowCommands(*this);
     registerEditorCommands(*this);
     registerSearchPrintCommands(*this);
+    registerFileFormCommands(*this);
     TForm1& main = form();
     if (startUpFile)
         main.openAfterStartUp(*startUpFile);

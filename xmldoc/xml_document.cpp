@@ -9,6 +9,7 @@
 #include "xmldoc/xml_declaration.h"
 #include "xmldoc/xml_parser.h"
 #include "xmldoc/xml_serializer.h"
+#include "text/wide_text.h"
 
 namespace quillon {
 
@@ -227,15 +228,22 @@ std::string TXMLDocument::textBytes()
     return text;
 }
 
-void TXMLDocument::saveToFile(const std::string& path, const LineBreaks& breaks)
+void TXMLDocument::saveToFile(const std::string& path, const LineBreaks& breaks, const FileEncoding& encoding)
 {
     requireActive();
     if (path.empty())
         throw EXMLDocError("No file name given");
     if (textMark_ == changeCount_) {
         // The text matches the document: it is written as it stands, in the
-        // file's own line breaks, without a reformatting by the serialiser.
-        writeFileSafely(path, [this, &breaks](const PieceWriter& write) { return writeLines(xml_, breaks, write); });
+        // file's own line breaks and encoding, without a reformatting by the
+        // serialiser.
+        if (const std::optional<int> line = encoding.isWide() ? firstLineNotUtf8(xml_) : std::nullopt) {
+            throw EXMLDocError("Cannot save file \"" + path + "\": line " + std::to_string(*line + 1) +
+                               " is not UTF-8, so it cannot be written in " + std::string(encoding.formName()));
+        }
+        writeFileSafely(path, [this, &breaks, &encoding](const PieceWriter& write) {
+            return writeEncodedLines(xml_, breaks, encoding, write);
+        });
     } else {
         xmlDocPtr doc = activeDoc();
         OutputEncoder encoder(declarationValue(doc, DeclarationField::encoding));

@@ -2,6 +2,7 @@
 // The XML document object: the XML text (8-bit lines) and, while active, the
 // document parsed from it, with libxml2 underneath.
 
+#include "text/file_encoding.h"
 #include "text/line_breaks.h"
 #include "text/line_list.h"
 #include "xmldoc/libxml_session.h"
@@ -91,9 +92,10 @@ public:
     // Writes the document safely over the file (see writeFileSafely). While
     // the XML text matches the document (nothing changed since it was parsed
     // or last read), the text is written as it stands, its lines joined by
-    // `breaks`; otherwise the document's serialisation in its declared
-    // encoding (UTF-8 when none).
-    void saveToFile(const std::string& path, const LineBreaks& breaks = {});
+    // `breaks` (each line's own break, if it has one), its bytes as they are
+    // or, for a wide `encoding`, its UTF-8 encoded in it; otherwise the
+    // document's serialisation in its declared encoding (UTF-8 when none).
+    void saveToFile(const std::string& path, const LineBreaks& breaks = {}, const FileEncoding& encoding = {});
 
     // Parses a Unicode text into the active document, replacing its content,
     // with the parse options of the last activation; the declared encoding is

@@ -5,6 +5,8 @@
 #include "xmldoc/external_refusal.h"
 #include "xmldoc/pruned_tree.h"
 #include "xmldoc/tree_edit.h"
+#include "text/char_set.h"
+#include "text/file_encoding.h"
 #include "text/utf8_text.h"
 #include "xmldoc/xml_declaration.h"
 #include "xmldoc/xml_types.h"
@@ -327,6 +329,21 @@ std::string headOfLines(const LineList& lines)
     return head;
 }
 
+// Lines never hold the bytes of UTF-16 or UTF-32: lines declaring such an
+// encoding hold the characters of a file read in it, in UTF-8 (the editor's
+// model), and are read as UTF-8 whatever the declaration names.
+struct LinesEncoding {
+    const char* name = nullptr;  // nothing: as the bytes and the declaration say
+    int options = 0;
+};
+
+LinesEncoding encodingOfLines(std::string_view head)
+{
+    if (wideEncodingNamed(declaredEncoding(head)))
+        return {"UTF-8", XML_PARSE_IGNORE_ENC};
+    return {};
+}
+
 SourceLine lineOfLines(const LineList& lines)
 {
     return [&lines](int line) {
@@ -341,7 +358,9 @@ ParseOutcome parseXmlLines(const LineList& lines, unsigned parseOptions)
     ParseRun run(parseOptions, lineOfLines(lines));
     LinesSource source(lines);
     SourceReader reader{&source, nullptr, nullptr};
-    return run.run(reader, nullptr, 0, headOfLines(lines));
+    const std::string head = headOfLines(lines);
+    const LinesEncoding encoding = encodingOfLines(head);
+    return run.run(reader, encoding.name, encoding.options, head);
 }
 
 StreamOutcome checkXmlLines(const LineList& lines, unsigned parseOptions)
@@ -349,7 +368,9 @@ StreamOutcome checkXmlLines(const LineList& lines, unsigned parseOptions)
     ParseRun run(parseOptions, lineOfLines(lines));
     LinesSource source(lines);
     SourceReader reader{&source, nullptr, nullptr};
-    return run.stream(reader, nullptr, 0, headOfLines(lines), nullptr);
+    const std::string head = headOfLines(lines);
+    const LinesEncoding encoding = encodingOfLines(head);
+    return run.stream(reader, encoding.name, encoding.options, head, nullptr);
 }
 
 ParseOutcome parseXmlUnicode(std::string_view utf8, unsigned parseOptions)

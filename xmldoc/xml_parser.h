@@ -24,7 +24,8 @@ struct ParseOutcome {
 
 // Parses the lines' bytes, each line followed by CR LF, fed to libxml2 as they
 // are read (the text is never joined). The encoding comes from a byte order
-// mark or the declaration. parseOptions is a set of TParseOption.
+// mark or the declaration; lines declaring UTF-16 or UTF-32 are read as the
+// UTF-8 they are. parseOptions is a set of TParseOption.
 //
 // In the resulting tree the XML declaration, when the text has one, is the
 // first top-level node (a processing instruction named xml); without

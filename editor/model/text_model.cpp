@@ -2,6 +2,7 @@
 
 #include "editor/model/blanks.h"
 #include "editor/model/word_chars.h"
+#include "text/char_set.h"
 #include "text/char_set_conversion.h"
 #include "text/characters.h"
 #include "text/line_cells.h"
@@ -88,7 +89,7 @@ TextPos TextModel::endOfText() const
 void TextModel::refreshCharSet()
 {
     charSet_ = lines_.empty() ? CharSet::Utf8 : documentCharSet(lines_[0]);
-    const std::string_view declared = lines_.empty() ? std::string_view() : declaredEncodingName(lines_[0]);
+    const std::string_view declared = lines_.empty() ? std::string_view() : declaredEncoding(lines_[0]);
     if (declared != declaredEncoding_) {
         declaredEncoding_ = declared;
         stored_.reset();
@@ -188,7 +189,10 @@ void TextModel::fillLineTo(TextPos pos)
     notifyLines(pos.line, 1, 1);
 }
 
-TextPos TextModel::insertRaw(TextPos at, std::string_view text)
+// A line split in two gives its first part the usual break and its own
+// break to the last part, where the line's end now is; a removal that joins
+// lines keeps the break of the lowest.
+TextPos TextModel::insertRaw(TextPos at, std::string_view text, std::string_view breaks)
 {
     ensureFirstLine();
     if (text.empty())
@@ -207,7 +211,13 @@ TextPos TextModel::insertRaw(TextPos at, std::string_view text)
     const int endColumn = static_cast<int>(pieces[last].size());
     pieces.insertInLine(last, endColumn, tail);
     pieces.eraseLines(0, 1);
+    const std::optional<LineBreakKind> ownBreak = lines_.ownBreak(at.line);
     lines_.insertLines(at.line + 1, pieces);
+    if (lines_.hasOwnBreaks() || !breaks.empty()) {
+        const bool given = breaks.size() == static_cast<std::size_t>(pieces.size());
+        lines_.setOwnBreaks(at.line, given ? std::string(breaks) : std::string(pieces.size(), '\0'));
+        lines_.setOwnBreak(at.line + pieces.size(), ownBreak);
+    }
     notifyLines(at.line, 1, pieces.size() + 1);
     return {at.line + pieces.size(), endColumn};
 }
@@ -224,6 +234,7 @@ void TextModel::eraseRaw(TextRange range)
         return;
     }
     const std::string tail(lines_[to.line].substr(to.column));
+    lines_.setOwnBreak(from.line, lines_.ownBreak(to.line));
     lines_.eraseInLine(from.line, from.column, lineLength(from.line) - from.column);
     lines_.insertInLine(from.line, from.column, tail);
     lines_.eraseLines(from.line + 1, to.line - from.line);
@@ -270,16 +281,26 @@ void TextModel::assignLines(LineList lines)
     preferredCell_ = -1;
 }
 
-void TextModel::loadFile(std::string bytes)
+void TextModel::loadFile(FileText file)
 {
-    const LineBreaks breaks = LineBreaks::of(bytes);
-    loadText(std::move(bytes));
+    const LineBreaks breaks = LineBreaks::of(file.text);
+    history_.clear();
+    assignLines(LineList::fromFileText(editorTextFromBytes(std::move(file.text)), breaks.kind));
     fileLineBreaks_ = breaks;
+    fileEncoding_ = file.encoding;
+    notifyTextChanged();
+}
+
+FileEncoding TextModel::writeBackEncoding() const
+{
+    constexpr std::size_t kDeclarationReach = 512;
+    return quillon::writeBackEncoding(fileEncoding_, declaredEncoding(leadingText(lines_, kDeclarationReach)));
 }
 
 void TextModel::loadText(std::string bytes)
 {
     fileLineBreaks_ = {};
+    fileEncoding_ = {};
     history_.clear();
     assignLines(LineList::fromText(editorTextFromBytes(std::move(bytes))));
     notifyTextChanged();
@@ -328,7 +349,8 @@ void TextModel::removeSelectionRecorded()
     const TextRange range{clamp(selection_.start), clamp(selection_.end)};
     if (range.empty())
         return;
-    UndoStep step = UndoStep::deletedBlock(caret_, range, rangeText(range));
+    UndoStep step = UndoStep::deletedBlock(caret_, range, rangeText(range),
+                                           lines_.ownBreaks(range.start.line, range.end.line - range.start.line));
     eraseRaw(range);
     setSelectionInternal({range.start, range.start});
     setCaretInternal(range.start);
@@ -423,6 +445,8 @@ void TextModel::splitLineForEnter()
     trim.trailing = std::string(movedPart.substr(leading + moved.size()));
     lines_.eraseInLine(before.line, before.column, static_cast<int>(movedPart.size()));
     lines_.insertLine(before.line + 1, indentText + moved);
+    lines_.setOwnBreak(before.line + 1, lines_.ownBreak(before.line));
+    lines_.setOwnBreak(before.line, std::nullopt);
     notifyLines(before.line, 1, 2);
     const TextPos after{before.line + 1, static_cast<int>(indentText.size())};
     setSelectionInternal({after, after});
@@ -483,7 +507,8 @@ void TextModel::pressShiftTab()
 
 void TextModel::deleteChars(bool backspace, TextPos from, TextPos to)
 {
-    UndoStep step = UndoStep::deletedChars(caret_, from, rangeText({from, to}), backspace);
+    UndoStep step = UndoStep::deletedChars(caret_, from, rangeText({from, to}), backspace,
+                                           lines_.ownBreaks(from.line, to.line - from.line));
     eraseRaw({from, to});
     setSelectionInternal({from, from});
     setCaretInternal(from);
@@ -593,6 +618,7 @@ void TextModel::deleteLine()
     const TextPos caretBefore = caret_;
     const int column = characterColumn(caret_);
     std::string removed(lines_[index]);
+    const std::string removedBreak = lines_.ownBreaks(index, 1);
     const bool emptiedOnly = lineCount() == 1;
     TextPos caret = caret_;
     if (emptiedOnly) {
@@ -613,7 +639,7 @@ void TextModel::deleteLine()
     caret.column = std::min(caret.column, lineLength(caret.line));
     setSelectionInternal({caret, caret});
     setCaretInternal(caret);
-    UndoStep step = UndoStep::deletedLine(caretBefore, caret, index, std::move(removed), emptiedOnly);
+    UndoStep step = UndoStep::deletedLine(caretBefore, caret, index, std::move(removed), emptiedOnly, removedBreak);
     history_.record(std::move(step));
     notifyTextChanged();
 }

@@ -4,6 +4,8 @@
 // window system; views and the document state learn of changes through
 // TextModelObserver, called synchronously inside each operation.
 
+#include "text/file_encoding.h"
+#include "text/file_text.h"
 #include "text/line_breaks.h"
 #include "text/line_list.h"
 #include "editor/model/text_position.h"
@@ -74,12 +76,20 @@ public:
     // Replaces the whole text and empties the undo history (New). NUL ends
     // the text; tabs are kept.
     void loadText(std::string bytes);
-    // The same for the bytes of a file (Open, a dropped file), whose line
-    // breaks are remembered for writing the text back.
-    void loadFile(std::string bytes);
-    // How the file the text was read from ends its lines; LF with a final
-    // break for a text that was not read from a file.
+    // The same for the text of a file (Open, a dropped file), whose line
+    // breaks, each line's own among them, and encoding are remembered for
+    // writing the text back.
+    void loadFile(FileText file);
+    // How the file the text was read from ends its lines (the usual break;
+    // a line's own is in lines()); LF with a final break for a text that was
+    // not read from a file.
     const LineBreaks& fileLineBreaks() const { return fileLineBreaks_; }
+    // How that file laid out its characters; bytes as they stand for a text
+    // not read from a file.
+    const FileEncoding& fileEncoding() const { return fileEncoding_; }
+    // How the text is written back now: the encoding its declaration names,
+    // or the file's (see writeBackEncoding).
+    FileEncoding writeBackEncoding() const;
     // Replaces the whole text as one undoable step (Format, Config, Add).
     void replaceText(std::string bytes);
     void replaceLines(const LineList& lines);
@@ -151,7 +161,10 @@ private:
     bool endsWithAt(TextPos at, std::string_view character) const;
     void ensureFirstLine();
     void fillLineTo(TextPos pos);
-    TextPos insertRaw(TextPos at, std::string_view text);
+    // Inserts text, whose line breaks end the lines it splits off in the
+    // usual break, or in `breaks` (own breaks as LineList gives them, one per
+    // line break of the text) to put back what a removal took.
+    TextPos insertRaw(TextPos at, std::string_view text, std::string_view breaks = {});
     void eraseRaw(TextRange range);
     void assignLines(LineList lines);
     void removeSelectionRecorded();
@@ -185,6 +198,7 @@ private:
     bool overwrite_ = false;
     UndoHistory history_;
     LineBreaks fileLineBreaks_;
+    FileEncoding fileEncoding_;
     // Counts every change of the lines, so Undo and Redo can tell whether
     // they changed the text.
     unsigned long lineChanges_ = 0;

@@ -168,7 +168,7 @@ void TextModel::runUndo(const UndoStep& step)
         undoOverwritten(step);
         break;
     case UndoKind::DeletedChars:
-        insertRaw(clamp(step.after), step.text);
+        insertRaw(clamp(step.after), step.text, step.breaks);
         break;
     case UndoKind::DeletedLine:
         if (step.lineEmptiedOnly && !lines_.empty()) {
@@ -177,12 +177,13 @@ void TextModel::runUndo(const UndoStep& step)
         } else {
             const int index = std::min(step.lineIndex, lineCount());
             lines_.insertLine(index, step.text);
+            lines_.setOwnBreaks(index, step.breaks);
             notifyLines(index, 0, 1);
         }
         break;
     case UndoKind::DeletedBlock: {
         const TextPos start = clamp(step.block.start);
-        const TextPos end = insertRaw(start, step.text);
+        const TextPos end = insertRaw(start, step.text, step.breaks);
         setSelectionInternal({start, end});
         for (TextModelObserver* observer : observers_)
             observer->focusRequested();

@@ -1,5 +1,7 @@
 #include "editor/model/undo_history.h"
 
+#include <algorithm>
+
 namespace quillon {
 
 UndoStep UndoStep::typed(TextPos before, TextPos after, std::string text, std::vector<EnterTrim> enterTrims)
@@ -22,9 +24,11 @@ UndoStep UndoStep::overwritten(TextPos before, TextPos after, std::string text, 
 }
 
 // A removed line break is recorded as one CR.
-UndoStep UndoStep::deletedChars(TextPos before, TextPos after, std::string_view text, bool byBackspace)
+UndoStep UndoStep::deletedChars(TextPos before, TextPos after, std::string_view text, bool byBackspace,
+                                std::string breaks)
 {
     UndoStep step;
+    step.breaks = std::move(breaks);
     step.kind = UndoKind::DeletedChars;
     step.before = before;
     step.after = after;
@@ -38,9 +42,11 @@ UndoStep UndoStep::deletedChars(TextPos before, TextPos after, std::string_view 
     return step;
 }
 
-UndoStep UndoStep::deletedLine(TextPos before, TextPos after, int lineIndex, std::string text, bool emptiedOnly)
+UndoStep UndoStep::deletedLine(TextPos before, TextPos after, int lineIndex, std::string text, bool emptiedOnly,
+                               std::string breaks)
 {
     UndoStep step;
+    step.breaks = std::move(breaks);
     step.kind = UndoKind::DeletedLine;
     step.before = before;
     step.after = after;
@@ -50,9 +56,10 @@ UndoStep UndoStep::deletedLine(TextPos before, TextPos after, int lineIndex, std
     return step;
 }
 
-UndoStep UndoStep::deletedBlock(TextPos before, TextRange block, std::string text)
+UndoStep UndoStep::deletedBlock(TextPos before, TextRange block, std::string text, std::string breaks)
 {
     UndoStep step;
+    step.breaks = std::move(breaks);
     step.kind = UndoKind::DeletedBlock;
     step.before = before;
     step.after = block.start;
@@ -78,6 +85,26 @@ UndoStep UndoStep::wholeText(TextPos before, TextPos after, LineList oldLines, L
     step.newLines = std::make_shared<const LineList>(std::move(newLines));
     return step;
 }
+
+namespace {
+
+// Own breaks of a DeletedChars step's text, one for each of its CRs.
+std::string breaksOf(const UndoStep& step)
+{
+    if (!step.breaks.empty())
+        return step.breaks;
+    return std::string(static_cast<std::size_t>(std::count(step.text.begin(), step.text.end(), '\r')), '\0');
+}
+
+// Two removals by the same key become one, their own breaks in text order.
+void mergeBreaks(UndoStep& newest, const UndoStep& step)
+{
+    if (newest.breaks.empty() && step.breaks.empty())
+        return;
+    newest.breaks = step.byBackspace ? breaksOf(step) + breaksOf(newest) : breaksOf(newest) + breaksOf(step);
+}
+
+}  // namespace
 
 void UndoHistory::record(UndoStep step)
 {
@@ -111,6 +138,7 @@ bool UndoHistory::tryMerge(const UndoStep& step)
     if (step.kind == UndoKind::DeletedChars && step.byBackspace == newest.byBackspace) {
         // Backspace removes text in front of what it removed before, Del
         // removes text after it: keep the text in its former order.
+        mergeBreaks(newest, step);
         if (step.byBackspace)
             newest.text.insert(0, step.text);
         else

@@ -46,14 +46,21 @@ struct UndoStep {
     bool lineEmptiedOnly = false;  // DeletedLine: the only line was emptied, not removed
     std::shared_ptr<const LineList> oldLines;  // WholeText
     std::shared_ptr<const LineList> newLines;  // WholeText
+    // DeletedChars, DeletedBlock, DeletedLine: the own breaks of the lines
+    // whose breaks the removal took (LineList::ownBreaks), one for each line
+    // break of `text` (the removed line's for DeletedLine); empty when the
+    // text had none.
+    std::string breaks;
 
     // One named constructor for each kind, so a step is always complete.
     static UndoStep typed(TextPos before, TextPos after, std::string text, std::vector<EnterTrim> enterTrims = {});
     static UndoStep overwritten(TextPos before, TextPos after, std::string text, std::string replaced);
     // `text` as the removed range reads, lines joined by CR LF.
-    static UndoStep deletedChars(TextPos before, TextPos after, std::string_view text, bool byBackspace);
-    static UndoStep deletedLine(TextPos before, TextPos after, int lineIndex, std::string text, bool emptiedOnly);
-    static UndoStep deletedBlock(TextPos before, TextRange block, std::string text);
+    static UndoStep deletedChars(TextPos before, TextPos after, std::string_view text, bool byBackspace,
+                                 std::string breaks = {});
+    static UndoStep deletedLine(TextPos before, TextPos after, int lineIndex, std::string text, bool emptiedOnly,
+                                std::string breaks = {});
+    static UndoStep deletedBlock(TextPos before, TextRange block, std::string text, std::string breaks = {});
     static UndoStep pasted(TextPos before, TextPos after, std::string text);
     static UndoStep wholeText(TextPos before, TextPos after, LineList oldLines, LineList newLines);
 };

@@ -1,10 +1,10 @@
 #include "editor/view/tadv_memo.h"
 
 #include "editor/model/file_reader.h"
+#include "platform/local_file_name.h"
 #include "platform/platform.h"
 #include "platform/qt_text.h"
 
-#include <QFile>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -63,9 +63,16 @@ TAdvMemo::~TAdvMemo()
     model_.removeObserver(this);
 }
 
-void TAdvMemo::loadFromFile(const QString& path)
+std::string TAdvMemo::loadFromFile(const QString& path)
 {
-    model_.loadFile(readWholeFile(QFile::encodeName(path).toStdString()));
+    std::string local;
+    try {
+        local = localFileBytes(path);
+    } catch (const FileNameError& error) {
+        throw FileOpenError(path.toStdString(), error.what());
+    }
+    model_.loadFile(readFileText(local));
+    return local;
 }
 
 void TAdvMemo::setColours(const MemoColours& colours)

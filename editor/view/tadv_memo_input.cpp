@@ -3,6 +3,7 @@
 #include "editor/view/tadv_memo.h"
 
 #include "editor/model/word_chars.h"
+#include "platform/local_file_name.h"
 #include "platform/memory_message.h"
 #include "platform/platform.h"
 
@@ -67,8 +68,12 @@ QStringList localFiles(const QMimeData* data)
     QStringList files;
     if (!data || !data->hasUrls())
         return files;
+    // A file URL's path is taken from its percent-encoded bytes, which keep
+    // a name that is not UTF-8 (toLocalFile would show such bytes as U+FFFD).
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile())
+        if (url.isLocalFile() && url.host().isEmpty())
+            files << fileNameOfBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+        else if (url.isLocalFile())
             files << url.toLocalFile();
     }
     return files;

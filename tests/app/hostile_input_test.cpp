@@ -74,7 +74,7 @@ TEST_F(HostileInputTest, EachFileOpensOrFailsClearly)
     const HostileCase cases[] = {
         {"EmptyFile", QByteArray(), "", 0},
         {"RandomBytes", randomBytes(65536), "box error \"Quillon\"", -1},
-        {"Utf16File", QByteArray("\xFF\xFE<\0r\0/\0>\0", 10), "box error \"Quillon\"", 1},
+        {"Utf16File", QByteArray("\xFF\xFE<\0r\0/\0>\0", 10), "", 1},
         {"InvalidUtf8Byte", "<r>caf\xE9</r>", "box error \"Quillon\"", 1},
         {"TenThousandDeep", deepDocument(10000), "box error \"Quillon\"", 1},
         {"UnknownEncoding", "<?xml version=\"1.0\" encoding=\"x-no-such\"?>\n<r/>", "box error \"Quillon\"", 2},
@@ -96,11 +96,12 @@ TEST_F(HostileInputTest, EachFileOpensOrFailsClearly)
     }
 }
 
-TEST_F(HostileInputTest, BinaryFileLoadsUpToItsFirstNul)
+TEST_F(HostileInputTest, BinaryFileWithANulIsRefusedAndTheEditorKeepsItsText)
 {
+    const std::string before = joined("show lines");
     const std::string boxes = open("binary.xml", QByteArray("<r>\x01\x02", 5) + QByteArray(1, '\0') + "rest");
-    EXPECT_EQ(one("show lines"), "line 0: <r>\\x01\\x02");
-    EXPECT_NE(boxes.find("box error"), std::string::npos);
+    EXPECT_NE(boxes.find("NUL byte at line 1, column 6"), std::string::npos) << boxes;
+    EXPECT_EQ(joined("show lines"), before);
 }
 
 TEST_F(HostileInputTest, EntityExpansionNeitherHangsNorExhaustsMemory)

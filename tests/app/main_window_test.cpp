@@ -83,9 +83,9 @@ TEST_F(MainWindowTest, NoQuestionAfterOpeningAFile)
     EXPECT_TRUE(session.run("show boxes").isEmpty());
 }
 
-TEST_F(MainWindowTest, LoadingRulesForBreaksTabsAndNul)
+TEST_F(MainWindowTest, LoadingRulesForBreaksAndTabs)
 {
-    const QString path = writeFile("mixed.xml", QByteArray("a\tb\r\nc\rd\ne\r\n\0after", 19));
+    const QString path = writeFile("mixed.xml", QByteArray("a\tb\r\nc\rd\ne\r\n"));
     run("answer open " + path + "\nclick ToolButton1");
     EXPECT_EQ(joined("show lines"), "line 0: a\\x09b\nline 1: c\nline 2: d\nline 3: e");
     EXPECT_EQ(one("show caret"), "caret: 0 0");

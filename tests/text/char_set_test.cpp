@@ -50,6 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         FirstLineCase{"ShiftJis", R"(<?xml version="1.0" encoding="Shift_JIS" standalone="yes"?>)",
                       CharSet::Windows1252},
         FirstLineCase{"Utf16ByteOrderMark", "\xFF\xFE<", CharSet::Windows1252},
+        // A declared wide encoding: the editor holds such a file's characters
+        // in UTF-8.
+        FirstLineCase{"DeclaredUtf16", R"(<?xml version="1.0" encoding="UTF-16"?>)", CharSet::Utf8},
+        FirstLineCase{"DeclaredUcs4", R"(<?xml version="1.0" encoding="ISO-10646-UCS-4"?>)", CharSet::Utf8},
         // Only the declaration's own encoding counts, not text after it or a
         // longer name that ends in "encoding".
         FirstLineCase{"EncodingAfterTheDeclaration", R"(<?xml version="1.0"?><a encoding="latin1"/>)",

@@ -110,5 +110,63 @@ TEST(LineList, GrowingOneLineByManyInsertsKeepsAllBytes)
     EXPECT_EQ(list[0], expected);
 }
 
+// --- Breaks of their own ------------------------------------------------------
+
+std::string ownBreaksOf(const LineList& list)
+{
+    std::string out;
+    for (int i = 0; i < list.size(); ++i) {
+        const std::optional<LineBreakKind> kind = list.ownBreak(i);
+        out += !kind ? '.' : *kind == LineBreakKind::lf ? 'n' : *kind == LineBreakKind::cr ? 'r' : 'R';
+    }
+    return out;
+}
+
+TEST(LineListOwnBreaks, OnlyLinesThatDifferFromTheUsualBreakKeepOne)
+{
+    struct Case {
+        const char* text;
+        LineBreakKind usual;
+        const char* own;  // per line: '.' none, 'n' LF, 'r' CR, 'R' CR LF; nullptr: nothing stored
+    };
+    const Case cases[] = {
+        {"a\r\nb\r\nc", LineBreakKind::crLf, nullptr},
+        {"a\rb\r", LineBreakKind::cr, nullptr},
+        {"one line", LineBreakKind::lf, nullptr},
+        {"a\r\nb\nc\rd\r\ne", LineBreakKind::crLf, ".nr.."},
+        // LF followed by CR is two breaks, CR followed by CR LF too.
+        {"a\n\rb\r\r\nc", LineBreakKind::lf, ".rrR."},
+    };
+    for (const Case& c : cases) {
+        const LineList list = LineList::fromFileText(c.text, c.usual);
+        EXPECT_EQ(list.hasOwnBreaks(), c.own != nullptr) << c.text;
+        if (c.own) {
+            EXPECT_EQ(ownBreaksOf(list), c.own) << c.text;
+        }
+    }
+}
+
+TEST(LineListOwnBreaks, FollowTheirLinesThroughInsertsErasesAndCopies)
+{
+    LineList list = LineList::fromFileText("a\nb\rc\r\nd\n", LineBreakKind::lf);
+    ASSERT_EQ(ownBreaksOf(list), ".rR.");
+    const LineList copy = list;
+    list.insertLine(1, "new");
+    list.insertLines(4, LineList::fromText("x\ny"));
+    EXPECT_EQ(ownBreaksOf(list), "..rR...");
+    list.eraseLines(0, 3);
+    EXPECT_EQ(ownBreaksOf(list), "R...");
+    list.setOwnBreak(3, LineBreakKind::cr);
+    EXPECT_EQ(ownBreaksOf(list), "R..r");
+    LineList other = LineList::fromText("1\n2\n3");
+    other.setOwnBreaks(0, list.ownBreaks(1, 3));
+    EXPECT_EQ(ownBreaksOf(other), "..r");
+    EXPECT_EQ(ownBreaksOf(copy), ".rR.");
+    // Lines that carry own breaks bring them along.
+    LineList plain = LineList::fromText("p\nq");
+    plain.insertLines(1, copy);
+    EXPECT_EQ(ownBreaksOf(plain), "..rR..");
+}
+
 }  // namespace
 }  // namespace quillon

@@ -1,14 +1,18 @@
 // Reading a file whole: its bytes as they are, files the system sizes as
-// empty, and a clear reason for every file that cannot be read.
+// empty, and a clear reason, given at once, for every file that cannot be
+// read: not a regular file, too large, or bytes the editor cannot keep.
 #include "editor/model/file_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +52,58 @@ protected:
         }
     }
 
+    // The same, from a child that an alarm ends after `seconds`, optionally
+    // under an address-space limit leaving `room` bytes beside what it holds.
+    static std::string outcomeWithin(const std::string& path, unsigned seconds, long long room = 0)
+    {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return "no pipe";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(ends[0]);
+            ::alarm(seconds);
+            if (room > 0 && !limitAddressSpace(room))
+                ::_exit(2);
+            const std::string result = outcome(path);
+            const bool written = ::write(ends[1], result.data(), result.size()) == static_cast<ssize_t>(result.size());
+            ::_exit(written ? 0 : 1);
+        }
+        ::close(ends[1]);
+        std::string result;
+        char buffer[512];
+        for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+            result.append(buffer, static_cast<std::size_t>(got));
+        ::close(ends[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (WIFSIGNALED(status))
+            return "the reader did not return within " + std::to_string(seconds) + " s";
+        return result;
+    }
+
+    static bool limitAddressSpace(long long room)
+    {
+        long pages = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (!statm || std::fscanf(statm, "%ld", &pages) != 1)
+            return false;
+        std::fclose(statm);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + room);
+        return ::setrlimit(RLIMIT_AS, &limit) == 0;
+    }
+
+    std::string sparse(const std::string& name, long long size)
+    {
+        const std::string path = folder_ + "/" + name;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::ftruncate(fd, size), 0);
+        ::close(fd);
+        return path;
+    }
+
     std::string folder_;
 };
 
@@ -64,11 +120,53 @@ TEST_F(FileReaderTest, ReadsFilesTheSystemSizesAsEmpty)
     EXPECT_EQ(readWholeFile("/proc/self/status").rfind("Name:", 0), 0U);
 }
 
-TEST_F(FileReaderTest, NamesTheFileAndTheReasonItCannotBeRead)
+// What is not a regular file is refused before anything is read: a named
+// pipe without a writer would wait for ever, /dev/zero never end. The reader
+// runs in a child that an alarm ends, so a hang fails the test at once.
+TEST_F(FileReaderTest, WhatIsNotARegularFileIsRefusedAtOnce)
 {
+    const std::string pipe = folder_ + "/pipe.xml";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string missing = folder_ + "/missing.xml";
-    EXPECT_EQ(outcome(missing), "Cannot open file \"" + missing + "\". No such file or directory");
-    EXPECT_EQ(outcome(folder_), "Cannot open file \"" + folder_ + "\". Is a directory");
+    const std::pair<std::string, std::string> cases[] = {
+        {missing, "No such file or directory"},
+        {folder_, "Is a directory"},
+        {pipe, "It is not a regular file but a named pipe"},
+        {"/dev/zero", "It is not a regular file but a character device"},
+    };
+    for (const auto& [path, reason] : cases)
+        EXPECT_EQ(outcomeWithin(path, 5), "Cannot open file \"" + path + "\". " + reason);
+}
+
+// Sizes are taken from the system before reading: a sparse file takes no
+// room on disk and is never read.
+TEST_F(FileReaderTest, AFileTooLargeIsRefusedBeforeItIsRead)
+{
+    const std::string huge = sparse("huge.xml", 3LL << 30);
+    EXPECT_EQ(outcomeWithin(huge, 5), "Cannot open file \"" + huge +
+                                          "\". The file is too large for the editor: it has 3072 MB, and the editor "
+                                          "holds less than 2048 MB");
+    // Under an address-space limit that leaves 64 MB, a 100 MB file cannot
+    // be held.
+    const std::string large = sparse("large.xml", 100 << 20);
+    EXPECT_EQ(outcomeWithin(large, 5, 64 << 20).rfind("Cannot open file \"" + large + "\". The file is too large for "
+                                                      "the memory the program can use: it has 100 MB, and at most 6",
+                                                      0),
+              0U);
+}
+
+TEST_F(FileReaderTest, TheEditorsRefusalsNameTheFile)
+{
+    const std::string nul = write("nul.xml", std::string("<r/>\n\0", 6));
+    try {
+        readFileText(nul);
+        ADD_FAILURE() << "read";
+    } catch (const FileOpenError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot open file \"" + nul + "\". The file contains a NUL byte at line 2, column 1; XML does not "
+                  "allow it");
+    }
+    EXPECT_EQ(readFileText(write("fine.xml", std::string("\xFE\xFF\0<\0/", 6))).text, "</");
 }
 
 // Root reads any file, so the reader runs in a child as the unprivileged
