@@ -1,85 +1,14 @@
 // Running out of memory in the editor's input and in the commands: the edit
 // or command is not applied, the text stays as it was, the error box says so
-// in words, and the program goes on. Every allocation on the test's thread
-// goes through the counter below, which can make the next one fail.
+// in words, and the program goes on. The first allocation of the action fails.
 #include "app/tform1.h"
 #include "editor/view/tadv_memo.h"
 #include "tests/app/drive_fixture.h"
+#include "tests/support/failing_allocation.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-// How many more allocations on this thread may succeed; -1: all of them.
-thread_local long allocationsLeft = -1;
-
-void* allocate(std::size_t size)
-{
-    if (allocationsLeft == 0) {
-        allocationsLeft = -1;  // one failure, then memory is back
-        throw std::bad_alloc();
-    }
-    if (allocationsLeft > 0)
-        --allocationsLeft;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    return allocate(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return allocate(size);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace quillon {
 namespace {
@@ -111,7 +40,7 @@ public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress && armed)
-            allocationsLeft = 0;
+            failAllocationAfter(0, AllocationFailure::once);
         return false;
     }
     bool armed = false;
@@ -128,7 +57,8 @@ protected:
             // The command as its control runs it, through the command runner.
             form.runCommand(
                 [target, failFirstAllocation] {
-                    allocationsLeft = failFirstAllocation ? 0 : -1;
+                    if (failFirstAllocation)
+                        failAllocationAfter(0, AllocationFailure::once);
                     target->trigger();
                 },
                 QString::fromLatin1(action.command));
@@ -141,7 +71,7 @@ protected:
             QApplication::sendEvent(memo, &press);
             memo->removeEventFilter(&arm);
         }
-        allocationsLeft = -1;
+        stopFailingAllocations();
     }
 };
 
