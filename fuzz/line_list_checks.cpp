@@ -77,8 +77,10 @@ void checkLineListEdits(std::string_view text, FuzzInput& ops)
         source.insert(0, std::string(1100 * 1024 + ops.below(4096), 'x') + "\n");
     }
     LineList list = LineList::fromText(source);
-    if (compact)
+    if (compact) {
         list.eraseLines(0, 1);
+        list.compact();
+    }
     std::vector<std::string> model = linesOf(list);
     const LineList pristine = list;
     const std::vector<std::string> pristineModel = model;

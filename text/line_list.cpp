@@ -18,6 +18,16 @@ std::uint32_t checkedSize(std::size_t size)
     return static_cast<std::uint32_t>(size);
 }
 
+// Room for `extra` more elements, growing as push_back would, so a run of
+// single inserts stays linear.
+template <typename Vector>
+void reserveRoom(Vector& vector, std::size_t extra)
+{
+    const std::size_t needed = vector.size() + extra;
+    if (needed > vector.capacity())
+        vector.reserve(std::max(needed, vector.capacity() * 2));
+}
+
 }  // namespace
 
 // --- Line -------------------------------------------------------------------
@@ -132,8 +142,15 @@ void LineList::Data::forgetBorrowed(const Line& line)
         borrowedBytes -= line.view().size();
 }
 
+const std::shared_ptr<LineList::Data>& LineList::Data::sharedEmpty()
+{
+    static const std::shared_ptr<Data> empty = std::make_shared<Data>();
+    return empty;
+}
+
 // Blocks are kept as long as any line may point into them. When most of their
 // bytes are no longer used, the remaining shared lines move into one new block.
+// Everything is allocated before the first line moves.
 void LineList::Data::compactIfWasteful()
 {
     constexpr std::size_t kSlack = 1 << 20;
@@ -145,6 +162,8 @@ void LineList::Data::compactIfWasteful()
         if (!line.isOwned())
             block->append(line.view());
     }
+    std::vector<std::shared_ptr<const std::string>> kept;
+    kept.reserve(1);
     const char* cursor = block->data();
     for (Line& line : lines) {
         if (!line.isOwned()) {
@@ -153,26 +172,28 @@ void LineList::Data::compactIfWasteful()
             cursor += size;
         }
     }
-    blocks.clear();
     blockBytes = 0;
-    if (!block->empty())
-        adoptBlock(std::move(block));
+    if (!block->empty()) {
+        blockBytes = block->size();
+        kept.push_back(std::move(block));
+    }
+    blocks.swap(kept);
 }
 
 // --- LineList ---------------------------------------------------------------
 
-LineList::LineList() : data_(std::make_shared<Data>()) {}
+LineList::LineList() : data_(Data::sharedEmpty()) {}
 
 LineList::LineList(LineList&& other) noexcept : data_(std::move(other.data_))
 {
-    other.data_ = std::make_shared<Data>();
+    other.data_ = Data::sharedEmpty();
 }
 
 LineList& LineList::operator=(LineList&& other) noexcept
 {
     if (this != &other) {
         data_ = std::move(other.data_);
-        other.data_ = std::make_shared<Data>();
+        other.data_ = Data::sharedEmpty();
     }
     return *this;
 }
@@ -248,7 +269,7 @@ LineList LineList::fromFileText(std::string text, LineBreakKind usual)
 LineList LineList::split(std::vector<std::string> blocks, std::optional<LineBreakKind> usual)
 {
     LineList list;
-    Data& data = *list.data_;
+    Data& data = list.mutableData();
     // Counted first, so the line handles take exactly the room they need.
     std::size_t count = 0;
     for (const std::string& text : blocks)
@@ -309,23 +330,26 @@ std::string LineList::joined() const
     return text;
 }
 
-void LineList::clear()
+void LineList::clear() noexcept
 {
-    data_ = std::make_shared<Data>();
+    data_ = Data::sharedEmpty();
 }
 
 void LineList::setLine(int index, std::string_view text)
 {
     Data& data = mutableData();
+    Line line = Line::owned(text);
     data.forgetBorrowed(data.lines[index]);
-    data.lines[index] = Line::owned(text);
-    data.compactIfWasteful();
+    data.lines[index] = std::move(line);
 }
 
 void LineList::insertLine(int index, std::string_view text)
 {
     Data& data = mutableData();
-    data.lines.insert(data.lines.begin() + index, Line::owned(text));
+    Line line = Line::owned(text);
+    if (!data.ownBreaks.empty())
+        reserveRoom(data.ownBreaks, 1);
+    data.lines.insert(data.lines.begin() + index, std::move(line));
     if (!data.ownBreaks.empty())
         data.ownBreaks.insert(data.ownBreaks.begin() + index, 0);
 }
@@ -341,11 +365,17 @@ void LineList::insertLines(int index, const LineList& lines)
     for (const Line& line : source->lines)
         copies.push_back(line.copy());
     Data& data = mutableData();
+    const bool withBreaks = !source->ownBreaks.empty() || !data.ownBreaks.empty();
+    if (withBreaks)
+        reserveRoom(data.ownBreaks, data.lines.size() + copies.size() - data.ownBreaks.size());
+    reserveRoom(data.blocks, source->blocks.size());
+    // Nothing below allocates but the insertion of the lines, which changes
+    // nothing when it fails.
     data.lines.insert(data.lines.begin() + index, std::make_move_iterator(copies.begin()),
                       std::make_move_iterator(copies.end()));
-    if (!source->ownBreaks.empty() && data.ownBreaks.empty())
+    if (withBreaks && data.ownBreaks.empty())
         data.ownBreaks.resize(data.lines.size() - copies.size());
-    if (!data.ownBreaks.empty()) {
+    if (withBreaks) {
         if (source->ownBreaks.empty())
             data.ownBreaks.insert(data.ownBreaks.begin() + index, copies.size(), 0);
         else
@@ -366,15 +396,61 @@ void LineList::eraseLines(int first, int count)
     data.lines.erase(data.lines.begin() + first, data.lines.begin() + first + count);
     if (!data.ownBreaks.empty())
         data.ownBreaks.erase(data.ownBreaks.begin() + first, data.ownBreaks.begin() + first + count);
-    data.compactIfWasteful();
+}
+
+void LineList::compact() noexcept
+{
+    if (data_.use_count() > 1)
+        return;
+    try {
+        data_->compactIfWasteful();
+    } catch (const std::bad_alloc&) {
+        // The blocks stay as they are: they take more memory, nothing else.
+    }
+}
+
+LineList::TakenLines LineList::takeLines(int first, int count)
+{
+    TakenLines taken;
+    if (count <= 0)
+        return taken;
+    Data& data = mutableData();
+    taken.lines_.reserve(static_cast<std::size_t>(count));
+    if (!data.ownBreaks.empty())
+        taken.ownBreaks_.assign(data.ownBreaks.begin() + first, data.ownBreaks.begin() + first + count);
+    for (int i = first; i < first + count; ++i) {
+        Line& line = data.lines[i];
+        if (!line.isOwned())
+            taken.borrowedBytes_ += line.view().size();
+        taken.lines_.push_back(std::move(line));
+    }
+    data.borrowedBytes -= taken.borrowedBytes_;
+    data.lines.erase(data.lines.begin() + first, data.lines.begin() + first + count);
+    if (!data.ownBreaks.empty())
+        data.ownBreaks.erase(data.ownBreaks.begin() + first, data.ownBreaks.begin() + first + count);
+    return taken;
+}
+
+void LineList::putBackLines(int first, TakenLines& taken)
+{
+    if (taken.lines_.empty())
+        return;
+    Data& data = mutableData();
+    data.lines.insert(data.lines.begin() + first, std::make_move_iterator(taken.lines_.begin()),
+                      std::make_move_iterator(taken.lines_.end()));
+    if (!taken.ownBreaks_.empty())
+        data.ownBreaks.insert(data.ownBreaks.begin() + first, taken.ownBreaks_.begin(), taken.ownBreaks_.end());
+    data.borrowedBytes += taken.borrowedBytes_;
+    taken = TakenLines();
 }
 
 void LineList::insertInLine(int index, int column, std::string_view text)
 {
     Data& data = mutableData();
     Line& line = data.lines[index];
-    data.forgetBorrowed(line);
+    const std::size_t borrowed = line.isOwned() ? 0 : line.view().size();
     line.insert(static_cast<std::size_t>(column), text);
+    data.borrowedBytes -= borrowed;
 }
 
 void LineList::eraseInLine(int index, int column, int count)
@@ -383,8 +459,9 @@ void LineList::eraseInLine(int index, int column, int count)
         return;
     Data& data = mutableData();
     Line& line = data.lines[index];
-    data.forgetBorrowed(line);
+    const std::size_t borrowed = line.isOwned() ? 0 : line.view().size();
     line.erase(static_cast<std::size_t>(column), static_cast<std::size_t>(count));
+    data.borrowedBytes -= borrowed;
 }
 
 bool LineList::operator==(const LineList& other) const
@@ -431,6 +508,12 @@ void LineList::setOwnBreaks(int first, std::string_view breaks)
     if (data.ownBreaks.empty())
         data.ownBreaks.resize(data.lines.size());
     std::copy(breaks.begin(), breaks.end(), data.ownBreaks.begin() + first);
+}
+
+void LineList::dropOwnBreaks()
+{
+    if (!data_->ownBreaks.empty())
+        mutableData().ownBreaks.clear();
 }
 
 std::string leadingText(const LineList& lines, std::size_t size)

@@ -2,7 +2,8 @@
 // The lines of a text: 8-bit strings without line breaks. Lines split from one
 // text share that text's bytes; a line that is edited gets a buffer of its own.
 // Copies share everything until one of them changes, so the editor and the
-// XML text can hold the same large document without doubling it.
+// XML text can hold the same large document without doubling it. A change
+// that runs out of memory throws before it changes anything.
 
 #include "text/line_break_kind.h"
 
@@ -18,12 +19,17 @@ namespace quillon {
 
 class LineList {
 public:
+    class TakenLines;
+
+    // An empty list, a moved-from one and a cleared one share one empty
+    // store, so making them allocates nothing.
     LineList();
     LineList(const LineList& other) = default;
     LineList& operator=(const LineList& other) = default;
     LineList(LineList&& other) noexcept;
     LineList& operator=(LineList&& other) noexcept;
     ~LineList() = default;
+    void swap(LineList& other) noexcept { data_.swap(other.data_); }
 
     // Splits at CR LF, a lone CR and a lone LF; a break at the very end adds no
     // empty line, so an empty text gives no lines.
@@ -45,14 +51,30 @@ public:
     std::string joined() const;
     std::size_t joinedSize() const;
 
-    void clear();
+    void clear() noexcept;
     void setLine(int index, std::string_view text);
     void insertLine(int index, std::string_view text);
     void appendLine(std::string_view text) { insertLine(size(), text); }
     void insertLines(int index, const LineList& lines);
     void eraseLines(int first, int count);
     void insertInLine(int index, int column, std::string_view text);
+    // A line keeps its room when bytes are erased, so inserting the same
+    // number of bytes back allocates nothing.
     void eraseInLine(int index, int column, int count);
+
+    // Lines still borrowed from blocks whose bytes are mostly no longer used
+    // move into one new block, so erased text does not stay in memory; when
+    // memory runs out they stay where they are.
+    void compact() noexcept;
+
+    // Erases lines and hands them back: a change that has to be undone
+    // without allocating puts them back with putBackLines.
+    TakenLines takeLines(int first, int count);
+    // Lines taken from this list back where they were, the list being as
+    // takeLines left it: its room is still there, so nothing is allocated.
+    // The taken lines may point into the list's blocks, so compact() must
+    // not run in between.
+    void putBackLines(int first, TakenLines& lines);
 
     // Compares the lines' bytes; their own breaks are not compared.
     bool operator==(const LineList& other) const;
@@ -71,6 +93,8 @@ public:
     // takes back: empty when the text has none.
     std::string ownBreaks(int first, int count) const;
     void setOwnBreaks(int first, std::string_view breaks);
+    // Every line ends in the usual break again, and none is stored.
+    void dropOwnBreaks();
 
 private:
     // A line's bytes: borrowed from a shared block, or owned. Twelve bytes a
@@ -119,6 +143,7 @@ private:
         void adoptBlock(std::shared_ptr<const std::string> block);
         void forgetBorrowed(const Line& line);
         void compactIfWasteful();
+        static const std::shared_ptr<Data>& sharedEmpty();
 
         std::vector<Line> lines;
         std::vector<std::shared_ptr<const std::string>> blocks;
@@ -133,6 +158,19 @@ private:
     static LineList split(std::vector<std::string> blocks, std::optional<LineBreakKind> usual);
 
     std::shared_ptr<Data> data_;
+
+public:
+    class TakenLines {
+    public:
+        TakenLines() = default;
+        bool empty() const { return lines_.empty(); }
+
+    private:
+        friend class LineList;
+        std::vector<Line> lines_;
+        std::vector<std::uint8_t> ownBreaks_;  // empty when the list stored none
+        std::size_t borrowedBytes_ = 0;
+    };
 };
 
 // The first lines joined by CR LF, as far as `size` bytes or a little past:

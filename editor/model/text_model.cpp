@@ -1,5 +1,7 @@
 #include "editor/model/text_model.h"
 
+#include "editor/model/text_model_edit.h"
+
 #include "editor/model/blanks.h"
 #include "editor/model/word_chars.h"
 #include "text/char_set.h"
@@ -40,43 +42,6 @@ void TextModel::removeObserver(TextModelObserver* observer) const
     observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
-// --- Notification -------------------------------------------------------------
-
-void TextModel::notifyLines(int first, int removed, int inserted)
-{
-    ++lineChanges_;
-    // Observers paint and measure by the set of the text as it is now.
-    if (first == 0)
-        refreshCharSet();
-    for (TextModelObserver* observer : observers_)
-        observer->linesDidChange(first, removed, inserted);
-}
-
-void TextModel::notifyTextChanged()
-{
-    keepOnBoundaries();
-    for (TextModelObserver* observer : observers_)
-        observer->textDidChange();
-}
-
-void TextModel::setCaretInternal(TextPos pos)
-{
-    if (pos == caret_)
-        return;
-    caret_ = pos;
-    for (TextModelObserver* observer : observers_)
-        observer->caretDidMove();
-}
-
-void TextModel::setSelectionInternal(TextRange range)
-{
-    if (range == selection_)
-        return;
-    selection_ = range;
-    for (TextModelObserver* observer : observers_)
-        observer->selectionDidChange();
-}
-
 // --- Primitives ---------------------------------------------------------------
 
 TextPos TextModel::endOfText() const
@@ -86,14 +51,19 @@ TextPos TextModel::endOfText() const
     return {lineCount() - 1, lineLength(lineCount() - 1)};
 }
 
+// Inside an operation the declared encoding it replaces is kept aside, so
+// that it can be put back.
 void TextModel::refreshCharSet()
 {
-    charSet_ = lines_.empty() ? CharSet::Utf8 : documentCharSet(lines_[0]);
     const std::string_view declared = lines_.empty() ? std::string_view() : declaredEncoding(lines_[0]);
     if (declared != declaredEncoding_) {
-        declaredEncoding_ = declared;
+        std::string changed(declared);
+        if (edit_.depth > 0 && !edit_.declaredEncoding)
+            edit_.declaredEncoding.emplace(std::move(declaredEncoding_));
+        declaredEncoding_ = std::move(changed);
         stored_.reset();
     }
+    charSet_ = lines_.empty() ? CharSet::Utf8 : documentCharSet(lines_[0]);
 }
 
 const StoredEncoding& TextModel::storedEncoding() const
@@ -176,7 +146,7 @@ void TextModel::ensureFirstLine()
 {
     if (!lines_.empty())
         return;
-    lines_.appendLine("");
+    journal_.insertLine(0, "");
     notifyLines(0, 0, 1);
 }
 
@@ -185,7 +155,7 @@ void TextModel::fillLineTo(TextPos pos)
     const int length = lineLength(pos.line);
     if (pos.column <= length)
         return;
-    lines_.insertInLine(pos.line, length, std::string(pos.column - length, ' '));
+    journal_.insertInLine(pos.line, length, std::string(pos.column - length, ' '));
     notifyLines(pos.line, 1, 1);
 }
 
@@ -199,24 +169,24 @@ TextPos TextModel::insertRaw(TextPos at, std::string_view text, std::string_view
         return at;
     LineList pieces = insertionPieces(text);
     if (pieces.size() == 1) {
-        lines_.insertInLine(at.line, at.column, pieces[0]);
+        journal_.insertInLine(at.line, at.column, pieces[0]);
         notifyLines(at.line, 1, 1);
         return {at.line, at.column + static_cast<int>(pieces[0].size())};
     }
     const int lineLen = lineLength(at.line);
     const std::string tail(lines_[at.line].substr(at.column));
-    lines_.eraseInLine(at.line, at.column, lineLen - at.column);
-    lines_.insertInLine(at.line, at.column, pieces[0]);
+    journal_.eraseInLine(at.line, at.column, lineLen - at.column);
+    journal_.insertInLine(at.line, at.column, pieces[0]);
     const int last = pieces.size() - 1;
     const int endColumn = static_cast<int>(pieces[last].size());
     pieces.insertInLine(last, endColumn, tail);
     pieces.eraseLines(0, 1);
     const std::optional<LineBreakKind> ownBreak = lines_.ownBreak(at.line);
-    lines_.insertLines(at.line + 1, pieces);
+    journal_.insertLines(at.line + 1, pieces);
     if (lines_.hasOwnBreaks() || !breaks.empty()) {
         const bool given = breaks.size() == static_cast<std::size_t>(pieces.size());
-        lines_.setOwnBreaks(at.line, given ? std::string(breaks) : std::string(pieces.size(), '\0'));
-        lines_.setOwnBreak(at.line + pieces.size(), ownBreak);
+        journal_.setOwnBreaks(at.line, given ? std::string(breaks) : std::string(pieces.size(), '\0'));
+        journal_.setOwnBreak(at.line + pieces.size(), ownBreak);
     }
     notifyLines(at.line, 1, pieces.size() + 1);
     return {at.line + pieces.size(), endColumn};
@@ -229,15 +199,15 @@ void TextModel::eraseRaw(TextRange range)
     if (from == to)
         return;
     if (from.line == to.line) {
-        lines_.eraseInLine(from.line, from.column, to.column - from.column);
+        journal_.eraseInLine(from.line, from.column, to.column - from.column);
         notifyLines(from.line, 1, 1);
         return;
     }
     const std::string tail(lines_[to.line].substr(to.column));
-    lines_.setOwnBreak(from.line, lines_.ownBreak(to.line));
-    lines_.eraseInLine(from.line, from.column, lineLength(from.line) - from.column);
-    lines_.insertInLine(from.line, from.column, tail);
-    lines_.eraseLines(from.line + 1, to.line - from.line);
+    journal_.setOwnBreak(from.line, lines_.ownBreak(to.line));
+    journal_.eraseInLine(from.line, from.column, lineLength(from.line) - from.column);
+    journal_.insertInLine(from.line, from.column, tail);
+    journal_.eraseLines(from.line + 1, to.line - from.line);
     notifyLines(from.line, to.line - from.line + 1, 1);
 }
 
@@ -274,7 +244,7 @@ std::string TextModel::selectedText() const
 void TextModel::assignLines(LineList lines)
 {
     const int removed = lineCount();
-    lines_ = std::move(lines);
+    journal_.replaceAll(lines);
     notifyLines(0, removed, lineCount());
     setSelectionInternal({});
     setCaretInternal({});
@@ -284,11 +254,14 @@ void TextModel::assignLines(LineList lines)
 void TextModel::loadFile(FileText file)
 {
     const LineBreaks breaks = LineBreaks::of(file.text);
+    LineList lines = LineList::fromFileText(editorTextFromBytes(std::move(file.text)), breaks.kind);
+    Edit edit(*this);
     history_.clear();
-    assignLines(LineList::fromFileText(editorTextFromBytes(std::move(file.text)), breaks.kind));
+    assignLines(std::move(lines));
     fileLineBreaks_ = breaks;
     fileEncoding_ = file.encoding;
     notifyTextChanged();
+    edit.finish();
 }
 
 FileEncoding TextModel::writeBackEncoding() const
@@ -299,11 +272,14 @@ FileEncoding TextModel::writeBackEncoding() const
 
 void TextModel::loadText(std::string bytes)
 {
+    LineList lines = LineList::fromText(editorTextFromBytes(std::move(bytes)));
+    Edit edit(*this);
     fileLineBreaks_ = {};
     fileEncoding_ = {};
     history_.clear();
-    assignLines(LineList::fromText(editorTextFromBytes(std::move(bytes))));
+    assignLines(std::move(lines));
     notifyTextChanged();
+    edit.finish();
 }
 
 void TextModel::recordWholeText(LineList&& before, TextPos caretBefore)
@@ -318,6 +294,7 @@ void TextModel::replaceText(std::string bytes)
 
 void TextModel::replaceLines(const LineList& lines)
 {
+    Edit edit(*this);
     LineList before = lines_;
     const TextPos caretBefore = caret_;
     LineList incoming = lines;
@@ -329,10 +306,12 @@ void TextModel::replaceLines(const LineList& lines)
     assignLines(std::move(incoming));
     recordWholeText(std::move(before), caretBefore);
     notifyTextChanged();
+    edit.finish();
 }
 
 void TextModel::clearAll()
 {
+    Edit edit(*this);
     LineList before = lines_;
     const TextPos caretBefore = caret_;
     LineList empty;
@@ -340,6 +319,7 @@ void TextModel::clearAll()
     assignLines(std::move(empty));
     recordWholeText(std::move(before), caretBefore);
     notifyTextChanged();
+    edit.finish();
 }
 
 // --- Typing -------------------------------------------------------------------
@@ -373,8 +353,8 @@ void TextModel::overwriteTyped(std::string_view text)
     const int over =
         before.column < lineLength(before.line) ? static_cast<int>(nextBoundary(before)) - before.column : 0;
     std::string replaced(lines_[before.line].substr(before.column, over));
-    lines_.eraseInLine(before.line, before.column, over);
-    lines_.insertInLine(before.line, before.column, text);
+    journal_.eraseInLine(before.line, before.column, over);
+    journal_.insertInLine(before.line, before.column, text);
     notifyLines(before.line, 1, 1);
     const TextPos after{before.line, before.column + static_cast<int>(text.size())};
     setSelectionInternal({after, after});
@@ -402,6 +382,7 @@ void TextModel::typeCharacter(char32_t c)
 
 void TextModel::typeCharacterBytes(std::string_view bytes)
 {
+    Edit edit(*this);
     preferredCell_ = -1;
     // Typing over a selection replaces it, in overwrite mode too; only
     // without one does overwrite mode type over the next character.
@@ -415,10 +396,12 @@ void TextModel::typeCharacterBytes(std::string_view bytes)
     else
         insertTyped(bytes);
     notifyTextChanged();
+    edit.finish();
 }
 
 void TextModel::typeText(std::string_view text)
 {
+    Edit edit(*this);
     for (std::size_t at = 0; at < text.size();) {
         const auto length = static_cast<std::size_t>(charLengthAt(charSet_, text, at));
         if (length == 1)
@@ -427,6 +410,7 @@ void TextModel::typeText(std::string_view text)
             typeCharacterBytes(text.substr(at, length));
         at += length;
     }
+    edit.finish();
 }
 
 void TextModel::splitLineForEnter()
@@ -443,10 +427,11 @@ void TextModel::splitLineForEnter()
     EnterTrim trim;
     trim.leading = std::string(movedPart.substr(0, leading));
     trim.trailing = std::string(movedPart.substr(leading + moved.size()));
-    lines_.eraseInLine(before.line, before.column, static_cast<int>(movedPart.size()));
-    lines_.insertLine(before.line + 1, indentText + moved);
-    lines_.setOwnBreak(before.line + 1, lines_.ownBreak(before.line));
-    lines_.setOwnBreak(before.line, std::nullopt);
+    const std::string newLine = indentText + moved;
+    journal_.eraseInLine(before.line, before.column, static_cast<int>(movedPart.size()));
+    journal_.insertLine(before.line + 1, newLine);
+    journal_.setOwnBreak(before.line + 1, lines_.ownBreak(before.line));
+    journal_.setOwnBreak(before.line, std::nullopt);
     notifyLines(before.line, 1, 2);
     const TextPos after{before.line + 1, static_cast<int>(indentText.size())};
     setSelectionInternal({after, after});
@@ -456,6 +441,7 @@ void TextModel::splitLineForEnter()
 
 void TextModel::pressEnter()
 {
+    Edit edit(*this);
     preferredCell_ = -1;
     removeSelectionRecorded();
     ensureFirstLine();
@@ -466,32 +452,40 @@ void TextModel::pressEnter()
     else
         insertTyped("\r");
     notifyTextChanged();
+    edit.finish();
 }
 
 void TextModel::pressTab()
 {
+    Edit edit(*this);
     preferredCell_ = -1;
     ensureFirstLine();
     setCaretInternal(onBoundary(caret_));
     if (overwrite_) {
-        // Overwrite mode moves over the text, four characters, and extends the
-        // line with spaces only where the move passes its end.
-        TextPos target = caret_;
-        for (std::size_t i = 0; i < kTabSpaces.size(); ++i)
-            target.column = static_cast<int>(nextBoundary(target));
-        const int length = lineLength(caret_.line);
-        if (target.column <= length) {
-            moveCaret(target, false);
-            return;
-        }
-        moveCaret({caret_.line, length}, false);
-        insertTyped(std::string(target.column - length, ' '));
+        tabOverText();
+    } else {
+        removeSelectionRecorded();
+        fillLineTo(caret_);
+        insertTyped(kTabSpaces);
         notifyTextChanged();
+    }
+    edit.finish();
+}
+
+// Overwrite mode moves over the text, four characters, and extends the line
+// with spaces only where the move passes its end.
+void TextModel::tabOverText()
+{
+    TextPos target = caret_;
+    for (std::size_t i = 0; i < kTabSpaces.size(); ++i)
+        target.column = static_cast<int>(nextBoundary(target));
+    const int length = lineLength(caret_.line);
+    if (target.column <= length) {
+        moveCaret(target, false);
         return;
     }
-    removeSelectionRecorded();
-    fillLineTo(caret_);
-    insertTyped(kTabSpaces);
+    moveCaret({caret_.line, length}, false);
+    insertTyped(std::string(target.column - length, ' '));
     notifyTextChanged();
 }
 
@@ -526,9 +520,15 @@ bool TextModel::deleteSelectionInstead()
 
 void TextModel::pressBackspace()
 {
+    Edit edit(*this);
     preferredCell_ = -1;
-    if (deleteSelectionInstead() || lines_.empty())
-        return;
+    if (!deleteSelectionInstead() && !lines_.empty())
+        backspaceAtCaret();
+    edit.finish();
+}
+
+void TextModel::backspaceAtCaret()
+{
     if (caret_.column > lineLength(caret_.line)) {
         moveCaret({caret_.line, caret_.column - 1}, false);
         return;
@@ -547,9 +547,15 @@ void TextModel::pressBackspace()
 
 void TextModel::pressDelete()
 {
+    Edit edit(*this);
     preferredCell_ = -1;
-    if (deleteSelectionInstead() || lines_.empty())
-        return;
+    if (!deleteSelectionInstead() && !lines_.empty())
+        deleteAtCaret();
+    edit.finish();
+}
+
+void TextModel::deleteAtCaret()
+{
     setCaretInternal(onBoundary(caret_));
     TextPos to = caret_;
     if (caret_.column < lineLength(caret_.line)) {
@@ -566,17 +572,19 @@ void TextModel::pressDelete()
 
 void TextModel::pressCtrlBackspace()
 {
+    Edit edit(*this);
     preferredCell_ = -1;
-    if (deleteSelectionInstead() || lines_.empty())
-        return;
-    const TextPos end = clamp(onBoundary(caret_));
-    if (end.column == 0) {
-        pressBackspace();
-        return;
+    if (!deleteSelectionInstead() && !lines_.empty()) {
+        const TextPos end = clamp(onBoundary(caret_));
+        if (end.column == 0) {
+            backspaceAtCaret();
+        } else {
+            setCaretInternal(end);
+            deleteChars(true, {end.line, previousWordStart(lines_[end.line], end.column)}, end);
+            notifyTextChanged();
+        }
     }
-    setCaretInternal(end);
-    deleteChars(true, {end.line, previousWordStart(lines_[end.line], end.column)}, end);
-    notifyTextChanged();
+    edit.finish();
 }
 
 // --- Commands -----------------------------------------------------------------
@@ -585,20 +593,28 @@ void TextModel::deleteSelection()
 {
     if (!hasSelection())
         return;
+    Edit edit(*this);
     removeSelectionRecorded();
     notifyTextChanged();
+    edit.finish();
 }
 
 void TextModel::paste(const std::optional<std::string>& clipboardText)
 {
+    Edit edit(*this);
     preferredCell_ = -1;
     if (!lines_.empty())
         fillLineTo(caret_);
-    if (!clipboardText)
-        return;
+    if (clipboardText)
+        insertPasted(*clipboardText);
+    edit.finish();
+}
+
+void TextModel::insertPasted(const std::string& clipboardText)
+{
     removeSelectionRecorded();
     setCaretInternal(onBoundary(caret_));
-    const std::string text = editorTextFromBytes(*clipboardText);
+    const std::string text = editorTextFromBytes(clipboardText);
     const TextPos before = caret_;
     TextPos after = before;
     if (!text.empty())
@@ -613,6 +629,7 @@ void TextModel::deleteLine()
 {
     if (lines_.empty())
         return;
+    Edit edit(*this);
     preferredCell_ = -1;
     const int index = hasSelection() ? selection_.start.line : caret_.line;
     const TextPos caretBefore = caret_;
@@ -622,11 +639,11 @@ void TextModel::deleteLine()
     const bool emptiedOnly = lineCount() == 1;
     TextPos caret = caret_;
     if (emptiedOnly) {
-        lines_.setLine(0, "");
+        journal_.eraseInLine(0, 0, lineLength(0));
         notifyLines(0, 1, 1);
         caret = {0, 0};
     } else {
-        lines_.eraseLines(index, 1);
+        journal_.eraseLines(index, 1);
         notifyLines(index, 1, 0);
         if (index < caret.line)
             --caret.line;
@@ -642,6 +659,7 @@ void TextModel::deleteLine()
     UndoStep step = UndoStep::deletedLine(caretBefore, caret, index, std::move(removed), emptiedOnly, removedBreak);
     history_.record(std::move(step));
     notifyTextChanged();
+    edit.finish();
 }
 
 }  // namespace quillon

@@ -2,12 +2,17 @@
 // The editor's text model: lines, caret, selection, insert/overwrite and the
 // undo history, with every editing operation the editor offers. It knows no
 // window system; views and the document state learn of changes through
-// TextModelObserver, called synchronously inside each operation.
+// TextModelObserver, called synchronously at the end of each operation.
+// Every edit is applied whole or not at all: one that runs out of memory
+// throws std::bad_alloc and leaves the model, its history and its observers
+// as they were.
 
 #include "text/file_encoding.h"
 #include "text/file_text.h"
 #include "text/line_breaks.h"
 #include "text/line_list.h"
+#include "editor/model/line_change_span.h"
+#include "editor/model/line_journal.h"
 #include "editor/model/text_position.h"
 #include "editor/model/undo_history.h"
 #include "text/char_set.h"
@@ -24,7 +29,8 @@ class TextModelObserver {
 public:
     virtual ~TextModelObserver() = default;
     // Lines [first, first + removed) were replaced by `inserted` lines; an
-    // edit inside one line is reported as (line, 1, 1). Also raised by changes
+    // edit inside one line is reported as (line, 1, 1). Once for each
+    // operation, covering all the lines it changed. Also raised by changes
     // that do not count as edits (spaces added by a click past the line end).
     virtual void linesDidChange(int first, int removed, int inserted) = 0;
     // The text was edited: the editor's change event.
@@ -147,6 +153,36 @@ public:
     const UndoHistory& history() const { return history_; }
 
 private:
+    // One operation that may change the text. What it changes goes through
+    // the journal, its steps wait in the history, and observers hear of it
+    // when it is done; should memory run out part way, all of it is taken
+    // back. (Doing all the allocating first and then committing would need
+    // each of the many composite operations, Undo of a typing run among
+    // them, split in two; the journal keeps them as they read.) Operations
+    // called inside an operation join it.
+    class Edit;
+    // What was there before the operation under way.
+    struct EditState {
+        int depth = 0;
+        TextPos caret;
+        TextRange selection;
+        int preferredCell = -1;
+        bool overwrite = false;
+        CharSet charSet = CharSet::Utf8;
+        std::optional<std::string> declaredEncoding;  // once the edit changed it
+        unsigned long lineChanges = 0;
+        LineBreaks fileLineBreaks;
+        FileEncoding fileEncoding;
+        // What observers will hear.
+        LineChangeSpan changedLines;
+        bool textChanged = false;
+        bool focusRequested = false;
+    };
+    void beginEdit();
+    bool commitEdit();
+    void abandonEdit() noexcept;
+    void tellObservers();
+
     TextPos clamp(TextPos pos) const;
     // The start of the character a position lies in: an edit can join stray
     // bytes into one character, or the first line switch the character set.
@@ -173,6 +209,10 @@ private:
     void insertTyped(std::string_view text);
     void overwriteTyped(std::string_view text);
     void splitLineForEnter();
+    void tabOverText();
+    void backspaceAtCaret();
+    void deleteAtCaret();
+    void insertPasted(const std::string& clipboardText);
     void undoTypedText(const UndoStep& step);
     void undoOverwritten(const UndoStep& step);
     void redoTypedText(const UndoStep& step);
@@ -187,8 +227,11 @@ private:
     void setSelectionInternal(TextRange range);
     void notifyLines(int first, int removed, int inserted);
     void notifyTextChanged();
+    void requestFocus();
 
     LineList lines_;
+    LineJournal journal_{lines_};  // every change of lines_ goes through it
+    EditState edit_;
     CharSet charSet_ = CharSet::Utf8;
     std::string declaredEncoding_;  // as the first line names it
     mutable std::optional<StoredEncoding> stored_;  // made when first asked for

@@ -1,6 +1,8 @@
 // Caret movement and selection in the text model.
 #include "editor/model/text_model.h"
 
+#include "editor/model/text_model_edit.h"
+
 #include "editor/model/word_chars.h"
 
 #include <algorithm>
@@ -11,10 +13,12 @@ namespace quillon {
 // character they fall in.
 void TextModel::placeCaret(TextPos pos)
 {
+    Edit edit(*this);
     preferredCell_ = -1;
     if (!lines_.empty())
         pos.line = std::clamp(pos.line, 0, lineCount() - 1);
     placeCaretExactly(onBoundary(pos));
+    edit.finish();
 }
 
 // Undo and redo put the caret where the step recorded it: the text is then

@@ -2,6 +2,8 @@
 // records it, run with auto-indentation off and recording suspended.
 #include "editor/model/text_model.h"
 
+#include "editor/model/text_model_edit.h"
+
 #include "editor/model/blanks.h"
 #include "text/characters.h"
 
@@ -27,12 +29,16 @@ TextPos positionAfter(TextPos from, std::string_view text)
 
 void TextModel::undo()
 {
+    Edit edit(*this);
     perform(history_.takeUndo(), &TextModel::runUndo);
+    edit.finish();
 }
 
 void TextModel::redo()
 {
+    Edit edit(*this);
     perform(history_.takeRedo(), &TextModel::runRedo);
+    edit.finish();
 }
 
 // Runs a step while the history is performing it, which suspends recording
@@ -172,12 +178,13 @@ void TextModel::runUndo(const UndoStep& step)
         break;
     case UndoKind::DeletedLine:
         if (step.lineEmptiedOnly && !lines_.empty()) {
-            lines_.setLine(0, step.text);
+            journal_.eraseInLine(0, 0, lineLength(0));
+            journal_.insertInLine(0, 0, step.text);
             notifyLines(0, 1, 1);
         } else {
             const int index = std::min(step.lineIndex, lineCount());
-            lines_.insertLine(index, step.text);
-            lines_.setOwnBreaks(index, step.breaks);
+            journal_.insertLine(index, step.text);
+            journal_.setOwnBreaks(index, step.breaks);
             notifyLines(index, 0, 1);
         }
         break;
@@ -185,8 +192,7 @@ void TextModel::runUndo(const UndoStep& step)
         const TextPos start = clamp(step.block.start);
         const TextPos end = insertRaw(start, step.text, step.breaks);
         setSelectionInternal({start, end});
-        for (TextModelObserver* observer : observers_)
-            observer->focusRequested();
+        requestFocus();
         break;
     }
     case UndoKind::PastedText:
@@ -232,10 +238,10 @@ void TextModel::runRedo(const UndoStep& step)
         if (lines_.empty())
             break;
         if (step.lineEmptiedOnly || lineCount() == 1) {
-            lines_.setLine(0, "");
+            journal_.eraseInLine(0, 0, lineLength(0));
             notifyLines(0, 1, 1);
         } else if (step.lineIndex < lineCount()) {
-            lines_.eraseLines(step.lineIndex, 1);
+            journal_.eraseLines(step.lineIndex, 1);
             notifyLines(step.lineIndex, 1, 0);
         }
         break;

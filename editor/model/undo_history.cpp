@@ -1,6 +1,7 @@
 #include "editor/model/undo_history.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace quillon {
 
@@ -86,22 +87,86 @@ UndoStep UndoStep::wholeText(TextPos before, TextPos after, LineList oldLines, L
     return step;
 }
 
+static_assert(std::is_nothrow_move_constructible_v<UndoStep> && std::is_nothrow_move_assignable_v<UndoStep>,
+              "steps move within the history without allocating");
+
 namespace {
 
-// Own breaks of a DeletedChars step's text, one for each of its CRs.
-std::string breaksOf(const UndoStep& step)
+// Room for `total` elements, growing as appending would, so a long run of
+// merged keys stays linear.
+template <typename Container>
+void reserveTotal(Container& container, std::size_t total)
 {
-    if (!step.breaks.empty())
-        return step.breaks;
-    return std::string(static_cast<std::size_t>(std::count(step.text.begin(), step.text.end(), '\r')), '\0');
+    if (total > container.capacity())
+        container.reserve(std::max(total, container.capacity() * 2));
+}
+
+std::size_t lineBreaksIn(const std::string& text)
+{
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'));
+}
+
+// Own breaks of a DeletedChars step: its own, or one usual break for each
+// of its CRs.
+std::size_t breakCount(const UndoStep& step)
+{
+    return step.breaks.empty() ? lineBreaksIn(step.text) : step.breaks.size();
+}
+
+bool canMerge(const UndoStep& newest, const UndoStep& step)
+{
+    if (newest.kind != step.kind || step.before != newest.after)
+        return false;
+    if (step.kind == UndoKind::TypedText || step.kind == UndoKind::Overwritten)
+        return true;
+    return step.kind == UndoKind::DeletedChars && step.byBackspace == newest.byBackspace;
+}
+
+// Makes the room merge() fills, so that merging cannot fail half way.
+void reserveMerge(UndoStep& newest, const UndoStep& step)
+{
+    reserveTotal(newest.text, newest.text.size() + step.text.size());
+    if (step.kind == UndoKind::DeletedChars) {
+        if (!newest.breaks.empty() || !step.breaks.empty())
+            reserveTotal(newest.breaks, breakCount(newest) + breakCount(step));
+        return;
+    }
+    reserveTotal(newest.enterTrims, newest.enterTrims.size() + step.enterTrims.size());
+    reserveTotal(newest.replaced, newest.replaced.size() + step.replaced.size());
 }
 
 // Two removals by the same key become one, their own breaks in text order.
-void mergeBreaks(UndoStep& newest, const UndoStep& step)
+void mergeBreaks(UndoStep& newest, const UndoStep& step) noexcept
 {
     if (newest.breaks.empty() && step.breaks.empty())
         return;
-    newest.breaks = step.byBackspace ? breaksOf(step) + breaksOf(newest) : breaksOf(newest) + breaksOf(step);
+    if (newest.breaks.empty())
+        newest.breaks.assign(lineBreaksIn(newest.text), '\0');
+    const std::size_t at = step.byBackspace ? 0 : newest.breaks.size();
+    if (step.breaks.empty())
+        newest.breaks.insert(at, lineBreaksIn(step.text), '\0');
+    else
+        newest.breaks.insert(at, step.breaks);
+}
+
+// Within the room reserveMerge made.
+void merge(UndoStep& newest, UndoStep&& step) noexcept
+{
+    newest.after = step.after;
+    if (step.kind == UndoKind::DeletedChars) {
+        // Backspace removes text in front of what it removed before, Del
+        // removes text after it: keep the text in its former order.
+        mergeBreaks(newest, step);
+        if (step.byBackspace)
+            newest.text.insert(0, step.text);
+        else
+            newest.text += step.text;
+        return;
+    }
+    newest.text += step.text;
+    newest.enterTrims.insert(newest.enterTrims.end(), std::make_move_iterator(step.enterTrims.begin()),
+                             std::make_move_iterator(step.enterTrims.end()));
+    newest.replaced += step.replaced;
 }
 
 }  // namespace
@@ -110,45 +175,75 @@ void UndoHistory::record(UndoStep step)
 {
     if (performing_)
         return;
-    if (undone_ > 0) {
-        steps_.erase(steps_.end() - undone_, steps_.end());
-        undone_ = 0;
-    }
-    if (tryMerge(step))
+    if (editing_) {
+        addToEdit(std::move(step));
         return;
-    steps_.push_back(std::move(step));
-    if (static_cast<int>(steps_.size()) > kLimit)
-        steps_.pop_front();
+    }
+    beginEdit();
+    try {
+        addToEdit(std::move(step));
+        commitEdit();
+    } catch (...) {
+        abandonEdit();
+        throw;
+    }
 }
 
-bool UndoHistory::tryMerge(const UndoStep& step)
+void UndoHistory::addToEdit(UndoStep&& step)
 {
-    if (steps_.empty())
-        return false;
-    UndoStep& newest = steps_.back();
-    if (newest.kind != step.kind || step.before != newest.after)
-        return false;
-    if (step.kind == UndoKind::TypedText || step.kind == UndoKind::Overwritten) {
-        newest.text += step.text;
-        newest.enterTrims.insert(newest.enterTrims.end(), step.enterTrims.begin(), step.enterTrims.end());
-        newest.replaced += step.replaced;
-        newest.after = step.after;
-        return true;
+    if (!editSteps_.empty() && canMerge(editSteps_.back(), step)) {
+        reserveMerge(editSteps_.back(), step);
+        merge(editSteps_.back(), std::move(step));
+        return;
     }
-    if (step.kind == UndoKind::DeletedChars && step.byBackspace == newest.byBackspace) {
-        // Backspace removes text in front of what it removed before, Del
-        // removes text after it: keep the text in its former order.
-        mergeBreaks(newest, step);
-        if (step.byBackspace)
-            newest.text.insert(0, step.text);
-        else
-            newest.text += step.text;
-        newest.after = step.after;
-        return true;
-    }
-    return false;
+    editSteps_.push_back(std::move(step));
 }
 
+void UndoHistory::beginEdit()
+{
+    editing_ = true;
+    editClears_ = false;
+    undoneBeforeEdit_ = undone_;
+}
+
+// The new steps go in first, the only part that allocates; then the first
+// may join the newest step that stays, and the undone steps give way.
+void UndoHistory::commitEdit()
+{
+    if (editSteps_.empty() && !editClears_) {
+        editing_ = false;
+        return;
+    }
+    const std::size_t kept = editClears_ ? 0 : steps_.size() - static_cast<std::size_t>(undone_);
+    UndoStep* newest = kept > 0 ? &steps_[kept - 1] : nullptr;
+    const bool joins = newest && !editSteps_.empty() && canMerge(*newest, editSteps_.front());
+    if (joins)
+        reserveMerge(*newest, editSteps_.front());
+    const std::size_t before = steps_.size();
+    try {
+        for (std::size_t i = joins ? 1 : 0; i < editSteps_.size(); ++i)
+            steps_.push_back(std::move(editSteps_[i]));
+    } catch (...) {
+        steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(before), steps_.end());
+        throw;
+    }
+    if (joins)
+        merge(*newest, std::move(editSteps_.front()));
+    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(kept),
+                 steps_.begin() + static_cast<std::ptrdiff_t>(before));
+    undone_ = 0;
+    while (static_cast<int>(steps_.size()) > kLimit)
+        steps_.pop_front();
+    editSteps_.clear();
+    editing_ = false;
+}
+
+void UndoHistory::abandonEdit() noexcept
+{
+    editSteps_.clear();
+    undone_ = undoneBeforeEdit_;
+    editing_ = false;
+}
 const UndoStep* UndoHistory::takeUndo()
 {
     if (!canUndo())
@@ -168,6 +263,11 @@ const UndoStep* UndoHistory::takeRedo()
 
 void UndoHistory::clear()
 {
+    if (editing_) {
+        editSteps_.clear();
+        editClears_ = true;
+        return;
+    }
     steps_.clear();
     undone_ = 0;
 }

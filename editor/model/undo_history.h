@@ -1,6 +1,7 @@
 #pragma once
 // The editor's undo history: at most 100 steps, newest last, with merging of
-// consecutive typing and of consecutive deletions by the same key.
+// consecutive typing and of consecutive deletions by the same key. The steps
+// of one edit join it together, or not at all when memory runs out.
 
 #include "text/line_list.h"
 #include "editor/model/text_position.h"
@@ -70,8 +71,17 @@ public:
     static constexpr int kLimit = 100;
 
     // Drops the step while a step is being undone or redone; otherwise
-    // discards the undone steps, then merges or appends.
+    // discards the undone steps, then merges or appends. Inside an edit the
+    // step waits for the edit's end.
     void record(UndoStep step);
+
+    // An edit's steps, and a clear(), wait until commitEdit records them all;
+    // when memory runs out it throws std::bad_alloc and changes nothing.
+    // abandonEdit forgets them and puts back what takeUndo and takeRedo
+    // did meanwhile, without allocating.
+    void beginEdit();
+    void commitEdit();
+    void abandonEdit() noexcept;
 
     bool canUndo() const { return undone_ < static_cast<int>(steps_.size()); }
     bool canRedo() const { return undone_ > 0; }
@@ -100,11 +110,18 @@ public:
     };
 
 private:
-    bool tryMerge(const UndoStep& step);
+    void addToEdit(UndoStep&& step);
 
     std::deque<UndoStep> steps_;  // oldest first
     int undone_ = 0;              // how many of the newest steps are undone
     bool performing_ = false;
+
+    // The edit under way: its steps, merged as they come, and whether it
+    // cleared the history.
+    bool editing_ = false;
+    std::vector<UndoStep> editSteps_;
+    bool editClears_ = false;
+    int undoneBeforeEdit_ = 0;
 };
 
 }  // namespace quillon

@@ -94,6 +94,7 @@ TEST(LineList, CompactingAfterLargeEraseKeepsRemainingLines)
         big += "line " + std::to_string(i) + "\n";
     LineList list = LineList::fromText(big);
     list.eraseLines(2, list.size() - 4);  // leaves lines 0, 1 and the last two
+    list.compact();
     EXPECT_EQ(linesOf(list), (Lines{"line 0", "line 1", "line 199998", "line 199999"}));
     LineList copy = list;
     EXPECT_TRUE(copy == list);

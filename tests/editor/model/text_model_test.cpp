@@ -49,7 +49,7 @@ TEST_F(TextModelTest, LoadingAppliesTheEditorRulesAndRaisesOneChange)
     EXPECT_EQ(lines(), (Lines{"a\tb", "c", "d", "e"}));
     EXPECT_EQ(model.caret(), (TextPos{0, 0}));
     EXPECT_FALSE(model.history().canUndo());
-    EXPECT_EQ(counter.changes, 4);  // three typed characters and the load
+    EXPECT_EQ(counter.changes, 2);  // the typed text, one edit, and the load
 }
 
 TEST_F(TextModelTest, LoadingAnEmptyTextLeavesNoLines)

@@ -1,0 +1,142 @@
+#include "editor/model/line_journal.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace quillon {
+
+static_assert(std::is_nothrow_move_constructible_v<LineList::TakenLines> &&
+                  std::is_nothrow_move_constructible_v<LineList> && std::is_nothrow_move_constructible_v<std::string>,
+              "entries move into the journal's room without allocating");
+
+void LineJournal::makeRoom()
+{
+    if (entries_.size() == entries_.capacity())
+        entries_.reserve(std::max<std::size_t>(8, entries_.capacity() * 2));
+}
+
+void LineJournal::insertInLine(int index, int column, std::string_view text)
+{
+    makeRoom();
+    lines_.insertInLine(index, column, text);
+    Entry entry(Kind::insertedBytes, index, static_cast<int>(text.size()));
+    entry.column = column;
+    entries_.push_back(std::move(entry));
+}
+
+void LineJournal::eraseInLine(int index, int column, int count)
+{
+    if (count <= 0)
+        return;
+    makeRoom();
+    Entry entry(Kind::erasedBytes, index, count);
+    entry.column = column;
+    entry.bytes = lines_[index].substr(static_cast<std::size_t>(column), static_cast<std::size_t>(count));
+    lines_.eraseInLine(index, column, count);
+    entries_.push_back(std::move(entry));
+}
+
+void LineJournal::insertLine(int index, std::string_view text)
+{
+    makeRoom();
+    Entry entry(Kind::insertedLines, index, 1);
+    entry.hadOwnBreaks = lines_.hasOwnBreaks();
+    lines_.insertLine(index, text);
+    entries_.push_back(std::move(entry));
+}
+
+void LineJournal::insertLines(int index, const LineList& lines)
+{
+    if (lines.empty())
+        return;
+    makeRoom();
+    Entry entry(Kind::insertedLines, index, lines.size());
+    entry.hadOwnBreaks = lines_.hasOwnBreaks();
+    lines_.insertLines(index, lines);
+    entries_.push_back(std::move(entry));
+}
+
+void LineJournal::eraseLines(int first, int count)
+{
+    if (count <= 0)
+        return;
+    makeRoom();
+    Entry entry(Kind::takenLines, first, count);
+    entry.taken = lines_.takeLines(first, count);
+    entries_.push_back(std::move(entry));
+}
+
+void LineJournal::setOwnBreaks(int first, std::string_view breaks)
+{
+    const int count = std::min(static_cast<int>(breaks.size()), lines_.size() - first);
+    const bool anyOwn = std::any_of(breaks.begin(), breaks.end(), [](char code) { return code != 0; });
+    if (count <= 0 || (!anyOwn && !lines_.hasOwnBreaks()))
+        return;
+    makeRoom();
+    Entry entry(Kind::ownBreaks, first, count);
+    entry.hadOwnBreaks = lines_.hasOwnBreaks();
+    entry.bytes = lines_.ownBreaks(first, count);
+    lines_.setOwnBreaks(first, breaks);
+    entries_.push_back(std::move(entry));
+}
+
+void LineJournal::setOwnBreak(int index, std::optional<LineBreakKind> kind)
+{
+    const char code = kind ? static_cast<char>(1 + static_cast<int>(*kind)) : 0;
+    setOwnBreaks(index, std::string_view(&code, 1));
+}
+
+void LineJournal::replaceAll(LineList& lines)
+{
+    makeRoom();
+    Entry entry(Kind::wholeList, 0, 0);
+    entry.list.swap(lines_);
+    lines_.swap(lines);
+    entries_.push_back(std::move(entry));
+}
+
+// Each change is taken back on the list as that change left it, since the
+// later ones are already taken back: the room it made is still there.
+void LineJournal::takeBack(Entry& entry)
+{
+    switch (entry.kind) {
+    case Kind::insertedBytes:
+        lines_.eraseInLine(entry.index, entry.column, entry.count);
+        break;
+    case Kind::erasedBytes:
+        lines_.insertInLine(entry.index, entry.column, entry.bytes);
+        break;
+    case Kind::insertedLines:
+        lines_.eraseLines(entry.index, entry.count);
+        if (!entry.hadOwnBreaks)
+            lines_.dropOwnBreaks();
+        break;
+    case Kind::takenLines:
+        lines_.putBackLines(entry.index, entry.taken);
+        break;
+    case Kind::ownBreaks:
+        if (entry.hadOwnBreaks)
+            lines_.setOwnBreaks(entry.index, entry.bytes);
+        else
+            lines_.dropOwnBreaks();
+        break;
+    case Kind::wholeList:
+        lines_.swap(entry.list);
+        break;
+    }
+}
+
+void LineJournal::rollBack() noexcept
+{
+    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry)
+        takeBack(*entry);
+    entries_.clear();
+}
+
+void LineJournal::keep() noexcept
+{
+    entries_.clear();
+    lines_.compact();
+}
+
+}  // namespace quillon
