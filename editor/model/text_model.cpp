@@ -493,10 +493,12 @@ void TextModel::pressShiftTab()
 {
     if (lines_.empty())
         return;
+    Edit edit(*this);
     TextPos target = clamp(onBoundary(caret_));
     for (std::size_t i = 0; i < kTabSpaces.size(); ++i)
         target.column = static_cast<int>(previousBoundary(target));
     moveCaret(target, false);
+    edit.finish();
 }
 
 void TextModel::deleteChars(bool backspace, TextPos from, TextPos to)

@@ -25,6 +25,10 @@
 
 namespace quillon {
 
+// An observer that throws (when memory runs out) has not taken in what it
+// was told: the model takes the whole operation back, tells the observers
+// that heard of it that it was undone, and lets the exception go on. The
+// undo history takes the operation's steps once observers have heard of it.
 class TextModelObserver {
 public:
     virtual ~TextModelObserver() = default;
@@ -179,7 +183,7 @@ private:
         bool focusRequested = false;
     };
     void beginEdit();
-    bool commitEdit();
+    void finishEdit();
     void abandonEdit() noexcept;
     void tellObservers();
 

@@ -2,6 +2,8 @@
 // observers hear of them.
 #include "editor/model/text_model_edit.h"
 
+#include <iterator>
+
 namespace quillon {
 
 void TextModel::beginEdit()
@@ -23,18 +25,24 @@ void TextModel::beginEdit()
     history_.beginEdit();
 }
 
-// The history takes the operation's steps, the one part that may still run
-// out of memory; the journal's record is no longer needed then.
-bool TextModel::commitEdit()
+// Only the history's room for the operation's steps and the observers may
+// still fail here; either takes the whole operation back.
+void TextModel::finishEdit()
 {
     if (edit_.depth > 1) {
         --edit_.depth;
-        return false;
+        return;
     }
+    try {
+        history_.prepareCommit();
+    } catch (...) {
+        abandonEdit();
+        throw;
+    }
+    tellObservers();
     history_.commitEdit();
     journal_.keep();
     edit_.depth = 0;
-    return true;
 }
 
 // The history goes first: its waiting steps may share the lines.
@@ -59,36 +67,81 @@ void TextModel::abandonEdit() noexcept
     fileEncoding_ = edit_.fileEncoding;
 }
 
-// What the operation did, in the order an observer needs it: the lines
-// first, as the caret and selection stand in them. Taken aside first, as an
-// observer may start another operation.
+namespace {
+
+// What observers hear of an operation, in the order they need it: the lines
+// first, as the caret and selection stand in them.
+enum class News { lines, selection, caret, focus, text };
+constexpr News kNews[] = {News::lines, News::selection, News::caret, News::focus, News::text};
+
+void tell(TextModelObserver& observer, News news, const LineChangeSpan& lines)
+{
+    switch (news) {
+    case News::lines:
+        observer.linesDidChange(lines.first, lines.removed, lines.inserted);
+        break;
+    case News::selection:
+        observer.selectionDidChange();
+        break;
+    case News::caret:
+        observer.caretDidMove();
+        break;
+    case News::focus:
+        observer.focusRequested();
+        break;
+    case News::text:
+        observer.textDidChange();
+        break;
+    }
+}
+
+}  // namespace
+
+// Should an observer fail, the operation is taken back and those that heard
+// of it hear of the way back: the lines replaced the other way round, the
+// caret and selection moved, the text changed. Focus once given stays.
 void TextModel::tellObservers()
 {
-    const EditState& done = edit_;
-    const LineChangeSpan lines = done.changedLines;
-    const bool selectionMoved = selection_ != done.selection;
-    const bool caretMoved = caret_ != done.caret;
-    const bool focus = done.focusRequested;
-    const bool textChanged = done.textChanged;
-    if (lines.any) {
-        for (TextModelObserver* observer : observers_)
-            observer->linesDidChange(lines.first, lines.removed, lines.inserted);
-    }
-    if (selectionMoved) {
-        for (TextModelObserver* observer : observers_)
-            observer->selectionDidChange();
-    }
-    if (caretMoved) {
-        for (TextModelObserver* observer : observers_)
-            observer->caretDidMove();
-    }
-    if (focus) {
-        for (TextModelObserver* observer : observers_)
-            observer->focusRequested();
-    }
-    if (textChanged) {
-        for (TextModelObserver* observer : observers_)
-            observer->textDidChange();
+    const LineChangeSpan lines = edit_.changedLines;
+    auto isNews = [this, &lines](News news) {
+        switch (news) {
+        case News::lines:
+            return lines.any;
+        case News::selection:
+            return selection_ != edit_.selection;
+        case News::caret:
+            return caret_ != edit_.caret;
+        case News::focus:
+            return edit_.focusRequested;
+        case News::text:
+            return edit_.textChanged;
+        }
+        return false;
+    };
+    bool hasNews[std::size(kNews)];
+    for (std::size_t i = 0; i < std::size(kNews); ++i)
+        hasNews[i] = isNews(kNews[i]);
+    std::size_t told = 0;
+    try {
+        for (std::size_t i = 0; i < std::size(kNews); ++i) {
+            for (std::size_t j = 0; hasNews[i] && j < observers_.size(); ++j, ++told)
+                tell(*observers_[j], kNews[i], lines);
+        }
+    } catch (...) {
+        abandonEdit();
+        const LineChangeSpan back{true, lines.first, lines.inserted, lines.removed};
+        for (std::size_t i = 0; i < std::size(kNews) && told > 0; ++i) {
+            for (std::size_t j = 0; hasNews[i] && j < observers_.size() && told > 0; ++j, --told) {
+                if (kNews[i] == News::focus)
+                    continue;
+                try {
+                    tell(*observers_[j], kNews[i], back);
+                } catch (...) {
+                    // This observer has not taken the way back in; the others still hear of it.
+                }
+            }
+        }
+        throw;
     }
 }
 

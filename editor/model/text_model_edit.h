@@ -17,13 +17,13 @@ public:
     Edit(const Edit&) = delete;
     Edit& operator=(const Edit&) = delete;
 
-    // Keeps what the operation did; the outermost one then tells observers.
+    // Keeps what the operation did; the outermost one tells observers. When
+    // memory runs out, the whole operation has been taken back before this
+    // throws.
     void finish()
     {
-        const bool outermost = model_.commitEdit();
         finished_ = true;
-        if (outermost)
-            model_.tellObservers();
+        model_.finishEdit();
     }
 
 private:

@@ -182,11 +182,12 @@ void UndoHistory::record(UndoStep step)
     beginEdit();
     try {
         addToEdit(std::move(step));
-        commitEdit();
+        prepareCommit();
     } catch (...) {
         abandonEdit();
         throw;
     }
+    commitEdit();
 }
 
 void UndoHistory::addToEdit(UndoStep&& step)
@@ -206,44 +207,57 @@ void UndoHistory::beginEdit()
     undoneBeforeEdit_ = undone_;
 }
 
-// The new steps go in first, the only part that allocates; then the first
-// may join the newest step that stays, and the undone steps give way.
-void UndoHistory::commitEdit()
+// The steps that stay: the undone ones give way to the edit's.
+std::size_t UndoHistory::keptByEdit() const
+{
+    return editClears_ ? 0 : steps_.size() - static_cast<std::size_t>(undone_);
+}
+
+UndoStep* UndoHistory::joinedByEdit()
+{
+    const std::size_t kept = keptByEdit();
+    if (kept == 0 || editSteps_.empty() || !canMerge(steps_[kept - 1], editSteps_.front()))
+        return nullptr;
+    return &steps_[kept - 1];
+}
+
+void UndoHistory::prepareCommit()
+{
+    if (editSteps_.empty())
+        return;
+    if (UndoStep* newest = joinedByEdit())
+        reserveMerge(*newest, editSteps_.front());
+    reserveTotal(steps_, keptByEdit() + editSteps_.size());
+}
+
+void UndoHistory::commitEdit() noexcept
 {
     if (editSteps_.empty() && !editClears_) {
         editing_ = false;
         return;
     }
-    const std::size_t kept = editClears_ ? 0 : steps_.size() - static_cast<std::size_t>(undone_);
-    UndoStep* newest = kept > 0 ? &steps_[kept - 1] : nullptr;
-    const bool joins = newest && !editSteps_.empty() && canMerge(*newest, editSteps_.front());
-    if (joins)
-        reserveMerge(*newest, editSteps_.front());
-    const std::size_t before = steps_.size();
-    try {
-        for (std::size_t i = joins ? 1 : 0; i < editSteps_.size(); ++i)
-            steps_.push_back(std::move(editSteps_[i]));
-    } catch (...) {
-        steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(before), steps_.end());
-        throw;
-    }
-    if (joins)
-        merge(*newest, std::move(editSteps_.front()));
-    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(kept),
-                 steps_.begin() + static_cast<std::ptrdiff_t>(before));
+    UndoStep* newest = joinedByEdit();
+    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(keptByEdit()), steps_.end());
     undone_ = 0;
-    while (static_cast<int>(steps_.size()) > kLimit)
-        steps_.pop_front();
+    if (newest)
+        merge(*newest, std::move(editSteps_.front()));
+    for (std::size_t i = newest ? 1 : 0; i < editSteps_.size(); ++i)
+        steps_.push_back(std::move(editSteps_[i]));
+    if (static_cast<int>(steps_.size()) > kLimit)
+        steps_.erase(steps_.begin(), steps_.end() - kLimit);
     editSteps_.clear();
+    editClears_ = false;
     editing_ = false;
 }
 
 void UndoHistory::abandonEdit() noexcept
 {
     editSteps_.clear();
+    editClears_ = false;
     undone_ = undoneBeforeEdit_;
     editing_ = false;
 }
+
 const UndoStep* UndoHistory::takeUndo()
 {
     if (!canUndo())

@@ -6,7 +6,6 @@
 #include "text/line_list.h"
 #include "editor/model/text_position.h"
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,12 +74,14 @@ public:
     // step waits for the edit's end.
     void record(UndoStep step);
 
-    // An edit's steps, and a clear(), wait until commitEdit records them all;
-    // when memory runs out it throws std::bad_alloc and changes nothing.
-    // abandonEdit forgets them and puts back what takeUndo and takeRedo
-    // did meanwhile, without allocating.
+    // An edit's steps, and a clear(), wait until commitEdit records them
+    // all. prepareCommit first makes the room they take; when memory runs
+    // out it throws std::bad_alloc, and abandonEdit then forgets them and
+    // puts back what takeUndo and takeRedo did meanwhile. Only
+    // prepareCommit allocates.
     void beginEdit();
-    void commitEdit();
+    void prepareCommit();
+    void commitEdit() noexcept;
     void abandonEdit() noexcept;
 
     bool canUndo() const { return undone_ < static_cast<int>(steps_.size()); }
@@ -111,8 +112,12 @@ public:
 
 private:
     void addToEdit(UndoStep&& step);
+    // The step the edit's first step joins; nullptr when none.
+    UndoStep* joinedByEdit();
+    std::size_t keptByEdit() const;
 
-    std::deque<UndoStep> steps_;  // oldest first
+    // A vector, not a deque: its room can be made before a step goes in.
+    std::vector<UndoStep> steps_;  // oldest first
     int undone_ = 0;              // how many of the newest steps are undone
     bool performing_ = false;
 

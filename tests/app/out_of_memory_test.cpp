@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "There is not enough memory to paste the text."},
         MemoryCase{"DeleteLine", "click Delete1\ntype <a>\nkey Return\ntype </a>", {.command = "DeleteLine1"},
                    "There is not enough memory to delete the line."},
+        MemoryCase{"UndoKey", "click Delete1\ntype <a/>", {Qt::Key_Backspace, Qt::AltModifier},
+                   "There is not enough memory to undo the last edit."},
         MemoryCase{"Undo", "click Delete1\ntype <a/>", {.command = "Undo1"},
                    "There is not enough memory to undo the last edit."},
         MemoryCase{"Format", "click Delete1\ntype <a><b/></a>", {.command = "ToolButton2"},

@@ -126,6 +126,76 @@ TEST_P(EditRunningOutOfMemory, IsAppliedWholeOrNotAtAll)
     }
 }
 
+// Follows the model's lines through what it hears, as the editor's view
+// and colouring do; it allocates as it goes.
+class LineMirror : public TextModelObserver {
+public:
+    explicit LineMirror(const TextModel& model) : model_(model)
+    {
+        for (int i = 0; i < model.lineCount(); ++i)
+            lines.emplace_back(model.line(i));
+    }
+    void linesDidChange(int first, int removed, int inserted) override
+    {
+        lines.erase(lines.begin() + first, lines.begin() + first + removed);
+        for (int i = first; i < first + inserted; ++i)
+            lines.insert(lines.begin() + i, std::string(model_.line(i)));
+    }
+    void textDidChange() override {}
+
+    std::vector<std::string> lines;
+
+private:
+    const TextModel& model_;
+};
+
+// Runs out of memory at the first news of an operation it hears.
+class FailingListener : public TextModelObserver {
+public:
+    void linesDidChange(int, int, int) override { fail(); }
+    void textDidChange() override { fail(); }
+    void caretDidMove() override { fail(); }
+    void selectionDidChange() override { fail(); }
+    bool failed = false;
+
+private:
+    void fail()
+    {
+        if (!failed) {
+            failed = true;
+            throw std::bad_alloc();
+        }
+    }
+};
+
+// An observer that runs out of memory has not taken the edit in: the edit
+// is taken back, and an observer that heard of it hears of the way back.
+TEST_P(EditRunningOutOfMemory, IsTakenBackWhenAnObserverRunsOutOfMemory)
+{
+    const EditCase& c = GetParam();
+    std::vector<std::string> untouched;
+    {
+        TextModel model;
+        c.setUp(model);
+        untouched = probe(model);
+    }
+    TextModel model;
+    c.setUp(model);
+    LineMirror mirror(model);
+    FailingListener failing;
+    model.addObserver(&mirror);
+    model.addObserver(&failing);
+    EXPECT_THROW(c.edit(model), std::bad_alloc);
+    EXPECT_TRUE(failing.failed);
+    std::vector<std::string> lines;
+    for (int i = 0; i < model.lineCount(); ++i)
+        lines.emplace_back(model.line(i));
+    EXPECT_EQ(mirror.lines, lines);
+    model.removeObserver(&failing);
+    model.removeObserver(&mirror);
+    EXPECT_EQ(probe(model), untouched);
+}
+
 // --- The texts and where the caret stands ----------------------------------------
 
 const char* const kNested = "<a>\n    <b>  some text  </b>\n</a>";
