@@ -171,3 +171,71 @@ TEST(LineListOwnBreaks, FollowTheirLinesThroughInsertsErasesAndCopies)
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// Empty, moved-from and cleared lists share one empty store, which none of
+// them may write into.
+TEST(LineList, EmptyListsStayEmptyWhenOneOfThemGrows)
+{
+    LineList fresh;
+    LineList source = LineList::fromText("a\nb");
+    const LineList taker = std::move(source);
+    LineList cleared = LineList::fromText("c");
+    cleared.clear();
+    fresh.appendLine("x");
+    source.appendLine("y");
+    cleared.insertLines(0, LineList::fromText("z"));
+    EXPECT_EQ(linesOf(LineList()), Lines{});
+    EXPECT_EQ(linesOf(LineList::fromText("")), Lines{});
+    EXPECT_EQ(linesOf(fresh), Lines{"x"});
+    EXPECT_EQ(linesOf(source), Lines{"y"});
+    EXPECT_EQ(linesOf(cleared), Lines{"z"});
+    EXPECT_EQ(linesOf(taker), (Lines{"a", "b"}));
+}
+
+struct TakeCase {
+    const char* name;
+    bool ownBreaks;  // the file mixes its breaks
+    int first;
+    int count;
+};
+
+void PrintTo(const TakeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TakenLinesTest : public testing::TestWithParam<TakeCase> {};
+
+// Lines taken out go back as they were, own breaks included, borrowed and
+// owned lines alike; a list that stored no own breaks still stores none.
+TEST_P(TakenLinesTest, GoBackAsTheyWere)
+{
+    const TakeCase& c = GetParam();
+    LineList list = c.ownBreaks ? LineList::fromFileText("a\r\nb\nc\rd\r\ne\n", LineBreakKind::crLf)
+                                : LineList::fromText("a\nb\nc\nd\ne\n");
+    list.insertInLine(2, 1, "owned");
+    const Lines lines = linesOf(list);
+    const std::string breaks = list.ownBreaks(0, list.size());
+
+    LineList::TakenLines taken = list.takeLines(c.first, c.count);
+    EXPECT_EQ(list.size(), 5 - c.count);
+    list.putBackLines(c.first, taken);
+
+    EXPECT_EQ(linesOf(list), lines);
+    EXPECT_EQ(list.ownBreaks(0, list.size()), breaks);
+    EXPECT_EQ(list.hasOwnBreaks(), c.ownBreaks);
+    EXPECT_TRUE(taken.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineList, TakenLinesTest,
+    testing::Values(TakeCase{"Middle", false, 1, 3}, TakeCase{"MiddleWithOwnBreaks", true, 1, 3},
+                    TakeCase{"Last", true, 4, 1}, TakeCase{"All", false, 0, 5}, TakeCase{"AllWithOwnBreaks", true, 0, 5},
+                    TakeCase{"None", true, 2, 0}),
+    [](const testing::TestParamInfo<TakeCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillon

@@ -78,24 +78,24 @@ void PrintTo(const EditCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class EditRunningOutOfMemory : public testing::TestWithParam<EditCase> {};
+class EditRunningOutOfMemory : public testing::TestWithParam<EditCase> {
+protected:
+    // What probe() shows of a model set up afresh, with or without the edit.
+    static std::vector<std::string> probeOf(const EditCase& c, bool edited)
+    {
+        TextModel model;
+        c.setUp(model);
+        if (edited)
+            c.edit(model);
+        return probe(model);
+    }
+};
 
 TEST_P(EditRunningOutOfMemory, IsAppliedWholeOrNotAtAll)
 {
     const EditCase& c = GetParam();
-    std::vector<std::string> untouched;
-    std::vector<std::string> edited;
-    {
-        TextModel model;
-        c.setUp(model);
-        untouched = probe(model);
-    }
-    {
-        TextModel model;
-        c.setUp(model);
-        c.edit(model);
-        edited = probe(model);
-    }
+    const std::vector<std::string> untouched = probeOf(c, false);
+    const std::vector<std::string> edited = probeOf(c, true);
     ASSERT_NE(untouched[0], edited[0]) << "the edit changes nothing to test";
 
     constexpr long kMostAllocations = 5000;
@@ -173,12 +173,7 @@ private:
 TEST_P(EditRunningOutOfMemory, IsTakenBackWhenAnObserverRunsOutOfMemory)
 {
     const EditCase& c = GetParam();
-    std::vector<std::string> untouched;
-    {
-        TextModel model;
-        c.setUp(model);
-        untouched = probe(model);
-    }
+    const std::vector<std::string> untouched = probeOf(c, false);
     TextModel model;
     c.setUp(model);
     LineMirror mirror(model);

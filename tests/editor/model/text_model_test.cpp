@@ -119,6 +119,63 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"ReplaceWithSameText", "ab", [](TextModel& m) { m.replaceText("ab"); }, true}),
     [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
+// Each operation tells observers once of every line it changed: one
+// replacement of lines of the text before it by lines of the text after it.
+class SpanRecorder : public TextModelObserver {
+public:
+    void linesDidChange(int first, int removed, int inserted) override
+    {
+        spans.push_back({first, removed, inserted});
+    }
+    void textDidChange() override {}
+    std::vector<std::vector<int>> spans;
+};
+
+struct SpanCase {
+    const char* name;
+    std::function<void(TextModel&)> setUp;
+    std::function<void(TextModel&)> operation;
+    std::vector<int> span;  // first, removed, inserted
+};
+
+void PrintTo(const SpanCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ChangedLinesTest : public testing::TestWithParam<SpanCase> {};
+
+TEST_P(ChangedLinesTest, AreToldOnceForTheWholeOperation)
+{
+    TextModel model;
+    model.loadText("<a>\n  <b/>\n  <c/>\n</a>");
+    GetParam().setUp(model);
+    SpanRecorder recorder;
+    model.addObserver(&recorder);
+    GetParam().operation(model);
+    EXPECT_EQ(recorder.spans, (std::vector<std::vector<int>>{GetParam().span}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, ChangedLinesTest,
+    testing::Values(
+        SpanCase{"TypeOverThreeLines", [](TextModel& m) { m.setSelection({0, 1}, {2, 3}); },
+                 [](TextModel& m) { m.typeChar('x'); }, {0, 3, 1}},
+        SpanCase{"EnterSplitsALine", [](TextModel& m) { m.placeCaret({1, 4}); },
+                 [](TextModel& m) { m.pressEnter(); }, {1, 1, 2}},
+        SpanCase{"PasteOverTwoLines", [](TextModel& m) { m.setSelection({1, 2}, {2, 2}); },
+                 [](TextModel& m) { m.paste("x\ny\nz"); }, {1, 2, 3}},
+        SpanCase{"UndoOfLinesTypedAboveTheCaret",
+                 [](TextModel& m) {
+                     m.placeCaret({0, 3});
+                     m.typeText("p");
+                     m.pressEnter();
+                     m.typeText("q");
+                     m.pressEnter();
+                 },
+                 [](TextModel& m) { m.undo(); }, {0, 3, 1}}),
+    [](const testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
+
 // --- Typing --------------------------------------------------------------------
 
 struct EnterCase {
