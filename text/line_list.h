@@ -56,6 +56,7 @@ public:
     void insertLine(int index, std::string_view text);
     void appendLine(std::string_view text) { insertLine(size(), text); }
     void insertLines(int index, const LineList& lines);
+    // The blocks the erased lines borrowed from stay until compact().
     void eraseLines(int first, int count);
     void insertInLine(int index, int column, std::string_view text);
     // A line keeps its room when bytes are erased, so inserting the same

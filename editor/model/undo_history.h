@@ -76,9 +76,9 @@ public:
 
     // An edit's steps, and a clear(), wait until commitEdit records them
     // all. prepareCommit first makes the room they take; when memory runs
-    // out it throws std::bad_alloc, and abandonEdit then forgets them and
-    // puts back what takeUndo and takeRedo did meanwhile. Only
-    // prepareCommit allocates.
+    // out, it or record() throws std::bad_alloc, and abandonEdit then
+    // forgets the steps and puts back what takeUndo and takeRedo did
+    // meanwhile. commitEdit and abandonEdit allocate nothing.
     void beginEdit();
     void prepareCommit();
     void commitEdit() noexcept;
