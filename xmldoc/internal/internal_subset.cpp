@@ -78,29 +78,23 @@ private:
     }
 
     // Past the "[" that opens the subset; false at the declaration's ">".
-    bool toSubsetStart()
-    {
-        while (fill(1)) {
-            const char c = take();
-            if (c == '[')
-                return true;
-            if (c == '>' || ((c == '"' || c == '\'') && !passUntil(std::string_view(&c, 1))))
-                return false;
-        }
-        return false;
-    }
+    bool toSubsetStart() { return passToOneOf("[>") == '['; }
 
     // A markup declaration up to its ">", quoted literals whole.
-    bool passDeclaration()
+    bool passDeclaration() { return passToOneOf(">") == '>'; }
+
+    // Past the first of `stops` outside a quoted literal: that character, or
+    // 0 when the text ends first.
+    char passToOneOf(std::string_view stops)
     {
         while (fill(1)) {
             const char c = take();
-            if (c == '>')
-                return true;
+            if (stops.find(c) != std::string_view::npos)
+                return c;
             if ((c == '"' || c == '\'') && !passUntil(std::string_view(&c, 1)))
-                return false;
+                return 0;
         }
-        return false;
+        return 0;
     }
 
     // Past the next `end`; false when the text ends first.

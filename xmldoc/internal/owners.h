@@ -11,28 +11,21 @@
 
 namespace quillon {
 
-struct XmlDocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+// Frees through `free`, libxml2's function for that kind of object.
+template <auto free>
+struct FreedBy {
+    template <typename T>
+    void operator()(T* object) const { free(object); }
 };
-using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
 
+using XmlDocPtr = std::unique_ptr<xmlDoc, FreedBy<xmlFreeDoc>>;
 // A node that belongs to no tree yet (or no longer).
-struct XmlNodeFree {
-    void operator()(xmlNode* node) const { xmlFreeNode(node); }
-};
-using XmlNodePtr = std::unique_ptr<xmlNode, XmlNodeFree>;
+using XmlNodePtr = std::unique_ptr<xmlNode, FreedBy<xmlFreeNode>>;
+using XmlParserCtxtPtr = std::unique_ptr<xmlParserCtxt, FreedBy<xmlFreeParserCtxt>>;
+using XmlBufferPtr = std::unique_ptr<xmlBuffer, FreedBy<xmlBufferFree>>;
+using XmlEncodingHandlerPtr = std::unique_ptr<xmlCharEncodingHandler, FreedBy<xmlCharEncCloseFunc>>;
 
-struct XmlParserCtxtFree {
-    void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
-};
-using XmlParserCtxtPtr = std::unique_ptr<xmlParserCtxt, XmlParserCtxtFree>;
-
-struct XmlBufferFree {
-    void operator()(xmlBuffer* buffer) const { xmlBufferFree(buffer); }
-};
-using XmlBufferPtr = std::unique_ptr<xmlBuffer, XmlBufferFree>;
-
-// A string libxml2 made for us to free.
+// A string libxml2 made for us to free (xmlFree is a variable, not a function).
 struct XmlCharFree {
     void operator()(xmlChar* text) const { xmlFree(text); }
 };
@@ -43,11 +36,6 @@ struct XmlHashTableFree {
     void operator()(xmlHashTable* table) const { xmlHashFree(table, nullptr); }
 };
 using XmlHashTablePtr = std::unique_ptr<xmlHashTable, XmlHashTableFree>;
-
-struct XmlEncodingHandlerClose {
-    void operator()(xmlCharEncodingHandler* handler) const { xmlCharEncCloseFunc(handler); }
-};
-using XmlEncodingHandlerPtr = std::unique_ptr<xmlCharEncodingHandler, XmlEncodingHandlerClose>;
 
 // A document without any node, as activation with an empty XML text gives.
 XmlDocPtr newEmptyDocument();
