@@ -33,6 +33,8 @@ TEST(XmlFormatterTest, RebuildsWithTwoSpacesPerLevel)
         {"comments, CDATA and instructions get lines of their own",
          "<r><!--c--><![CDATA[x<y]]><?pi data?></r>",
          "<r>\r\n  <!--c-->\r\n  <![CDATA[x<y]]>\r\n  <?pi data?>\r\n</r>\r\n"},
+        {"adjacent CDATA sections stay two", "<r><![CDATA[a]]><![CDATA[b]]></r>",
+         "<r>\r\n  <![CDATA[a]]>\r\n  <![CDATA[b]]>\r\n</r>\r\n"},
         {"top-level nodes stay unindented", "<?xml version=\"1.0\"?><!--c--><r/><?end?>",
          "<?xml version=\"1.0\"?>\r\n<!--c-->\r\n<r/>\r\n<?end?>\r\n"},
         {"standalone is kept, the encoding dropped",
