@@ -159,7 +159,7 @@ TEST_P(OutOfMemory, BadAllocEndedTheProgramOrShowedItsName)
     EXPECT_EQ(one("show running"), "running: yes");
     // Memory is back: the same edit works.
     perform(c.action, false);
-    EXPECT_TRUE(session.run("show boxes").isEmpty());
+    EXPECT_EQ(joined("show boxes"), "");
     EXPECT_NE(run("show lines\nshow caret\nshow undo"), before);
 }
 
