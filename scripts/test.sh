@@ -25,8 +25,11 @@ cmake --build "$top/build" -j2
 # The suite again under AddressSanitizer and UndefinedBehaviorSanitizer. Only
 # what its tests run is built; the system tests and the benchmark's run are
 # registered in the plain build only.
+# Warnings are not errors here: the plain build holds the code to them, and
+# the sanitizers' instrumentation makes GCC warn of what cannot happen
+# (maybe-uninitialized inside std::optional).
 cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLON_BUILD_TESTS=ON \
-  -DQUILLON_SANITIZE=ON -DQUILLON_WERROR=ON
+  -DQUILLON_SANITIZE=ON -DQUILLON_WERROR=OFF
 cmake --build "$top/build-asan" -j2 --target quillon_test_programs
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
