@@ -4,6 +4,7 @@
 #include "app/program_windows.h"
 #include "app/tform1.h"
 #include "platform/qt_platform.h"
+#include "xmldoc/libxml_session.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     if (commandLine.exitCode)
         return *commandLine.exitCode;
 
+    const quillon::LibxmlSession libxml;
     quillon::ToolkitArgv toolkitArgv(commandLine.toolkitArguments);
     QApplication application(toolkitArgv.argc(), toolkitArgv.argv());
     QApplication::setApplicationName(quillon::productName());

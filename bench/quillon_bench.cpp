@@ -4,6 +4,7 @@
 #include "bench/bench_runner.h"
 #include "bench/measurement_child.h"
 #include "bench/results_report.h"
+#include "xmldoc/libxml_session.h"
 
 #include <QApplication>
 
@@ -27,6 +28,7 @@ int main(int argc, char* argv[])
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const quillon::LibxmlSession libxml;
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     try {

@@ -8,7 +8,7 @@
 // searches; without the marker the text's bytes choose them.
 
 #include "editor/model/find.h"
-#include "editor/syntax/code_page_case.h"
+#include "text/code_page_case.h"
 #include "text/case_folding.h"
 #include "text/characters.h"
 #include "text/line_list.h"

@@ -9,11 +9,13 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "tests/support/xmldoc_oracles/document_oracles.h"
+#include "tests/support/xmldoc_oracles/tree_formatter.h"
+#include "tests/support/xmldoc_oracles/whole_text.h"
+#include "xmldoc/libxml_session.h"
 #include "xmldoc/xml_declaration.h"
 #include "xmldoc/xml_document.h"
-#include "xmldoc/tree_formatter.h"
 #include "xmldoc/xml_formatter.h"
-#include "xmldoc/xml_text_decoder.h"
 
 #include <cctype>
 #include <cstdint>
@@ -99,17 +101,6 @@ void expectSameEnding(const Ending& streamed, const Ending& tree, const std::str
                    + "\nsource: " + printable(bytes, 600));
 }
 
-// The Format command as it was: the tree formatter's document taken by the
-// document object, given the encoding and read back as lines.
-std::string formatCommandByTree(std::string_view bytes, const std::string& encoding, bool indent)
-{
-    TXMLDocument doc;
-    doc.setParseOptions(indent ? unsigned(poPreserveWhiteSpace) : 0u);
-    doc.activateWith(formatToDocument(decodeXmlText(bytes)));
-    doc.setEncoding(encoding);
-    return doc.XML().joined();
-}
-
 const char* const kBoxEncodings[] = {"ISO-8859-1", "UTF-8", "", "UTF-16", "US-ASCII", "windows-1252", "x-none",
                                      "EUC-JP"};
 
@@ -163,6 +154,12 @@ bool hasMixedContent(const XMLNode& node)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static LibxmlSession libxml;
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzInput input(data, size);
@@ -184,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The result read as what it is, Unicode.
     TXMLDocument unicode;
     unicode.setActive(true);
-    FUZZ_CHECK(unicode.loadFromUnicode(result), "the formatted text loads as Unicode: " + unicode.parseError().reason
+    FUZZ_CHECK(loadFromUnicode(unicode, result), "the formatted text loads as Unicode: " + unicode.parseError().reason
                                                     + "\nformatted: " + printable(result, 600));
 
     // Set as the XML text and parsed, it reads as the same document. That
@@ -203,9 +200,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        std::string(error.what()) + "\nformatted: " + printable(result, 600) + "\nsource: "
                            + printable(utf8, 600));
         }
-        FUZZ_CHECK(doc.serializedUnicode() == unicode.serializedUnicode(),
+        FUZZ_CHECK(serializedUnicode(doc) == serializedUnicode(unicode),
                    "the formatted text parses as it was meant\nformatted: " + printable(result, 600)
-                       + "\nparsed: " + printable(doc.serializedUnicode(), 600));
+                       + "\nparsed: " + printable(serializedUnicode(doc), 600));
     }
 
     if (hasMixedContent(unicode.documentNode()))

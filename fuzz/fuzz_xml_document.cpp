@@ -6,14 +6,16 @@
 // Input: the XML text, then optionally "@@OPS@@" and the bytes that choose
 // options, encodings and names; without the marker the text's bytes choose.
 
-#include "text/line_list.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/scratch_folder.h"
-#include "xmldoc/xml_declaration.h"
+#include "tests/support/xmldoc_oracles/document_oracles.h"
+#include "tests/support/xmldoc_oracles/tree_parse_summary.h"
+#include "tests/support/xmldoc_oracles/whole_text.h"
+#include "text/line_list.h"
+#include "xmldoc/libxml_session.h"
 #include "xmldoc/xml_document.h"
 #include "xmldoc/xml_parser.h"
-#include "xmldoc/xml_text_decoder.h"
 #include "xmldoc/xml_validation.h"
 
 #include <cstdint>
@@ -73,9 +75,9 @@ std::string describe(const ParseErrorRecord& record)
         + "\"";
 }
 
-void checkSameEnding(const StreamOutcome& streamed, const ParseOutcome& tree, const std::string& context)
+void checkSameEnding(const StreamOutcome& streamed, const TreeParseSummary& tree, const std::string& context)
 {
-    FUZZ_CHECK(streamed.succeeded == tree.succeeded(), "streamed and tree parses agree on the outcome" + context);
+    FUZZ_CHECK(streamed.succeeded == tree.succeeded, "streamed and tree parses agree on the outcome" + context);
     FUZZ_CHECK(streamed.record.errorCode == tree.record.errorCode && streamed.record.line == tree.record.line
                    && streamed.record.linePos == tree.record.linePos && streamed.record.reason == tree.record.reason
                    && streamed.record.srcText == tree.record.srcText,
@@ -88,31 +90,23 @@ void checkSameEnding(const StreamOutcome& streamed, const ParseOutcome& tree, co
 // holds it, an element and a document type where the tree has them.
 void checkStreamedParseMatchesTree(const LineList& lines, unsigned options)
 {
-    const ParseOutcome tree = parseXmlLines(lines, options);
+    const TreeParseSummary tree = treeParseOfLines(lines, options);
     const StreamOutcome streamed = checkXmlLines(lines, options);
     const std::string context = " (options " + std::to_string(options) + ")\ntext: " + printable(lines.joined(), 600);
     checkSameEnding(streamed, tree, context);
-    if (!tree.succeeded())
+    if (!tree.succeeded)
         return;
-    xmlDocPtr doc = tree.doc.get();
-    const bool treeDeclared = declarationNode(doc) != nullptr;
-    FUZZ_CHECK(streamed.declaration.has_value() == treeDeclared, "both see the declaration" + context);
-    if (treeDeclared)
-        FUZZ_CHECK(*streamed.declaration == declarationText(doc), "the same declaration" + context);
-    bool element = false;
-    bool documentType = false;
-    for (xmlNodePtr node = doc->children; node; node = node->next) {
-        element = element || node->type == XML_ELEMENT_NODE;
-        documentType = documentType || node->type == XML_DTD_NODE;
-    }
-    FUZZ_CHECK(streamed.hasElement == element, "both see the element" + context);
-    FUZZ_CHECK(streamed.hasDocumentType == documentType, "both see the document type" + context);
+    FUZZ_CHECK(streamed.declaration.has_value() == tree.declaration.has_value(), "both see the declaration" + context);
+    if (tree.declaration)
+        FUZZ_CHECK(*streamed.declaration == *tree.declaration, "the same declaration" + context);
+    FUZZ_CHECK(streamed.hasElement == tree.hasElement, "both see the element" + context);
+    FUZZ_CHECK(streamed.hasDocumentType == tree.hasDocumentType, "both see the document type" + context);
 }
 
 // The same for the text parsed as Unicode (Validate's second parse).
 void checkStreamedUnicodeParseMatchesTree(std::string_view text, unsigned options)
 {
-    const ParseOutcome tree = parseXmlUnicode(text, options);
+    const TreeParseSummary tree = treeParseOfUnicode(text, options);
     PiecesSource source(text);
     const StreamOutcome streamed = checkXmlUnicode(
         source,
@@ -183,14 +177,14 @@ void checkWhiteSpaceRemovalKeepsText(const LineList& lines)
 // The Unicode form parses back through loadFromUnicode and writes out the same.
 void checkUnicodeRoundTrip(TXMLDocument& doc)
 {
-    const std::string unicode = doc.serializedUnicode();
+    const std::string unicode = serializedUnicode(doc);
     if (unicode.empty())
         return;
-    const bool loaded = doc.loadFromUnicode(unicode);
+    const bool loaded = loadFromUnicode(doc, unicode);
     FUZZ_CHECK(loaded, "the Unicode form of a parsed document loads again: " + doc.parseError().reason
                            + "\ntext: " + printable(unicode, 600));
     FUZZ_CHECK(doc.parseError().errorCode == 0, "loadFromUnicode success has a clean record");
-    FUZZ_CHECK(doc.serializedUnicode() == unicode, "the Unicode form is a fixed point: " + printable(unicode, 600));
+    FUZZ_CHECK(serializedUnicode(doc) == unicode, "the Unicode form is a fixed point: " + printable(unicode, 600));
 }
 
 // Adds an element under the document element (or as the document element
@@ -239,6 +233,12 @@ bool writtenText(TXMLDocument& doc, std::string& text, bool encodingKnown)
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static LibxmlSession libxml;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -356,19 +356,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             TXMLDocument fromFile;
             fromFile.setParseOptions(reparseOptions);
             fromFile.setActive(true);
-            FUZZ_CHECK(fromFile.loadFromUnicode(utf8), "a file saved in " + encoding + " loads from Unicode: "
+            FUZZ_CHECK(loadFromUnicode(fromFile, utf8), "a file saved in " + encoding + " loads from Unicode: "
                                                            + fromFile.parseError().reason + "\ntext: " + printable(utf8, 600));
         }
     }
 
     // Unicode loading after the changes: the declared encoding is ignored.
     if (wellFormed) {
-        const std::string unicode = doc.serializedUnicode();
+        const std::string unicode = serializedUnicode(doc);
         doc.setParseOptions(reparseOptions);
         doc.setXMLText("");
         doc.setActive(true);
         if (!unicode.empty())
-            FUZZ_CHECK(doc.loadFromUnicode(unicode), "the changed document loads from Unicode: " + doc.parseError().reason);
+            FUZZ_CHECK(loadFromUnicode(doc, unicode), "the changed document loads from Unicode: " + doc.parseError().reason);
     }
 
     // The validation command's core on the same text: it raises or reports.

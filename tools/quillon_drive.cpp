@@ -4,6 +4,7 @@
 // `quillon FILE` does.
 #include "app/command_line.h"
 #include "tools/drive_session.h"
+#include "xmldoc/libxml_session.h"
 
 #include <QApplication>
 
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const quillon::LibxmlSession libxml;
     quillon::ToolkitArgv toolkitArgv(commandLine.toolkitArguments);
     QApplication application(toolkitArgv.argc(), toolkitArgv.argv());
     quillon::DriveSession session(commandLine.file);

@@ -45,14 +45,6 @@ std::pair<std::size_t, std::size_t> declaredEncodingSpan(std::string_view text)
     return {from, close + 1};
 }
 
-std::string withoutDeclaredEncoding(std::string_view utf8Text)
-{
-    const auto [from, to] = declaredEncodingSpan(utf8Text);
-    std::string text(utf8Text);
-    text.erase(from, to - from);
-    return text;
-}
-
 // Reads until the head holds `atLeast` bytes; false at the end of the text.
 bool FormatSource::fillHead(std::size_t atLeast)
 {

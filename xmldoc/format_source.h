@@ -18,10 +18,6 @@ namespace quillon {
 // encoding. Only the text up to the first "?>" counts.
 std::pair<std::size_t, std::size_t> declaredEncodingSpan(std::string_view text);
 
-// The text with the encoding attribute cut out of its declaration; exposed
-// for tests.
-std::string withoutDeclaredEncoding(std::string_view utf8Text);
-
 class FormatSource final : public TextSource {
 public:
     explicit FormatSource(TextSource& unicode) : unicode_(unicode) {}

@@ -1,55 +1,41 @@
-// Keeps libxml2 quiet and offline while our code calls it.
+// The program's one set-up of libxml2.
 
 #include "xmldoc/libxml_session.h"
 
-#include "xmldoc/external_refusal.h"
+#include "xmldoc/internal/external_refusal.h"
+#include "xmldoc/internal/quiet_messages.h"
 
 #include <libxml/parser.h>
-#include <libxml/xmlerror.h>
 
-#include <mutex>
+#include <atomic>
+#include <stdexcept>
 
 namespace quillon {
 
 namespace {
-
-void dropGenericMessage(void*, const char*, ...) {}
-void dropStructuredMessage(void*, xmlErrorPtr) {}
-
-void initialiseOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        xmlInitParser();
-        xmlSetExternalEntityLoader(refuseExternalResource);
-    });
+std::atomic<bool> sessionOpen{false};
 }
-
-}  // namespace
 
 LibxmlSession::LibxmlSession()
 {
-    initialiseOnce();
-    oldGenericContext_ = xmlGenericErrorContext;
-    oldGeneric_ = xmlGenericError;
-    oldStructuredContext_ = xmlStructuredErrorContext;
-    oldStructured_ = xmlStructuredError;
-    xmlSetGenericErrorFunc(nullptr, dropGenericMessage);
-    xmlSetStructuredErrorFunc(nullptr, dropStructuredMessage);
+    if (sessionOpen.exchange(true))
+        throw std::logic_error("A LibxmlSession exists already: the program makes one at start-up");
+    xmlInitParser();
+    quietenThisThread();
+    quietenLaterThreads();
+    installExternalResourcePolicy();
 }
 
+// libxml2 stays initialised and the loader installed: xmlCleanupParser would
+// pull its state from under anything still holding a tree.
 LibxmlSession::~LibxmlSession()
 {
-    xmlSetGenericErrorFunc(oldGenericContext_, oldGeneric_);
-    xmlSetStructuredErrorFunc(oldStructuredContext_, oldStructured_);
+    sessionOpen = false;
 }
 
-XmlDocPtr newEmptyDocument()
+bool LibxmlSession::isOpen()
 {
-    XmlDocPtr doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
-    if (!doc)
-        throw std::bad_alloc();
-    return doc;
+    return sessionOpen.load();
 }
 
 }  // namespace quillon

@@ -1,17 +1,16 @@
 #pragma once
-// Keeps libxml2 quiet and offline while our code calls it.
-
-#include <libxml/tree.h>
-
-#include <memory>
+// The program's one set-up of libxml2, made at start-up before any XML is
+// read: main, the test mains, quillon-drive, the bench and the fuzz targets
+// each make one and keep it to the end.
 
 namespace quillon {
 
-// While one exists, libxml2's messages go nowhere (never to stderr); our
-// parser collects the ones it needs through its own context. The first one
-// also installs, for the whole program, an external entity loader that
-// refuses every external resource, so nothing is ever read from disk or the
-// network on behalf of a document.
+// While it exists: libxml2 is initialised; its messages never reach stderr
+// (each parse collects its own through its context); and the external
+// entity loader that refuses every external resource is installed, so
+// nothing is ever read from disk or the network on behalf of a document.
+// A parse without a session raises std::logic_error, so a program that
+// forgot it cannot parse with libxml2's defaults. One at a time.
 class LibxmlSession {
 public:
     LibxmlSession();
@@ -19,19 +18,7 @@ public:
     LibxmlSession(const LibxmlSession&) = delete;
     LibxmlSession& operator=(const LibxmlSession&) = delete;
 
-private:
-    void* oldGenericContext_;
-    xmlGenericErrorFunc oldGeneric_;
-    void* oldStructuredContext_;
-    xmlStructuredErrorFunc oldStructured_;
+    static bool isOpen();
 };
-
-struct XmlDocDeleter {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocDeleter>;
-
-// A document without any node, as activation with an empty XML text gives.
-XmlDocPtr newEmptyDocument();
 
 }  // namespace quillon

@@ -5,6 +5,8 @@
 #include "text/line_list.h"
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,9 @@ public:
     // Whether read may raise (a text that cannot be decoded).
     virtual bool canFail() const { return false; }
 };
+
+// Makes a fresh reading of one text, from its start.
+using SourceFactory = std::function<std::unique_ptr<TextSource>()>;
 
 // The lines, each followed by CR LF.
 class LinesSource final : public TextSource {

@@ -1,24 +1,14 @@
-// The XML declaration, kept as the first top-level node of a document.
+// The XML declaration's attribute text.
 
 #include "xmldoc/xml_declaration.h"
 
-#include "xmldoc/tree_edit.h"
 #include "text/utf8_text.h"
-
-#include <cstring>
 
 namespace quillon {
 
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-std::string currentValue(xmlNodePtr decl, DeclarationField field)
-{
-    if (!decl || !decl->content)
-        return {};
-    return declarationValue(reinterpret_cast<const char*>(decl->content), declarationFieldName(field));
-}
 
 }  // namespace
 
@@ -64,53 +54,6 @@ std::string buildDeclarationText(std::string_view version, std::string_view enco
     add("encoding", encoding);
     add("standalone", standalone);
     return text;
-}
-
-xmlNodePtr declarationNode(xmlDocPtr doc)
-{
-    xmlNodePtr first = doc ? doc->children : nullptr;
-    if (first && first->type == XML_PI_NODE && first->name
-        && std::strcmp(reinterpret_cast<const char*>(first->name), "xml") == 0)
-        return first;
-    return nullptr;
-}
-
-std::string declarationText(xmlDocPtr doc)
-{
-    xmlNodePtr decl = declarationNode(doc);
-    return decl && decl->content ? std::string(reinterpret_cast<const char*>(decl->content)) : std::string();
-}
-
-std::string declarationValue(xmlDocPtr doc, DeclarationField field)
-{
-    return currentValue(declarationNode(doc), field);
-}
-
-void setDeclarationValue(xmlDocPtr doc, DeclarationField field, std::string_view value)
-{
-    xmlNodePtr decl = declarationNode(doc);
-    const auto valueOf = [&](DeclarationField which) {
-        return which == field ? std::string(value) : currentValue(decl, which);
-    };
-    std::string version = valueOf(DeclarationField::version);
-    if (field != DeclarationField::version && version.empty())
-        version = "1.0";
-    const std::string text = buildDeclarationText(version, valueOf(DeclarationField::encoding),
-                                                  valueOf(DeclarationField::standalone));
-    if (decl)
-        xmlNodeSetContentLen(decl, reinterpret_cast<const xmlChar*>(text.data()), static_cast<int>(text.size()));
-    else
-        insertDeclaration(doc, text);
-}
-
-void insertDeclaration(xmlDocPtr doc, std::string_view attributeText)
-{
-    const std::string data(attributeText);
-    xmlNodePtr decl = xmlNewDocPI(doc, reinterpret_cast<const xmlChar*>("xml"),
-                                  reinterpret_cast<const xmlChar*>(data.c_str()));
-    if (!decl)
-        throw std::bad_alloc();
-    linkFirstChild(reinterpret_cast<xmlNodePtr>(doc), decl);
 }
 
 bool opensWithDeclaration(std::string_view text)

@@ -1,8 +1,7 @@
 #pragma once
-// The XML declaration, kept as the first top-level node of a document: a
-// processing instruction named xml whose data is the attribute text.
-
-#include <libxml/tree.h>
+// The XML declaration's attribute text: its values read and rebuilt, and the
+// declaration found at the start of a text. (In a parsed document it is kept
+// as the first top-level node: internal/declaration_node.h.)
 
 #include <optional>
 #include <string>
@@ -23,23 +22,6 @@ std::string declarationValue(std::string_view attributeText, std::string_view na
 // standalone, as name="value" separated by one space; empty values left out.
 std::string buildDeclarationText(std::string_view version, std::string_view encoding,
                                  std::string_view standalone);
-
-// The declaration node, or null when the first top-level node is not one.
-xmlNodePtr declarationNode(xmlDocPtr doc);
-
-// The declaration's attribute text; empty when there is no declaration.
-std::string declarationText(xmlDocPtr doc);
-
-// Reads version, encoding or standalone from the document's declaration.
-std::string declarationValue(xmlDocPtr doc, DeclarationField field);
-
-// Rebuilds the declaration with `field` set to `value` (the version defaults
-// to "1.0"); the new declaration replaces the old one in place or becomes the
-// first top-level node.
-void setDeclarationValue(xmlDocPtr doc, DeclarationField field, std::string_view value);
-
-// Puts a declaration with this attribute text first in the document.
-void insertDeclaration(xmlDocPtr doc, std::string_view attributeText);
 
 // Whether a text (after any byte order mark) opens with an XML declaration:
 // "<?xml" followed by white space or "?>". "<?xml-stylesheet" and "<?xmlA" are

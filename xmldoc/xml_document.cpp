@@ -2,16 +2,19 @@
 
 #include "xmldoc/xml_document.h"
 
-#include "xmldoc/tree_edit.h"
-
-#include "xmldoc/output_encoder.h"
+#include "xmldoc/internal/declaration_node.h"
+#include "xmldoc/internal/document_tree.h"
+#include "xmldoc/internal/node_handle.h"
+#include "xmldoc/internal/output_encoder.h"
+#include "xmldoc/internal/tree_parse.h"
+#include "xmldoc/internal/xml_serializer.h"
 #include "xmldoc/safe_file_writer.h"
-#include "xmldoc/xml_declaration.h"
-#include "xmldoc/xml_parser.h"
-#include "xmldoc/xml_serializer.h"
 #include "text/wide_text.h"
 
 namespace quillon {
+
+TXMLDocument::TXMLDocument() = default;
+TXMLDocument::~TXMLDocument() = default;
 
 void TXMLDocument::setXML(const LineList& lines)
 {
@@ -60,7 +63,7 @@ void TXMLDocument::activateWithParseOptions(unsigned parseOptions)
     if (active_)
         return;
     if (xml_.empty()) {
-        adopt(newEmptyDocument());
+        adopt(emptyDocumentTree());
         parseError_ = {};
         lastParseOptions_ = parseOptions;
         textMark_ = kNoMatch;
@@ -77,20 +80,6 @@ void TXMLDocument::activateWithParseOptions(unsigned parseOptions)
     textMark_ = 0;
 }
 
-void TXMLDocument::activateWith(XmlDocPtr doc)
-{
-    deactivate();
-    {
-        LibxmlSession session;
-        if (!(parseOptions_ & poPreserveWhiteSpace))
-            removeWhiteSpaceText(doc.get());
-    }
-    adopt(std::move(doc));
-    parseError_ = {};
-    lastParseOptions_ = parseOptions_;
-    textMark_ = kNoMatch;
-}
-
 void TXMLDocument::activateWithText(LineList lines, std::string declaration, bool hasElement)
 {
     deactivate();
@@ -103,9 +92,9 @@ void TXMLDocument::activateWithText(LineList lines, std::string declaration, boo
     textMark_ = 0;
 }
 
-void TXMLDocument::adopt(XmlDocPtr doc)
+void TXMLDocument::adopt(std::unique_ptr<DocumentTree> tree)
 {
-    doc_ = std::move(doc);
+    tree_ = std::move(tree);
     parsedDeclaration_.reset();
     parsedElement_ = false;
     active_ = true;
@@ -119,8 +108,7 @@ void TXMLDocument::deactivate()
         return;
     active_ = false;
     ++generation_;
-    LibxmlSession session;
-    doc_.reset();
+    tree_.reset();
 }
 
 void TXMLDocument::requireActive() const
@@ -131,30 +119,29 @@ void TXMLDocument::requireActive() const
 
 // The tree, built from the XML text the activation checked when it is first
 // asked for.
-xmlDocPtr TXMLDocument::activeDoc()
+DocumentTree& TXMLDocument::activeTree()
 {
     requireActive();
-    if (!doc_) {
-        ParseOutcome outcome = parseXmlLines(xml_, lastParseOptions_);
+    if (!tree_) {
+        TreeOutcome outcome = parseXmlLines(xml_, lastParseOptions_);
         if (!outcome.succeeded())
             throw EDOMParseError(outcome.record);
-        doc_ = std::move(outcome.doc);
+        tree_ = std::move(outcome.tree);
     }
-    return doc_.get();
+    return *tree_;
 }
 
 std::string TXMLDocument::declared(DeclarationField field)
 {
     requireActive();
-    if (!doc_)
+    if (!tree_)
         return parsedDeclaration_ ? declarationValue(*parsedDeclaration_, declarationFieldName(field)) : std::string();
-    return declarationValue(doc_.get(), field);
+    return declarationValue(tree_->doc.get(), field);
 }
 
 void TXMLDocument::setDeclared(DeclarationField field, const std::string& value)
 {
-    LibxmlSession session;
-    setDeclarationValue(activeDoc(), field, value);
+    setDeclarationValue(activeTree().doc.get(), field, value);
     noteChange();
 }
 
@@ -179,23 +166,23 @@ void TXMLDocument::setStandalone(const std::string& value)
 
 XMLNode TXMLDocument::documentNode()
 {
-    return XMLNode(this, reinterpret_cast<xmlNodePtr>(activeDoc()), generation_);
+    return XMLNode(this, toHandle(reinterpret_cast<xmlNodePtr>(activeTree().doc.get())), generation_);
 }
 
 XMLNode TXMLDocument::documentElement()
 {
     xmlNodePtr found = nullptr;
-    for (xmlNodePtr node = activeDoc()->children; node; node = node->next) {
+    for (xmlNodePtr node = activeTree().doc->children; node; node = node->next) {
         if (node->type == XML_ELEMENT_NODE)
             found = node;
     }
-    return found ? XMLNode(this, found, generation_) : XMLNode();
+    return found ? XMLNode(this, toHandle(found), generation_) : XMLNode();
 }
 
 bool TXMLDocument::hasDocumentElement()
 {
     requireActive();
-    return doc_ ? !documentElement().isNull() : parsedElement_;
+    return tree_ ? !documentElement().isNull() : parsedElement_;
 }
 
 std::vector<XMLNode> TXMLDocument::childNodes()
@@ -208,14 +195,15 @@ std::vector<XMLNode> TXMLDocument::childNodes()
 // document with a declaration that says so.
 std::string TXMLDocument::textBytes()
 {
-    xmlDocPtr doc = activeDoc();
+    const DocumentTree& tree = activeTree();
+    xmlDocPtr doc = tree.doc.get();
     if (!doc->children)
         return {};
     OutputEncoder encoder(declarationValue(doc, DeclarationField::encoding));
     if (encoder.writesAsciiAsIs())
-        return serializeEncoded(doc, encoder, xml_.joinedSize() + xml_.joinedSize() / 8);
+        return serializeEncoded(tree, encoder, xml_.joinedSize() + xml_.joinedSize() / 8);
 
-    std::string text = serializeUtf8(doc);
+    std::string text = serializeUtf8(tree);
     const std::string declaration = "<?xml "
         + buildDeclarationText(declarationValue(doc, DeclarationField::version).empty()
                                    ? "1.0" : declarationValue(doc, DeclarationField::version),
@@ -245,32 +233,13 @@ void TXMLDocument::saveToFile(const std::string& path, const LineBreaks& breaks,
             return writeEncodedLines(xml_, breaks, encoding, write);
         });
     } else {
-        xmlDocPtr doc = activeDoc();
-        OutputEncoder encoder(declarationValue(doc, DeclarationField::encoding));
-        writeFileSafely(path, doc->children ? serializeEncoded(doc, encoder) : std::string());
+        const DocumentTree& tree = activeTree();
+        OutputEncoder encoder(declarationValue(tree.doc.get(), DeclarationField::encoding));
+        writeFileSafely(path, tree.doc->children ? serializeEncoded(tree, encoder) : std::string());
     }
     // Keep "the text matches the document" true or false across the reset.
     textMark_ = textMark_ == changeCount_ ? 0 : kNoMatch;
     changeCount_ = 0;
-}
-
-bool TXMLDocument::loadFromUnicode(std::string_view utf8Text)
-{
-    requireActive();
-    // The old content goes first: the new tree reuses its memory, and the
-    // two never need room at the same time.
-    {
-        LibxmlSession session;
-        doc_ = newEmptyDocument();
-        ++generation_;
-    }
-    ParseOutcome outcome = parseXmlUnicode(utf8Text, lastParseOptions_);
-    parseError_ = outcome.record;
-    const bool succeeded = outcome.succeeded();
-    adopt(succeeded ? std::move(outcome.doc) : newEmptyDocument());
-    // The XML text was not what was parsed.
-    textMark_ = kNoMatch;
-    return succeeded;
 }
 
 bool TXMLDocument::checkUnicode(TextSource& utf8Text, const SourceLine& sourceLine)
@@ -279,18 +248,10 @@ bool TXMLDocument::checkUnicode(TextSource& utf8Text, const SourceLine& sourceLi
     const StreamOutcome outcome = checkXmlUnicode(utf8Text, sourceLine, lastParseOptions_);
     parseError_ = outcome.record;
     if (!outcome.succeeded) {
-        LibxmlSession session;
-        adopt(newEmptyDocument());
+        adopt(emptyDocumentTree());
         textMark_ = kNoMatch;
     }
     return outcome.succeeded;
-}
-
-std::string TXMLDocument::serializedUnicode()
-{
-    if (!active_ || !activeDoc()->children)
-        return {};
-    return serializeUtf8(doc_.get());
 }
 
 }  // namespace quillon

@@ -5,23 +5,26 @@
 #include "text/file_encoding.h"
 #include "text/line_breaks.h"
 #include "text/line_list.h"
-#include "xmldoc/libxml_session.h"
 #include "xmldoc/xml_declaration.h"
 #include "xmldoc/xml_errors.h"
 #include "xmldoc/xml_node.h"
 #include "xmldoc/xml_parser.h"
 #include "xmldoc/xml_types.h"
 
+#include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace quillon {
 
+// The parsed tree, opaque here (xmldoc/internal/document_tree.h).
+struct DocumentTree;
+
 class TXMLDocument {
 public:
-    TXMLDocument() = default;
+    TXMLDocument();
+    ~TXMLDocument();
     TXMLDocument(const TXMLDocument&) = delete;
     TXMLDocument& operator=(const TXMLDocument&) = delete;
 
@@ -43,11 +46,6 @@ public:
     // only when something reads it, so a command that only checks or writes
     // the text never holds the whole document in memory.
     bool Active() const { return active_; }
-    // Takes a document built elsewhere (the formatter's) as if its
-    // serialisation had been set as the XML text and activated with the
-    // current ParseOptions, without writing and parsing it. The XML text is
-    // written from it when next read.
-    void activateWith(XmlDocPtr doc);
     // Activation parses the XML text (an empty text gives an empty document)
     // and raises EDOMParseError when it fails, leaving the object inactive.
     // The parse keeps no tree: the tree is built from the same text, with
@@ -59,7 +57,7 @@ public:
     // is the attribute text of their declaration.
     void activateWithText(LineList lines, std::string declaration, bool hasElement);
     // Activates with these parse options for this parse only; ParseOptions()
-    // stays as it was (loadFromUnicode then uses them too).
+    // stays as it was (checkUnicode then uses them too).
     void activateWithParseOptions(unsigned parseOptions);
 
     // Values of the declaration; empty when absent. Require an active object
@@ -97,34 +95,29 @@ public:
     // document's serialisation in its declared encoding (UTF-8 when none).
     void saveToFile(const std::string& path, const LineBreaks& breaks = {}, const FileEncoding& encoding = {});
 
-    // Parses a Unicode text into the active document, replacing its content,
-    // with the parse options of the last activation; the declared encoding is
-    // ignored. False on failure (the document is then empty); parseError()
-    // tells the outcome either way.
-    bool loadFromUnicode(std::string_view utf8Text);
-    // The same parse of a Unicode text read from a source, without building
-    // its tree; `sourceLine` gives a line of it for the record. On success
-    // the document keeps its tree, built from its XML text when read; on
-    // failure it is empty, as after loadFromUnicode. What the source raises
-    // is raised, with the document unchanged.
+    // Parses a Unicode text read from a source as a check of the active
+    // document, with the parse options of the last activation; the declared
+    // encoding is ignored, and no tree is built. `sourceLine` gives a line of
+    // the text for the record. On success the document keeps its tree, built
+    // from its XML text when read; on failure it is empty. parseError() tells
+    // the outcome either way. What the source raises is raised, with the
+    // document unchanged.
     bool checkUnicode(TextSource& utf8Text, const SourceLine& sourceLine);
     const ParseErrorRecord& parseError() const { return parseError_; }
 
     std::string DOMVendorDesc() const { return "libxml2"; }
 
-    // The document as Unicode (UTF-8) text, declaration as stored; empty when
-    // inactive or without nodes.
-    std::string serializedUnicode();
-
 private:
     friend class XMLNode;
+    // The test-support library's view of the tree (tests/support/xmldoc_oracles).
+    friend class TXMLDocumentOracles;
     bool isLive(unsigned generation) const { return active_ && generation == generation_; }
     void noteChange() { ++changeCount_; }
 
-    xmlDocPtr activeDoc();
+    DocumentTree& activeTree();
     void requireActive() const;
     void deactivate();
-    void adopt(XmlDocPtr doc);
+    void adopt(std::unique_ptr<DocumentTree> tree);
     std::string declared(DeclarationField field);
     void setDeclared(DeclarationField field, const std::string& value);
     std::string textBytes();
@@ -135,7 +128,7 @@ private:
 
     LineList xml_;
     // While active: the tree, or null until it is first read.
-    XmlDocPtr doc_;
+    std::unique_ptr<DocumentTree> tree_;
     bool active_ = false;
     // What the parse of the text found, for questions that need no tree.
     std::optional<std::string> parsedDeclaration_;

@@ -4,22 +4,9 @@
 
 #include "text/line_list.h"
 
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace quillon {
-
-// Takes and returns Unicode text as UTF-8. The source is parsed without parse
-// options (white-space-only text dropped, nothing validated); its declared
-// encoding is dropped unless it is UTF-16, UCS-2 or UNICODE; version,
-// encoding and standalone are carried over; every node is copied with
-// automatic indentation. An empty text gives an empty result.
-//
-// Raises EDOMParseError when the text does not parse and EXMLDocError
-// "Invalid node type" for a node that cannot be copied (a document type
-// declaration).
-std::string formatXml(std::string_view utf8Text);
 
 struct FormattedLines {
     LineList lines;
@@ -28,10 +15,14 @@ struct FormattedLines {
 };
 
 // What the Format command makes of the XML text's lines: they are read by the
-// document's own encoding (as decodeXmlText reads them) and formatted as
-// formatXml formats; the result declares `encoding` (left out when empty)
-// and is written in it, or in UTF-8, declared so, for an encoding that does
-// not write ASCII as ASCII (UTF-16 and the like). Without `indent` the result
+// document's own encoding (as DecodedSource reads them) and parsed without
+// parse options (white-space-only text dropped, nothing validated); their
+// declared encoding is dropped unless it is UTF-16, UCS-2 or UNICODE;
+// version and standalone are carried over, and every node is copied with
+// automatic indentation of two spaces a level. The result declares
+// `encoding` (left out when empty) and is written in it, or in UTF-8,
+// declared so, for an encoding that does not write ASCII as ASCII (UTF-16
+// and the like). Without `indent` the result
 // has no indentation (a document object that drops white space drops it).
 // No lines give a document made only of the declaration.
 //

@@ -3,12 +3,11 @@
 #include "xmldoc/xml_node.h"
 
 #include "text/characters.h"
-#include "xmldoc/libxml_session.h"
-#include "xmldoc/tree_edit.h"
+#include "xmldoc/internal/node_handle.h"
+#include "xmldoc/internal/owners.h"
+#include "xmldoc/internal/tree_edit.h"
 #include "xmldoc/xml_document.h"
 #include "xmldoc/xml_errors.h"
-
-#include <libxml/parser.h>
 
 #include <new>
 
@@ -52,7 +51,7 @@ bool hasRootElement(xmlNodePtr document)
 
 }  // namespace
 
-xmlNodePtr XMLNode::live() const
+NodeHandle* XMLNode::live() const
 {
     if (!node_)
         throw EXMLDocError("The node is null");
@@ -63,7 +62,7 @@ xmlNodePtr XMLNode::live() const
 
 NodeType XMLNode::nodeType() const
 {
-    switch (live()->type) {
+    switch (toXmlNode(live())->type) {
     case XML_ELEMENT_NODE: return NodeType::ntElement;
     case XML_ATTRIBUTE_NODE: return NodeType::ntAttribute;
     case XML_TEXT_NODE: return NodeType::ntText;
@@ -84,7 +83,7 @@ NodeType XMLNode::nodeType() const
 
 std::string XMLNode::nodeName() const
 {
-    xmlNodePtr node = live();
+    xmlNodePtr node = toXmlNode(live());
     switch (node->type) {
     case XML_ELEMENT_NODE:
     case XML_ATTRIBUTE_NODE: return qualifiedName(node->ns, node->name);
@@ -99,7 +98,7 @@ std::string XMLNode::nodeName() const
 
 std::string XMLNode::namespaceURI() const
 {
-    xmlNodePtr node = live();
+    xmlNodePtr node = toXmlNode(live());
     if ((node->type == XML_ELEMENT_NODE || node->type == XML_ATTRIBUTE_NODE) && node->ns)
         return toString(node->ns->href);
     return {};
@@ -107,14 +106,14 @@ std::string XMLNode::namespaceURI() const
 
 std::string XMLNode::text() const
 {
-    xmlNodePtr node = live();
+    xmlNodePtr node = toXmlNode(live());
     switch (node->type) {
     case XML_ELEMENT_NODE: {
         if (!node->children) {
-            xmlNodePtr empty = xmlNewDocText(node->doc, reinterpret_cast<const xmlChar*>(""));
+            XmlNodePtr empty(xmlNewDocText(node->doc, reinterpret_cast<const xmlChar*>("")));
             if (!empty)
                 throw std::bad_alloc();
-            linkLastChild(node, empty);
+            linkLastChild(node, empty.release());
             owner_->noteChange();
             return {};
         }
@@ -124,11 +123,8 @@ std::string XMLNode::text() const
         return std::string(nodeContent(only));
     }
     case XML_ATTRIBUTE_NODE: {
-        LibxmlSession session;
-        xmlChar* value = xmlNodeGetContent(node);
-        std::string text = toString(value);
-        xmlFree(value);
-        return text;
+        const XmlCharPtr value(xmlNodeGetContent(node));
+        return toString(value.get());
     }
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
@@ -142,39 +138,38 @@ std::string XMLNode::text() const
 
 std::vector<XMLNode> XMLNode::childNodes() const
 {
-    xmlNodePtr node = live();
+    xmlNodePtr node = toXmlNode(live());
     std::vector<XMLNode> children;
     if (node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE) {
         for (xmlNodePtr child = node->children; child; child = child->next)
-            children.push_back(wrap(child));
+            children.push_back(wrap(toHandle(child)));
     }
     return children;
 }
 
 XMLNode XMLNode::parentNode() const
 {
-    xmlNodePtr node = live();
-    return node->type == XML_DOCUMENT_NODE ? XMLNode() : wrap(node->parent);
+    xmlNodePtr node = toXmlNode(live());
+    return node->type == XML_DOCUMENT_NODE ? XMLNode() : wrap(toHandle(node->parent));
 }
 
 std::string XMLNode::attribute(const std::string& name) const
 {
-    xmlNodePtr node = live();
+    xmlNodePtr node = toXmlNode(live());
     if (node->type != XML_ELEMENT_NODE)
         return {};
     for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
         if (qualifiedName(attr->ns, attr->name) == name)
-            return wrap(reinterpret_cast<xmlNodePtr>(attr)).text();
+            return wrap(toHandle(reinterpret_cast<xmlNodePtr>(attr))).text();
     }
     return {};
 }
 
 XMLNode XMLNode::addChild(const std::string& name)
 {
-    xmlNodePtr parent = live();
+    xmlNodePtr parent = toXmlNode(live());
     if (parent->type != XML_ELEMENT_NODE && parent->type != XML_DOCUMENT_NODE)
         throw EXMLDocError("Elements can only be added to an element or the document");
-    LibxmlSession session;
     const auto* xname = reinterpret_cast<const xmlChar*>(name.c_str());
     if (name.empty() || name.find('\0') != std::string::npos || !isWellFormedUtf8(name) ||
         xmlValidateQName(xname, 0) != 0)
@@ -182,25 +177,26 @@ XMLNode XMLNode::addChild(const std::string& name)
     if (parent->type == XML_DOCUMENT_NODE && hasRootElement(parent))
         throw EXMLDocError("The document already has a root element");
 
-    xmlNodePtr element = nullptr;
+    XmlNodePtr element;
     const std::size_t colon = name.find(':');
     if (colon == std::string::npos) {
         xmlNsPtr ns = parent->type == XML_ELEMENT_NODE ? parent->ns : nullptr;
-        element = xmlNewDocNode(parent->doc, ns, xname, nullptr);
+        element.reset(xmlNewDocNode(parent->doc, ns, xname, nullptr));
     } else {
         const std::string prefix = name.substr(0, colon);
         const std::string local = name.substr(colon + 1);
         xmlNsPtr ns = parent->type == XML_ELEMENT_NODE
             ? xmlSearchNs(parent->doc, parent, reinterpret_cast<const xmlChar*>(prefix.c_str()))
             : nullptr;
-        element = ns ? xmlNewDocNode(parent->doc, ns, reinterpret_cast<const xmlChar*>(local.c_str()), nullptr)
-                     : xmlNewDocNode(parent->doc, nullptr, xname, nullptr);
+        element.reset(ns ? xmlNewDocNode(parent->doc, ns, reinterpret_cast<const xmlChar*>(local.c_str()), nullptr)
+                         : xmlNewDocNode(parent->doc, nullptr, xname, nullptr));
     }
     if (!element)
         throw std::bad_alloc();
-    appendChildIndented(parent, element, owner_->Options() & doNodeAutoIndent, owner_->NodeIndentStr());
+    appendChildIndented(parent, element.get(), owner_->Options() & doNodeAutoIndent, owner_->NodeIndentStr());
+    xmlNodePtr added = element.release();
     owner_->noteChange();
-    return wrap(element);
+    return wrap(toHandle(added));
 }
 
 }  // namespace quillon

@@ -3,14 +3,15 @@
 
 #include "xmldoc/xml_types.h"
 
-#include <libxml/tree.h>
-
 #include <string>
 #include <vector>
 
 namespace quillon {
 
 class TXMLDocument;
+
+// A node of the parsed tree, opaque outside xmldoc/ (internal/node_handle.h).
+struct NodeHandle;
 
 // Valid while the document that gave it stays active with the same parsed
 // tree; used afterwards it raises EXMLDocError instead of touching freed
@@ -53,14 +54,15 @@ public:
 
 private:
     friend class TXMLDocument;
-    XMLNode(TXMLDocument* owner, xmlNodePtr node, unsigned generation)
+    XMLNode(TXMLDocument* owner, NodeHandle* node, unsigned generation)
         : owner_(owner), node_(node), generation_(generation) {}
 
-    xmlNodePtr live() const;
-    XMLNode wrap(xmlNodePtr node) const { return XMLNode(owner_, node, generation_); }
+    // The node, checked to be there and live.
+    NodeHandle* live() const;
+    XMLNode wrap(NodeHandle* node) const { return XMLNode(owner_, node, generation_); }
 
     TXMLDocument* owner_ = nullptr;
-    xmlNodePtr node_ = nullptr;
+    NodeHandle* node_ = nullptr;
     unsigned generation_ = 0;
 };
 

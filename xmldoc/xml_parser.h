@@ -1,48 +1,20 @@
 #pragma once
-// Parses XML text into a libxml2 document shaped for our document model, or
-// streams it through the parser without keeping the document.
+// Checks XML text with libxml2 without keeping its document: the outcome
+// and first error of a parse, and what the parse found that the document
+// object needs without a tree.
 
 #include "text/line_list.h"
-#include "xmldoc/libxml_session.h"
 #include "xmldoc/text_source.h"
 #include "xmldoc/xml_errors.h"
 
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace quillon {
 
-class NodeObserver;
-
-struct ParseOutcome {
-    XmlDocPtr doc;            // null when the parse failed
-    ParseErrorRecord record;  // errorCode 0 on success
-    bool succeeded() const { return doc != nullptr; }
-};
-
-// Parses the lines' bytes, each line followed by CR LF, fed to libxml2 as they
-// are read (the text is never joined). The encoding comes from a byte order
-// mark or the declaration; lines declaring UTF-16 or UTF-32 are read as the
-// UTF-8 they are. parseOptions is a set of TParseOption.
-//
-// In the resulting tree the XML declaration, when the text has one, is the
-// first top-level node (a processing instruction named xml); without
-// poPreserveWhiteSpace every white-space-only text node is gone; with
-// poValidateOnParse the document is valid against its document type
-// declaration (a document without one is valid). External resources are
-// never read; under validation, a document that names one fails with a
-// reason that says so.
-ParseOutcome parseXmlLines(const LineList& lines, unsigned parseOptions);
-
-// The same for a text that is already Unicode (UTF-8): its declared encoding
-// is ignored, and the record's source text is UTF-8.
-ParseOutcome parseXmlUnicode(std::string_view utf8, unsigned parseOptions);
-
-// The same for a text given as two pieces (the second read after the first),
-// so a changed beginning needs no copy of the whole text.
-ParseOutcome parseXmlUnicode(std::string_view head, std::string_view rest, unsigned parseOptions);
+// Line N (counted from 1) of the text a parse read, for its error record.
+using SourceLine = std::function<std::string(int line)>;
 
 // What a parse that keeps no document found.
 struct StreamOutcome {
@@ -55,22 +27,25 @@ struct StreamOutcome {
     bool hasDocumentType = false;
 };
 
-// Parses the lines as parseXmlLines does, with the same outcome and the same
-// first error, but frees each part of the tree as soon as the parse and the
-// validation are done with it, so the document never stands whole in memory.
+// Parses the lines' bytes, each line followed by CR LF, fed to libxml2 as they
+// are read (the text is never joined), and frees each part of the tree as
+// soon as the parse and the validation are done with it, so the document
+// never stands whole in memory. The outcome and the first error are those of
+// the parse that keeps the tree (the document object's, when it is read).
+// The encoding comes from a byte order mark or the declaration. parseOptions
+// is a set of TParseOption: without poPreserveWhiteSpace white-space-only
+// text is dropped; with poValidateOnParse the document must be valid against
+// its document type declaration (a document without one is valid). External
+// resources are never read; under validation, a document that names one
+// fails with a reason that says so.
 StreamOutcome checkXmlLines(const LineList& lines, unsigned parseOptions);
 
 // A Unicode (UTF-8) text read from a source, streamed as checkXmlLines
-// streams lines; parseXmlUnicode's outcome. `sourceLine` gives line N of the
-// text for an error record; an exception the source raises (a text that
-// cannot be decoded) is raised again once the parse is over, before any
-// parse error, as the text's whole bytes are read first.
-using SourceLine = std::function<std::string(int line)>;
+// streams lines; its declared encoding is ignored, and the record's source
+// text is UTF-8. `sourceLine` gives line N of the text for an error record;
+// an exception the source raises (a text that cannot be decoded) is raised
+// again once the parse is over, before any parse error, as the text's whole
+// bytes are read first.
 StreamOutcome checkXmlUnicode(TextSource& source, const SourceLine& sourceLine, unsigned parseOptions);
-
-// The same, telling the observer of every node of the document as it is
-// complete, in document order (Format writes them out as they come).
-StreamOutcome streamXmlUnicode(TextSource& source, const SourceLine& sourceLine, unsigned parseOptions,
-                               NodeObserver& observer);
 
 }  // namespace quillon

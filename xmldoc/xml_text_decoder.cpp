@@ -2,9 +2,8 @@
 
 #include "xmldoc/xml_text_decoder.h"
 
-#include "xmldoc/encoding_conversion.h"
-#include "xmldoc/libxml_session.h"
-#include "xmldoc/output_encoder.h"
+#include "xmldoc/internal/encoding_conversion.h"
+#include "xmldoc/internal/output_encoder.h"
 #include "xmldoc/xml_declaration.h"
 #include "xmldoc/xml_errors.h"
 
@@ -43,7 +42,6 @@ void DecodedSource::chooseEncoding()
     pending_.resize(filled);
     const std::string_view head = pending_;
 
-    LibxmlSession session;
     auto useHandler = [this](xmlCharEncodingHandlerPtr handler, std::string name) {
         if (!handler)
             throw EXMLDocError("Unknown encoding \"" + name + "\"");
@@ -88,7 +86,6 @@ void DecodedSource::chooseEncoding()
 // Decodes the next slice into pending_; ended_ at the end of the bytes.
 void DecodedSource::convertMore()
 {
-    LibxmlSession session;
     xmlBufferPtr in = conversion_->in();
     char slice[kSlice];
     const std::size_t room = kSlice - std::min<std::size_t>(kSlice, xmlBufferLength(in));
@@ -129,13 +126,6 @@ std::size_t DecodedSource::read(char* buffer, std::size_t length)
     std::memcpy(buffer, pending_.data() + pendingAt_, n);
     pendingAt_ += n;
     return n;
-}
-
-std::string decodeXmlText(std::string_view bytes)
-{
-    PiecesSource source(bytes);
-    DecodedSource decoded(source);
-    return readAll(decoded);
 }
 
 }  // namespace quillon

@@ -5,23 +5,19 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace quillon {
 
 class EncodingConversion;
 
 // Decodes the bytes by the document's own encoding, found as the parser finds
-// it: a byte order mark, else the declaration's encoding, else UTF-8. UTF-8
-// text is returned as it is (a parse reports bytes that are not UTF-8, with
-// their line). A declared 16- or 32-bit encoding without a byte order mark
-// cannot describe 8-bit bytes, so they are taken as UTF-8 too.
-// Raises EXMLDocError for an encoding libxml2 does not know or bytes that
-// are not valid in the encoding.
-std::string decodeXmlText(std::string_view bytes);
-
-// The same, piece by piece as it is read: the encoding is chosen from the
-// first 4 KB of the bytes, and read raises what decodeXmlText raises.
+// it: a byte order mark, else the declaration's encoding, else UTF-8; piece
+// by piece as it is read, the encoding chosen from the first 4 KB of the
+// bytes. UTF-8 text passes as it is (a parse reports bytes that are not
+// UTF-8, with their line). A declared 16- or 32-bit encoding without a byte
+// order mark cannot describe 8-bit bytes, so they are taken as UTF-8 too.
+// Reading raises EXMLDocError for an encoding libxml2 does not know or bytes
+// that are not valid in the encoding.
 class DecodedSource final : public TextSource {
 public:
     explicit DecodedSource(TextSource& bytes);

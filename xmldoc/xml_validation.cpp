@@ -72,9 +72,4 @@ ValidationOutcome validateXml(TXMLDocument& doc, const LineList& editorLines, co
     return outcome;
 }
 
-ValidationOutcome validateXml(TXMLDocument& doc, const LineList& editorLines, std::string_view editorTextUtf8)
-{
-    return validateXml(doc, editorLines, [editorTextUtf8] { return std::make_unique<PiecesSource>(editorTextUtf8); });
-}
-
 }  // namespace quillon

@@ -7,10 +7,6 @@
 #include "xmldoc/text_source.h"
 #include "xmldoc/xml_document.h"
 
-#include <functional>
-#include <memory>
-#include <string_view>
-
 namespace quillon {
 
 struct ValidationOutcome {
@@ -21,7 +17,7 @@ struct ValidationOutcome {
 // The editor text as Unicode (UTF-8), read piece by piece; each call starts
 // a fresh reading from the beginning. A text that cannot be read as Unicode
 // makes the reading raise.
-using UnicodeText = std::function<std::unique_ptr<TextSource>()>;
+using UnicodeText = SourceFactory;
 
 // Sets the document's XML text from the editor's lines and activates it with
 // validation for this parse only: the document's ParseOptions are left as
@@ -32,8 +28,5 @@ using UnicodeText = std::function<std::unique_ptr<TextSource>()>;
 // again with the same options, and the outcome of that parse is returned;
 // the document stays active (empty when that parse failed).
 ValidationOutcome validateXml(TXMLDocument& doc, const LineList& editorLines, const UnicodeText& editorText);
-
-// The same with the Unicode text given whole.
-ValidationOutcome validateXml(TXMLDocument& doc, const LineList& editorLines, std::string_view editorTextUtf8);
 
 }  // namespace quillon

@@ -5,7 +5,7 @@
 #include "editor/model/find.h"
 
 #include "editor/model/folded_search.h"
-#include "editor/syntax/code_page_case.h"
+#include "text/code_page_case.h"
 #include "text/characters.h"
 
 #include <algorithm>

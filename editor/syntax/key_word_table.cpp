@@ -2,7 +2,7 @@
 
 #include "editor/syntax/key_word_table.h"
 
-#include "editor/syntax/code_page_case.h"
+#include "text/code_page_case.h"
 
 #include <algorithm>
 

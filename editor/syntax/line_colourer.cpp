@@ -4,7 +4,7 @@
 
 #include "editor/syntax/line_colourer.h"
 
-#include "editor/syntax/code_page_case.h"
+#include "text/code_page_case.h"
 #include "editor/syntax/styled_spans.h"
 
 #include <algorithm>

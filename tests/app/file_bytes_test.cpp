@@ -7,7 +7,7 @@
 #include "editor/view/tadv_memo.h"
 #include "app/tform1.h"
 #include "tests/app/drive_fixture.h"
-#include "tests/text/wide_bytes.h"
+#include "tests/support/wide_bytes/wide_bytes.h"
 
 #include <QApplication>
 #include <QDropEvent>

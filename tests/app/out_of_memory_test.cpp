@@ -4,7 +4,7 @@
 #include "app/tform1.h"
 #include "editor/view/tadv_memo.h"
 #include "tests/app/drive_fixture.h"
-#include "tests/support/failing_allocation.h"
+#include "tests/support/failing_allocation/failing_allocation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,7 +89,7 @@ TEST_P(OutOfMemory, BadAllocEndedTheProgramOrShowedItsName)
     EXPECT_EQ(one("show running"), "running: yes");
     // Memory is back: the same edit works.
     perform(c.action, false);
-    EXPECT_TRUE(session.run("show boxes").isEmpty());
+    EXPECT_EQ(joined("show boxes"), "");
     EXPECT_NE(run("show lines\nshow caret\nshow undo"), before);
 }
 

@@ -212,6 +212,40 @@ TEST_F(XmlCommandsTest, FormatAndSaveAfterValidateKeepWhitespace)
               "line 3: </r>");
 }
 
+// Config changes the declaration and Add adds its element; neither rewrites
+// the CDATA sections or the internal subset the user wrote.
+TEST_F(XmlCommandsTest, ConfigAndAddKeepCdataSectionsAndTheInternalSubsetAsWritten)
+{
+    load("<?xml version=\"1.0\"?>\n"
+         "<!DOCTYPE r [\n"
+         "  <!ELEMENT r ANY>\n"
+         "  <!ATTLIST r a CDATA #IMPLIED b CDATA 'y'>\n"
+         "  <!ENTITY % pe \"<!ENTITY e 'x'>\">\n"
+         "  %pe;\n"
+         "  <!NOTATION n SYSTEM \"n.exe\">\n"
+         "  <!ELEMENT r ANY>\n"
+         "]>\n"
+         "<r a=\"1\"><![CDATA[a]]><![CDATA[b]]>&e;</r>");
+    const std::string untouched = "line 1: <!DOCTYPE r [\n"
+                                  "line 2:   <!ELEMENT r ANY>\n"
+                                  "line 3:   <!ATTLIST r a CDATA #IMPLIED b CDATA 'y'>\n"
+                                  "line 4:   <!ENTITY % pe \\\"<!ENTITY e 'x'>\\\">\n"
+                                  "line 5:   %pe;\n"
+                                  "line 6:   <!NOTATION n SYSTEM \\\"n.exe\\\">\n"
+                                  "line 7:   <!ELEMENT r ANY>\n"
+                                  "line 8: ]>\n";
+    run("answer config - UTF-8 - apply\nclick ToolButton18");
+    EXPECT_TRUE(session.run("show boxes").isEmpty());
+    EXPECT_EQ(joined("show lines"), "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"UTF-8\\\"?>\n" + untouched
+                                        + "line 9: <r a=\\\"1\\\"><![CDATA[a]]><![CDATA[b]]>&e;</r>");
+
+    run("addnode open\naddnode name c\naddnode add");
+    EXPECT_TRUE(session.run("show boxes").isEmpty());
+    EXPECT_EQ(joined("show lines"), "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"UTF-8\\\"?>\n" + untouched
+                                        + "line 9: <r a=\\\"1\\\"><![CDATA[a]]><![CDATA[b]]>&e;    <c/>\n"
+                                          "line 10: </r>");
+}
+
 TEST_F(XmlCommandsTest, ColourSchemesSwitchWithoutTouchingTheDocument)
 {
     run("caret 1 2\nclick ColourschemeTwilight1");

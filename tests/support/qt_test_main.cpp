@@ -1,7 +1,13 @@
-// The main of the widget tests: a QApplication on the offscreen platform.
+// The main of the widget tests: a QApplication on the offscreen platform,
+// and for those that parse XML, libxml2 set up once as the program's main
+// sets it up.
 #include <QApplication>
 
 #include <gtest/gtest.h>
+
+#ifdef QUILLON_TEST_LIBXML_SESSION
+#include "xmldoc/libxml_session.h"
+#endif
 
 int main(int argc, char** argv)
 {
@@ -9,5 +15,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
+#ifdef QUILLON_TEST_LIBXML_SESSION
+    quillon::LibxmlSession libxml;
+#endif
     return RUN_ALL_TESTS();
 }

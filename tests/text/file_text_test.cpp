@@ -1,7 +1,7 @@
 // What the editor makes of a file's bytes: taken as they are, decoded from
 // UTF-16 or UTF-32, or refused with the place of what it cannot hold.
 #include "text/file_text.h"
-#include "tests/text/wide_bytes.h"
+#include "tests/support/wide_bytes/wide_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // UTF-8 and encoding back byte for byte, and the form a text is written in.
 #include "text/file_encoding.h"
 #include "text/wide_text.h"
-#include "tests/text/wide_bytes.h"
+#include "tests/support/wide_bytes/wide_bytes.h"
 
 #include <gtest/gtest.h>
 

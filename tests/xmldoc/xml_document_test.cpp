@@ -1,6 +1,7 @@
 // The XML document object: states, the XML text and when it is rewritten,
 // the declaration, node text, adding elements, parse errors, encodings.
 
+#include "tests/support/xmldoc_oracles/document_oracles.h"
 #include "xmldoc/xml_document.h"
 #include "xmldoc_test_support.h"
 
@@ -552,18 +553,18 @@ TEST(XmlDocumentTest, SixteenBitEncodingsGiveTheUtf8Text)
 TEST(XmlDocumentTest, LoadFromUnicodeIgnoresTheDeclaredEncodingAndRecordsTheOutcome)
 {
     auto doc = activeDocument("<r/>", poPreserveWhiteSpace);
-    EXPECT_TRUE(doc->loadFromUnicode("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><s>\xC3\xA9</s>"));
+    EXPECT_TRUE(loadFromUnicode(*doc, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><s>\xC3\xA9</s>"));
     EXPECT_EQ(doc->parseError().errorCode, 0);
     EXPECT_EQ(doc->documentElement().text(), "\xC3\xA9");
     EXPECT_EQ(doc->encoding(), "ISO-8859-1");
     EXPECT_EQ(doc->ParseOptions(), unsigned(poPreserveWhiteSpace));
 
-    EXPECT_FALSE(doc->loadFromUnicode(""));
+    EXPECT_FALSE(loadFromUnicode(*doc, ""));
     EXPECT_NE(doc->parseError().errorCode, 0);
     EXPECT_EQ(doc->parseError().line, 1);
     EXPECT_TRUE(doc->childNodes().empty());
 
-    EXPECT_FALSE(doc->loadFromUnicode("<a>\n<b>\xC3\xA9\n</a>"));
+    EXPECT_FALSE(loadFromUnicode(*doc, "<a>\n<b>\xC3\xA9\n</a>"));
     EXPECT_EQ(doc->parseError().line, 3);
     EXPECT_EQ(doc->parseError().srcText, "</a>");
 }
@@ -572,9 +573,9 @@ TEST(XmlDocumentTest, LoadFromUnicodeUsesTheOptionsOfTheLastActivation)
 {
     const char* invalid = "<!DOCTYPE r [<!ELEMENT r EMPTY>]><r>x</r>";
     auto validating = activeDocument("<r/>", poValidateOnParse);
-    EXPECT_FALSE(validating->loadFromUnicode(invalid));
+    EXPECT_FALSE(loadFromUnicode(*validating, invalid));
     auto plain = activeDocument("<r/>", 0);
-    EXPECT_TRUE(plain->loadFromUnicode(invalid));
+    EXPECT_TRUE(loadFromUnicode(*plain, invalid));
 }
 
 }  // namespace

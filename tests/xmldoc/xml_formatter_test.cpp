@@ -1,11 +1,10 @@
 // Format (Tidy): the rebuilt document, its declaration and indentation, and
 // the documents it refuses.
 
+#include "tests/support/xmldoc_oracles/tree_formatter.h"
+#include "tests/support/xmldoc_oracles/whole_text.h"
 #include "xmldoc/xml_document.h"
-#include "xmldoc/format_source.h"
-#include "xmldoc/tree_formatter.h"
 #include "xmldoc/xml_formatter.h"
-#include "xmldoc/xml_text_decoder.h"
 #include "xmldoc_test_support.h"
 
 #include <gmock/gmock.h>
@@ -34,6 +33,8 @@ TEST(XmlFormatterTest, RebuildsWithTwoSpacesPerLevel)
         {"comments, CDATA and instructions get lines of their own",
          "<r><!--c--><![CDATA[x<y]]><?pi data?></r>",
          "<r>\r\n  <!--c-->\r\n  <![CDATA[x<y]]>\r\n  <?pi data?>\r\n</r>\r\n"},
+        {"adjacent CDATA sections stay two", "<r><![CDATA[a]]><![CDATA[b]]></r>",
+         "<r>\r\n  <![CDATA[a]]>\r\n  <![CDATA[b]]>\r\n</r>\r\n"},
         {"top-level nodes stay unindented", "<?xml version=\"1.0\"?><!--c--><r/><?end?>",
          "<?xml version=\"1.0\"?>\r\n<!--c-->\r\n<r/>\r\n<?end?>\r\n"},
         {"standalone is kept, the encoding dropped",
@@ -129,19 +130,6 @@ TEST(XmlFormatterTest, ResultParsesIntoTheDocumentObject)
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r>\r\n  <a>caf\xC3\xA9</a>\r\n</r>\r\n");
 }
 
-// What the Format command made of the lines when it formatted a tree: the
-// formatted document taken by the document object, the encoding set, the
-// text read back. The streamed result must be the same, byte for byte, or
-// the same failure.
-std::string formattedByTree(const LineList& lines, const std::string& encoding, bool indent)
-{
-    TXMLDocument doc;
-    doc.setParseOptions(indent ? unsigned(poPreserveWhiteSpace) : 0u);
-    doc.activateWith(formatToDocument(decodeXmlText(lines.joined())));
-    doc.setEncoding(encoding);
-    return doc.XML().joined();
-}
-
 template <typename Run>
 std::string outcomeOf(Run&& run)
 {
@@ -189,7 +177,10 @@ TEST(XmlFormatterTest, CommandResultIsWhatTheTreeFormatterGave)
         const LineList lines = LineList::fromText(c.text);
         const std::string streamed =
             outcomeOf([&] { return formatLines(lines, c.encoding, c.indent).lines.joined(); });
-        EXPECT_EQ(streamed, outcomeOf([&] { return formattedByTree(lines, c.encoding, c.indent); })) << c.name;
+        // What the Format command made of the lines when it formatted a
+        // tree: the same, byte for byte, or the same failure.
+        EXPECT_EQ(streamed, outcomeOf([&] { return formatCommandByTree(lines.joined(), c.encoding, c.indent); }))
+            << c.name;
         if (c.failurePart)
             EXPECT_THAT(streamed, HasSubstr(c.failurePart)) << c.name;
         else

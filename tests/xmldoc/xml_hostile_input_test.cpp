@@ -139,10 +139,9 @@ TEST(XmlHostileInputTest, InternalSubsetIsWrittenBack)
         "<!NOTATION n SYSTEM \"viewer\">\r\n<!-- note -->\r\n]>\r\n<r id=\"i\">&e;</r>";
     auto doc = activeDocument(text, poValidateOnParse);
     doc->setVersion("1.0");
+    // Each declaration as the text has it.
     const std::string written = doc->XMLText();
-    for (const char* piece : {"<!ELEMENT r (#PCDATA | b)*>", "<!ATTLIST r id ID #IMPLIED>", "<!ENTITY e \"x&amp;y\">",
-                              "<!NOTATION n SYSTEM \"viewer\" >", "<!-- note -->", "<r id=\"i\">&e;</r>"})
-        EXPECT_THAT(written, HasSubstr(piece));
+    EXPECT_EQ(written, "<?xml version=\"1.0\"?>\r\n" + text + "\r\n");
     // What was written parses and validates again.
     auto again = activeDocument(written, poValidateOnParse);
     EXPECT_TRUE(again->Active());

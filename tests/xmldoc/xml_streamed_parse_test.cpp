@@ -2,7 +2,7 @@
 // every set of parse options, the outcome and the first error of the parse
 // that keeps the whole tree.
 
-#include "xmldoc/xml_declaration.h"
+#include "tests/support/xmldoc_oracles/tree_parse_summary.h"
 #include "xmldoc/xml_parser.h"
 #include "xmldoc/xml_types.h"
 
@@ -113,19 +113,16 @@ TEST(XmlStreamedParseTest, EndsAsTheTreeParseEnds)
         const LineList lines = LineList::fromText(c.text);
         for (unsigned options : optionSets) {
             const std::string where = std::string(c.name) + ", options " + std::to_string(options);
-            const ParseOutcome tree = parseXmlLines(lines, options);
+            const TreeParseSummary tree = treeParseOfLines(lines, options);
             const StreamOutcome streamed = checkXmlLines(lines, options);
-            ASSERT_EQ(streamed.succeeded, tree.succeeded()) << where << ": " << tree.record.reason
-                                                            << streamed.record.reason;
+            ASSERT_EQ(streamed.succeeded, tree.succeeded) << where << ": " << tree.record.reason
+                                                          << streamed.record.reason;
             expectSameRecord(streamed.record, tree.record, where);
-            if (!tree.succeeded())
+            if (!tree.succeeded)
                 continue;
-            EXPECT_EQ(streamed.declaration.has_value(), declarationNode(tree.doc.get()) != nullptr) << where;
-            if (streamed.declaration) {
-                EXPECT_EQ(*streamed.declaration, declarationText(tree.doc.get())) << where;
-            }
+            EXPECT_EQ(streamed.declaration, tree.declaration) << where;
             EXPECT_TRUE(streamed.hasElement) << where;
-            EXPECT_EQ(streamed.hasDocumentType, tree.doc->intSubset != nullptr) << where;
+            EXPECT_EQ(streamed.hasDocumentType, tree.hasDocumentType) << where;
         }
     }
 }
@@ -135,7 +132,7 @@ TEST(XmlStreamedParseTest, UnicodeTextFromASourceEndsAsTheTreeParseEnds)
     for (const Case& c : cases()) {
         for (unsigned options : {0u, unsigned(poValidateOnParse)}) {
             const std::string where = std::string(c.name) + ", options " + std::to_string(options);
-            const ParseOutcome tree = parseXmlUnicode(c.text, options);
+            const TreeParseSummary tree = treeParseOfUnicode(c.text, options);
             PiecesSource source(c.text);
             const StreamOutcome streamed = checkXmlUnicode(
                 source,
@@ -144,7 +141,7 @@ TEST(XmlStreamedParseTest, UnicodeTextFromASourceEndsAsTheTreeParseEnds)
                     return lineOfSource(again, line);
                 },
                 options);
-            ASSERT_EQ(streamed.succeeded, tree.succeeded()) << where;
+            ASSERT_EQ(streamed.succeeded, tree.succeeded) << where;
             expectSameRecord(streamed.record, tree.record, where);
         }
     }

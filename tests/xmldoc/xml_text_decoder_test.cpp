@@ -1,6 +1,7 @@
 // Decoding the 8-bit XML text by the document's own encoding.
 
 #include "xmldoc/xml_errors.h"
+#include "tests/support/xmldoc_oracles/whole_text.h"
 #include "xmldoc/xml_text_decoder.h"
 
 #include <gmock/gmock.h>

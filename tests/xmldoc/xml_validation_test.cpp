@@ -1,6 +1,7 @@
 // The Validate command's core: its own validating parse, the Unicode parse
 // after it, and the object's parse options left alone.
 
+#include "tests/support/xmldoc_oracles/whole_text.h"
 #include "xmldoc/xml_validation.h"
 #include "xmldoc_test_support.h"
 

@@ -4,7 +4,7 @@
 // everything as it was: lines, own breaks, caret, selection, the place kept
 // for Up and Down, the undo and redo steps, and observers that heard nothing.
 #include "editor/model/text_model.h"
-#include "tests/support/failing_allocation.h"
+#include "tests/support/failing_allocation/failing_allocation.h"
 
 #include <gtest/gtest.h>
 

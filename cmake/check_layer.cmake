@@ -1,0 +1,67 @@
+# Preprocesses an include of each header with one target's include paths:
+# the SEES headers must be found, the BLIND_TO headers must not be.
+#   cmake -DCOMPILER=c++ -DSTANDARD=-std=c++20 -DINCLUDES=dir;... -DSOURCE_ROOT=DIR
+#         -DSEES=header;... -DBLIND_TO=header;... -DWORK=DIR -P check_layer.cmake
+# Run by the layers_* tests (quillon_add_layer_check).
+set(flags ${STANDARD} -fPIC -E)
+foreach(dir IN LISTS INCLUDES)
+  list(APPEND flags "-I${dir}")
+endforeach()
+file(MAKE_DIRECTORY "${WORK}")
+
+# Sets found to TRUE or FALSE and output to what the compiler said.
+function(probe header)
+  if(header MATCHES "^<")
+    set(line "#include ${header}")
+  else()
+    set(line "#include \"${header}\"")
+  endif()
+  string(MAKE_C_IDENTIFIER "${header}" name)
+  set(source "${WORK}/${name}.cpp")
+  file(WRITE "${source}" "${line}\n")
+  execute_process(COMMAND "${COMPILER}" ${flags} "${source}" -o "${WORK}/${name}.ii"
+    RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_QUIET)
+  if(result EQUAL 0)
+    set(found TRUE PARENT_SCOPE)
+  else()
+    set(found FALSE PARENT_SCOPE)
+  endif()
+  set(output "${errors}" PARENT_SCOPE)
+endfunction()
+
+set(failures 0)
+foreach(header IN LISTS SEES)
+  probe("${header}")
+  if(NOT found)
+    message(SEND_ERROR "${header} should be reachable but is not:\n${output}")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
+foreach(header IN LISTS BLIND_TO)
+  # A header named from the project root must exist, or its absence proves nothing.
+  if(NOT header MATCHES "^<" AND NOT EXISTS "${SOURCE_ROOT}/${header}")
+    message(SEND_ERROR "${header} is not in the source tree; the check names a header that moved")
+    math(EXPR failures "${failures} + 1")
+    continue()
+  endif()
+  probe("${header}")
+  if(found)
+    message(SEND_ERROR "${header} is reachable from a layer that must not include it")
+    math(EXPR failures "${failures} + 1")
+  else()
+    # Not found itself: a header found that lacks one of its own includes
+    # would fail too, and prove nothing.
+    string(REGEX REPLACE "^<(.*)>$" "\\1" bare "${header}")
+    string(FIND "${output}" "${bare}: No such file or directory" gcc_says)
+    string(FIND "${output}" "'${bare}' file not found" clang_says)
+    if(gcc_says EQUAL -1 AND clang_says EQUAL -1)
+      message(SEND_ERROR "${header} failed for another reason than not being found:\n${output}")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  endif()
+endforeach()
+if(failures EQUAL 0)
+  list(LENGTH SEES seen)
+  list(LENGTH BLIND_TO hidden)
+  message(STATUS "${seen} headers reachable, ${hidden} out of reach, as the layers say")
+endif()

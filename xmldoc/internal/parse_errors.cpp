@@ -1,0 +1,158 @@
+// The errors of one parse and the record of the first.
+
+#include "xmldoc/internal/parse_errors.h"
+
+#include "xmldoc/internal/libxml_private.h"
+#include "xmldoc/internal/parser_context.h"
+
+#include <libxml/xmlerror.h>
+
+namespace quillon {
+
+namespace {
+
+std::string trimmedMessage(const char* message)
+{
+    std::string text = message ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+ParseErrors::ParseErrors(bool validating, SourceLine sourceLine)
+    : validating_(validating), sourceLine_(std::move(sourceLine))
+{
+}
+
+// No exception may cross libxml2's C frames; losing a message is the only
+// possible cost.
+void ParseErrors::onContextError(void* ctxt, XmlErrorArg error)
+{
+    try {
+        ParserContext* context = ParserContext::of(ctxt);
+        if (context && error)
+            context->errors().onError(*error);
+    } catch (...) {
+    }
+}
+
+void ParseErrors::onThreadError(void* errors, XmlErrorArg error)
+{
+    try {
+        if (errors && error)
+            static_cast<ParseErrors*>(errors)->onError(*error);
+    } catch (...) {
+    }
+}
+
+void ParseErrors::onError(const xmlError& error)
+{
+    if (error.level < XML_ERR_ERROR)
+        return;
+    // For us a document without a document type declaration is valid.
+    if (error.code == XML_DTD_NO_DTD) {
+        xmlDocPtr doc = ctxt_ ? libxml_private::documentBeingBuilt(ctxt_) : nullptr;
+        if (!(doc && doc->intSubset))
+            return;
+    }
+    // Without validation an entity that may be declared in an external
+    // DTD we do not read stays an unexpanded reference.
+    if (error.code == XML_WAR_UNDECLARED_ENTITY && !validating_)
+        return;
+    int line = error.line;
+    int column = error.int2;
+    documentPosition(error.ctxt, line, column);
+    if (validating_ || breaksWellFormedness(error))
+        record(error.code, line, column, trimmedMessage(error.message));
+    else if (!otherError_)
+        otherError_ = makeRecord(error.code, line, column, trimmedMessage(error.message));
+}
+
+// Without validation only what makes a document not well-formed, and
+// namespace errors, fail the parse. libxml2 also reports validity problems
+// of the document type declaration while reading it (an ID defined twice, an
+// element declared twice, a default value that does not fit, a system
+// literal that is no URI) as plain errors; those are kept only in case the
+// parse fails without a reason of its own.
+bool ParseErrors::breaksWellFormedness(const xmlError& error)
+{
+    return error.level == XML_ERR_FATAL || error.domain == XML_FROM_NAMESPACE;
+}
+
+void ParseErrors::externalResourceRefused(const char* url, const char* publicId, xmlParserCtxtPtr ctxt) noexcept
+{
+    try {
+        noteRefusal(url, publicId, ctxt);
+    } catch (...) {
+    }
+}
+
+void ParseErrors::noteRefusal(const char* url, const char* publicId, xmlParserCtxtPtr ctxt)
+{
+    if (!validating_)
+        return;
+    const char* kind = "entity";
+    const int subset = ctxt ? libxml_private::subsetBeingRead(ctxt) : 0;
+    if (subset == 2)
+        kind = "DTD";
+    else if (subset == 1)
+        kind = "parameter entity";
+    const std::string name = url ? url : (publicId ? publicId : "");
+    int line = 0;
+    int column = 0;
+    documentPosition(nullptr, line, column);
+    record(XML_IO_LOAD_ERROR, line, column,
+           std::string("The external ") + kind + " \"" + name
+               + "\" was not read (external files are never loaded), so the document cannot be validated");
+}
+
+// Positions inside an entity's text are reported where the document refers
+// to the entity.
+void ParseErrors::documentPosition(void* errorContext, int& line, int& column) const
+{
+    if (!ctxt_ || libxml_private::openInputs(ctxt_) < 1)
+        return;
+    if (errorContext == ctxt_ && libxml_private::openInputs(ctxt_) == 1 && line > 0)
+        return;
+    const libxml_private::InputPosition position = libxml_private::documentInputPosition(ctxt_);
+    line = position.line;
+    column = position.column;
+}
+
+void ParseErrors::settle(bool failed, bool outOfMemory, bool invalid, int errorNumber)
+{
+    if (failed && !hasError_ && otherError_) {
+        first_ = *otherError_;
+        hasError_ = true;
+    }
+    // libxml2 stops a parse that ran out of memory without always clearing
+    // wellFormed: what it built is then incomplete.
+    if (outOfMemory && !hasError_)
+        record(XML_ERR_NO_MEMORY, 1, 1, "There is not enough memory to read the document");
+    if (failed && !hasError_)
+        record(errorNumber ? errorNumber : XML_ERR_INTERNAL_ERROR, 1, 1,
+               invalid ? "The document is not valid" : "The document could not be parsed");
+}
+
+void ParseErrors::record(int code, int line, int column, std::string reason)
+{
+    if (hasError_)
+        return;
+    hasError_ = true;
+    first_ = makeRecord(code, line, column, std::move(reason));
+}
+
+ParseErrorRecord ParseErrors::makeRecord(int code, int line, int column, std::string reason) const
+{
+    ParseErrorRecord made;
+    made.errorCode = code;
+    made.line = line;
+    made.linePos = column;
+    made.reason = std::move(reason);
+    made.srcText = sourceLine_(line);
+    return made;
+}
+
+}  // namespace quillon
