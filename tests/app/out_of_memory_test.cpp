@@ -2,6 +2,8 @@
 // or command is not applied, the text stays as it was, the error box says so
 // in words, and the program goes on. Every allocation on the test's thread
 // goes through the counter below, which can make the next one fail.
+#include "app/main_controller.h"
+#include "app/program_windows.h"
 #include "app/tform1.h"
 #include "editor/view/tadv_memo.h"
 #include "tests/app/drive_fixture.h"
@@ -126,12 +128,11 @@ protected:
             QAction* target = form.action(QString::fromLatin1(action.command));
             ASSERT_NE(target, nullptr);
             // The command as its control runs it, through the command runner.
-            form.runCommand(
-                [target, failFirstAllocation] {
+            session.windows().controller().runner().run(
+                controlCommand(QString::fromLatin1(action.command), [target, failFirstAllocation] {
                     allocationsLeft = failFirstAllocation ? 0 : -1;
                     target->trigger();
-                },
-                QString::fromLatin1(action.command));
+                }));
         } else {
             TAdvMemo* memo = form.AdvMemo1();
             ArmOnKey arm;
