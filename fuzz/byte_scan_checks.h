@@ -41,10 +41,11 @@ void checkByteScanMasks(std::string_view text, const ByteSet<N>& set)
         for (std::size_t k = 0; k < kScanBlockSize; ++k)
             if (set.contains(static_cast<unsigned char>(text[at + k])))
                 plain |= 1u << k;
-        const std::string where = "the block at " + std::to_string(at) + " of " + printable(text);
-        FUZZ_CHECK(blockMask<ScanPath::Scalar>(text, at, set) == plain, where);
+        // Only a failing check builds its message.
+        auto where = [&] { return "the block at " + std::to_string(at) + " of " + printable(text); };
+        FUZZ_CHECK(blockMask<ScanPath::Scalar>(text, at, set) == plain, where());
 #if defined(__SSE2__)
-        FUZZ_CHECK(blockMask<ScanPath::Sse2>(text, at, set) == plain, where);
+        FUZZ_CHECK(blockMask<ScanPath::Sse2>(text, at, set) == plain, where());
 #endif
     }
 }
@@ -86,15 +87,17 @@ void checkByteScans(std::string_view text, const ByteSet<N>& set, FuzzInput& ops
             plain = from + static_cast<std::size_t>(firstInSet - range.begin());
         if (!forward && lastInSet != range.rend())
             plain = to - 1 - static_cast<std::size_t>(lastInSet - range.rbegin());
-        const std::string where = std::string(forward ? "forward" : "backward") + " over [" + std::to_string(from)
-            + ", " + std::to_string(to) + ") of " + printable(text);
+        auto where = [&] {
+            return std::string(forward ? "forward" : "backward") + " over [" + std::to_string(from) + ", "
+                + std::to_string(to) + ") of " + printable(text);
+        };
         const ByteScanResult scalar = byteScan<ScanPath::Scalar>(forward, text, set, from, to);
-        FUZZ_CHECK(scalar.found == plain, where);
+        FUZZ_CHECK(scalar.found == plain, where());
         for (std::size_t at : scalar.asked)
-            FUZZ_CHECK(at >= from && at < to, where);
+            FUZZ_CHECK(at >= from && at < to, where());
 #if defined(__SSE2__)
         const ByteScanResult sse2 = byteScan<ScanPath::Sse2>(forward, text, set, from, to);
-        FUZZ_CHECK(sse2.found == scalar.found && sse2.asked == scalar.asked, where);
+        FUZZ_CHECK(sse2.found == scalar.found && sse2.asked == scalar.asked, where());
 #endif
     }
 }
