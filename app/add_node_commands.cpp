@@ -5,8 +5,6 @@
 #include "platform/platform.h"
 #include "xmldoc/xml_document.h"
 
-#include <QLineEdit>
-#include <QListWidget>
 
 namespace quillon {
 
@@ -25,7 +23,7 @@ void AddNodeCommands::showWindow()
 // A name the parser refuses is reported in the plain box; the editor is
 // rewritten from the document in every case once the text has parsed, as one
 // step that Undo can take back.
-void AddNodeCommands::addElement()
+void AddNodeCommands::addElement(const QString& name)
 {
     BusyCursor busy(context_.platform);
     document_.setXMLText(context_.editor.model().text());
@@ -34,7 +32,7 @@ void AddNodeCommands::addElement()
         XMLNode root = document_.documentElement();
         if (root.isNull())
             throw EXMLDocError("The document has no root element to add to");
-        root.addChild(window_.Edit1->text().toStdString());
+        root.addChild(name.toStdString());
     } catch (const EXMLDocError& error) {
         busy.restore();
         context_.platform.plainMessage(&window_, QString::fromUtf8(error.what()));
@@ -42,15 +40,16 @@ void AddNodeCommands::addElement()
     context_.editor.model().replaceText(document_.XMLText());
 }
 
-void AddNodeCommands::listFirstNode()
+QStringList AddNodeCommands::firstNodeLines() const
 {
     const std::vector<XMLNode> topLevel = document_.childNodes();
     if (topLevel.empty())
         throw EXMLDocError("The document has no nodes");
     const XMLNode& first = topLevel.front();
-    window_.ListBox1->addItem(QStringLiteral("#") + QString::fromUtf8(first.text()));
+    QStringList lines{QStringLiteral("#") + QString::fromUtf8(first.text())};
     for (const XMLNode& child : first.childNodes())
-        window_.ListBox1->addItem(QStringLiteral("-") + QString::fromUtf8(child.text()));
+        lines << QStringLiteral("-") + QString::fromUtf8(child.text());
+    return lines;
 }
 
 }  // namespace quillon

@@ -4,6 +4,9 @@
 
 #include "app/command_context.h"
 
+#include <QString>
+#include <QStringList>
+
 namespace quillon {
 
 class TXMLDocument;
@@ -14,8 +17,11 @@ public:
     AddNodeCommands(CommandContext context, TXMLDocument& document, TfrmAddNode& window);
 
     void showWindow();
-    void addElement();
-    void listFirstNode();
+    // Adds an element of that name to the document's root.
+    void addElement(const QString& name);
+    // The list box's lines for the first top-level node: "#" and its text,
+    // then "-" and the text of each of its children.
+    QStringList firstNodeLines() const;
 
 private:
     CommandContext context_;

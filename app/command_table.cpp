@@ -1,6 +1,6 @@
 #include "app/command_table.h"
 
-#include "app/tform1.h"
+#include "app/main_controller.h"
 
 #include <QDir>
 
@@ -49,48 +49,48 @@ const std::vector<MenuRows>& mainMenuRows()
     static const std::vector<MenuRows> menus = {
         {"File1", "File",
          {
-             runs("New1", "New", &TForm1::New1Click),
+             runs("New1", "New", &MainController::New1Click),
              forwards("Open1", "Open", "ToolButton1", QKeySequence(Qt::Key_F2)),
              forwards("Save1", "Save", "ToolButton6"),
-             runs("Saveas1", "Save as ...", &TForm1::Saveas1Click),
+             runs("Saveas1", "Save as ...", &MainController::Saveas1Click),
              hidden(runs("Close1", "Close", nullptr)),
              separator("N4"),
              forwards("Print1", "Print", "ToolButton8", QKeySequence(Qt::CTRL | Qt::Key_P)),
              separator("N1"),
-             runs("Exit1", "Exit", &TForm1::Exit1Click, QKeySequence(Qt::Key_F10)),
+             runs("Exit1", "Exit", &MainController::Exit1Click, QKeySequence(Qt::Key_F10)),
          }},
         {"Edit1", "Edit",
          {
-             runs("Undo1", "Undo", &TForm1::Undo1Click, QKeySequence(Qt::CTRL | Qt::Key_Z)),
-             runs("Redo1", "Redo", &TForm1::Redo1Click, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)),
+             runs("Undo1", "Undo", &MainController::Undo1Click, QKeySequence(Qt::CTRL | Qt::Key_Z)),
+             runs("Redo1", "Redo", &MainController::Redo1Click, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)),
              separator("N2"),
-             runs("Cut1", "Cut", &TForm1::Cut1Click),
-             runs("Copy1", "Copy", &TForm1::Copy1Click, QKeySequence(Qt::CTRL | Qt::Key_C)),
-             runs("Paste1", "Paste", &TForm1::Paste1Click, QKeySequence(Qt::CTRL | Qt::Key_V)),
+             runs("Cut1", "Cut", &MainController::Cut1Click),
+             runs("Copy1", "Copy", &MainController::Copy1Click, QKeySequence(Qt::CTRL | Qt::Key_C)),
+             runs("Paste1", "Paste", &MainController::Paste1Click, QKeySequence(Qt::CTRL | Qt::Key_V)),
              separator("N3"),
-             runs("Delete1", "Delete", &TForm1::Delete1Click, QKeySequence(Qt::CTRL | Qt::Key_Delete)),
-             runs("SelectAll1", "Select All", &TForm1::SelectAll1Click, QKeySequence(Qt::CTRL | Qt::Key_A)),
-             runs("DeleteLine1", "Delete Line", &TForm1::DeleteLine1Click, QKeySequence(Qt::CTRL | Qt::Key_Y)),
+             runs("Delete1", "Delete", &MainController::Delete1Click, QKeySequence(Qt::CTRL | Qt::Key_Delete)),
+             runs("SelectAll1", "Select All", &MainController::SelectAll1Click, QKeySequence(Qt::CTRL | Qt::Key_A)),
+             runs("DeleteLine1", "Delete Line", &MainController::DeleteLine1Click, QKeySequence(Qt::CTRL | Qt::Key_Y)),
          }},
         {"View1", "View",
          {
-             checkItem(runs("WordWrap1", "Word Wrap", &TForm1::WordWrap1Click), false),
+             checkItem(runs("WordWrap1", "Word Wrap", &MainController::WordWrap1Click), false),
              forwards("ViewinIE1", "View in IE", "ToolButton12"),
              separator("N5"),
-             checkItem(runs("ColourschemeTwilight1", "Colour scheme: Twilight", &TForm1::ColourschemeTwilight1Click),
+             checkItem(runs("ColourschemeTwilight1", "Colour scheme: Twilight", &MainController::ColourschemeTwilight1Click),
                        false),
-             checkItem(runs("ColourschemeClassic1", "Colour scheme: Classic", &TForm1::ColourschemeClassic1Click),
+             checkItem(runs("ColourschemeClassic1", "Colour scheme: Classic", &MainController::ColourschemeClassic1Click),
                        true),
          }},
         {"XML1", "XML",
          {
              forwards("FormatTidy1", "Format (Tidy)", "ToolButton2"),
              forwards("Validate1", "Validate", "ToolButton9"),
-             runs("DocConfiguration1", "Doc Configuration", &TForm1::DocConfiguration1Click),
+             runs("DocConfiguration1", "Doc Configuration", &MainController::DocConfiguration1Click),
          }},
         {"Help1", "Help",
          {
-             runs("About1", "About", &TForm1::About1Click),
+             runs("About1", "About", &MainController::About1Click),
          }},
     };
     return menus;
@@ -100,23 +100,23 @@ const std::vector<CommandRow>& toolBarRows()
 {
     static const std::vector<CommandRow> buttons = {
         forwards("ToolButton15", "New", "New1", {}, 13),
-        runs("ToolButton1", "Open File", &TForm1::ToolButton1Click, {}, 0),
-        hidden(runs("ToolButton14", "Close", &TForm1::ToolButton14Click, {}, 12)),
-        runs("ToolButton6", "Save", &TForm1::ToolButton6Click, {}, 4),
+        runs("ToolButton1", "Open File", &MainController::ToolButton1Click, {}, 0),
+        hidden(runs("ToolButton14", "Close", &MainController::ToolButton14Click, {}, 12)),
+        runs("ToolButton6", "Save", &MainController::ToolButton6Click, {}, 4),
         separator("ToolButton7", ""),
-        hidden(runs("ToolButton13", "Add Node", &TForm1::ToolButton13Click, {}, 9)),
-        runs("ToolButton2", "Format", &TForm1::ToolButton2Click, {}, 1),
-        runs("ToolButton9", "Validate", &TForm1::ToolButton9Click, {}, 6),
-        runs("ToolButton18", "Config", &TForm1::ToolButton18Click, {}, 14),
+        hidden(runs("ToolButton13", "Add Node", &MainController::ToolButton13Click, {}, 9)),
+        runs("ToolButton2", "Format", &MainController::ToolButton2Click, {}, 1),
+        runs("ToolButton9", "Validate", &MainController::ToolButton9Click, {}, 6),
+        runs("ToolButton18", "Config", &MainController::ToolButton18Click, {}, 14),
         separator("ToolButton17", ""),
-        hidden(runs("ToolButton16", "Go to", &TForm1::ToolButton16Click, {}, 11)),
-        runs("ToolButton11", "Search", &TForm1::ToolButton11Click, {}, 7),
+        hidden(runs("ToolButton16", "Go to", &MainController::ToolButton16Click, {}, 11)),
+        runs("ToolButton11", "Search", &MainController::ToolButton11Click, {}, 7),
         separator("ToolButton4", ""),
-        runs("ToolButton12", "View in IE", &TForm1::ToolButton12Click, {}, 8),
-        runs("ToolButton8", "Print", &TForm1::ToolButton8Click, {}, 5),
-        runs("ToolButton3", "About", &TForm1::ToolButton3Click, {}, 2),
+        runs("ToolButton12", "View in IE", &MainController::ToolButton12Click, {}, 8),
+        runs("ToolButton8", "Print", &MainController::ToolButton8Click, {}, 5),
+        runs("ToolButton3", "About", &MainController::ToolButton3Click, {}, 2),
         separator("ToolButton10", ""),
-        runs("ToolButton5", "Exit", &TForm1::ToolButton5Click, {}, 3),
+        runs("ToolButton5", "Exit", &MainController::ToolButton5Click, {}, 3),
     };
     return buttons;
 }

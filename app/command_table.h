@@ -13,10 +13,10 @@
 
 namespace quillon {
 
-class TForm1;
+class MainController;
 
 struct CommandRow {
-    using Handler = void (TForm1::*)();
+    using Handler = void (MainController::*)();
 
     const char* name;     // "Open1", "ToolButton6"; separators are named too ("N4")
     const char* caption;  // "-" for a separator

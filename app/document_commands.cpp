@@ -158,6 +158,12 @@ void DocumentCommands::openFile(const QString& path)
     context_.state.opened();
 }
 
+void DocumentCommands::loadDroppedFiles(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        context_.editor.loadFromFile(path);
+}
+
 // The text is parsed first, and only a text that parses is written: as it
 // stands in the editor, in the line breaks of the file it came from, and in
 // the encoding its declaration names (the file's own when it names none).

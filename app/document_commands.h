@@ -6,6 +6,7 @@
 #include "app/command_context.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -23,6 +24,9 @@ public:
     void open();
     // Open's steps after the dialog, for a file named on the command line.
     void openFile(const QString& path);
+    // Files dropped on the editor: each replaces the whole text, so the last
+    // one stays; one that cannot be read ends the command.
+    void loadDroppedFiles(const QStringList& paths);
     void save();
     void saveAs();
     // Shows the configuration dialog; its result is not used.

@@ -1,13 +1,9 @@
 #include "app/edit_commands.h"
 
 #include "editor/view/tadv_memo.h"
-#include "platform/memory_message.h"
-#include "platform/platform.h"
 
-#include <QMenu>
-
+#include <cctype>
 #include <limits>
-#include <new>
 #include <stdexcept>
 
 namespace quillon {
@@ -84,45 +80,6 @@ void EditCommands::deleteLine()
 void EditCommands::deleteSelection()
 {
     context_.editor.model().deleteSelection();
-}
-
-void EditCommands::showContextMenu(const QPoint& globalPos)
-{
-    TextModel& model = context_.editor.model();
-    bool clipboardHasText = false;
-    try {
-        clipboardHasText = context_.platform.clipboardHasText();
-    } catch (const ClipboardError&) {
-        clipboardHasText = false;
-    }
-    const bool selected = model.hasSelection();
-
-    QMenu menu(&context_.editor);
-    menu.setObjectName(QStringLiteral("EditorContextMenu"));
-    auto add = [&](const QString& caption, bool enabled, void (EditCommands::*command)(), const char* inWords) {
-        QAction* item = menu.addAction(caption);
-        item->setEnabled(enabled);
-        QObject::connect(item, &QAction::triggered, &menu, [this, command, inWords] {
-            try {
-                (this->*command)();
-            } catch (const std::bad_alloc&) {
-                context_.platform.errorBox(&context_.window,
-                                           errorBoxText(notEnoughMemoryText(QString::fromLatin1(inWords))));
-            } catch (const std::exception& error) {
-                context_.platform.errorBox(&context_.window, errorBoxText(QString::fromUtf8(error.what())));
-            }
-        });
-    };
-    add(QStringLiteral("Undo"), model.history().canUndo(), &EditCommands::undo, "undo the last edit");
-    add(QStringLiteral("Redo"), model.history().canRedo(), &EditCommands::redo, "redo the edit");
-    menu.addSeparator();
-    add(QStringLiteral("Copy\tCtrl-C"), selected, &EditCommands::copy, "copy the text");
-    add(QStringLiteral("Cut\tCtrl-X"), selected, &EditCommands::cut, "cut the text");
-    add(QStringLiteral("Paste\tCtrl-V"), clipboardHasText, &EditCommands::paste, "paste the text");
-    add(QStringLiteral("Delete"), selected, &EditCommands::deleteSelection, "delete the text");
-    menu.addSeparator();
-    add(QStringLiteral("Select All\tCtrl-A"), true, &EditCommands::selectAll, "select the text");
-    context_.platform.runPopupMenu(menu, globalPos);
 }
 
 void EditCommands::goToLine(const QString& fieldText)

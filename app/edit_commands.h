@@ -1,12 +1,10 @@
 #pragma once
-// The Edit menu's commands, the editor's context menu and the Go to window's
+// The Edit menu's commands, the context menu's Delete and the Go to window's
 // OK button, acting on the editor whether or not it has the focus.
 
 #include "app/command_context.h"
 
 #include <QString>
-
-class QPoint;
 
 namespace quillon {
 
@@ -24,8 +22,6 @@ public:
     void deleteLine();
     void deleteSelection();
 
-    // Builds the context menu for the current state and shows it there.
-    void showContextMenu(const QPoint& globalPos);
     // Moves the caret to the start of the line the Go to field names.
     void goToLine(const QString& fieldText);
 

@@ -1,5 +1,6 @@
 // Quillon: a desktop editor for XML files.
 #include "app/command_line.h"
+#include "app/main_controller.h"
 #include "app/product.h"
 #include "app/program_windows.h"
 #include "app/tform1.h"
@@ -38,7 +39,7 @@ int main(int argc, char* argv[])
                              manager.cancel();
                      });
     if (commandLine.file)
-        main.openAfterStartUp(*commandLine.file);
+        windows.controller().openAfterStartUp(*commandLine.file);
     main.show();
     main.activateWindow();
     return QApplication::exec();

@@ -1,6 +1,7 @@
 #include "app/program_windows.h"
 
 #include "app/fonts.h"
+#include "app/main_controller.h"
 #include "app/pictures.h"
 #include "app/tabout_box.h"
 #include "app/tform1.h"
@@ -14,7 +15,7 @@ ProgramWindows::ProgramWindows(Platform& platform)
 {
     registerPictures();
     registerFontSubstitutes();
-    form1_ = std::make_unique<TForm1>(platform, *this);
+    form1_ = std::make_unique<TForm1>(platform);
     Form1 = form1_.get();
     aboutBox_ = std::make_unique<TAboutBox>(Form1);
     AboutBox = aboutBox_.get();
@@ -24,12 +25,14 @@ ProgramWindows::ProgramWindows(Platform& platform)
     FrmGoto = goTo_.get();
     config_ = std::make_unique<TfrmConfig>(Form1);
     frmConfig = config_.get();
-    Form1->windowsCreated();
+    controller_ = std::make_unique<MainController>(platform, *this);
 }
 
-// The child windows go before the main window that parents them.
+// The commands go first, then the child windows before the main window
+// that parents them.
 ProgramWindows::~ProgramWindows()
 {
+    controller_.reset();
     config_.reset();
     goTo_.reset();
     addNode_.reset();

@@ -1,12 +1,14 @@
 #pragma once
 // The program's five windows, created once at start-up in this order: the
 // main window, the About box, the Add Node window, the Go to window and the
-// document configuration dialog. They live until the program ends.
+// document configuration dialog. They live until the program ends. The main
+// window's commands are built once all five exist.
 
 #include <memory>
 
 namespace quillon {
 
+class MainController;
 class Platform;
 class TAboutBox;
 class TForm1;
@@ -27,12 +29,15 @@ public:
     TFrmGoto* FrmGoto = nullptr;
     TfrmConfig* frmConfig = nullptr;
 
+    MainController& controller() { return *controller_; }
+
 private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TAboutBox> aboutBox_;
     std::unique_ptr<TfrmAddNode> addNode_;
     std::unique_ptr<TFrmGoto> goTo_;
     std::unique_ptr<TfrmConfig> config_;
+    std::unique_ptr<MainController> controller_;
 };
 
 }  // namespace quillon

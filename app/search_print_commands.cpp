@@ -15,16 +15,9 @@
 
 namespace quillon {
 
-namespace {
-
-}  // namespace
-
 SearchPrintCommands::SearchPrintCommands(CommandContext context)
     : context_(context), AdvMemoFindDialog1(std::make_unique<FindDialog>(&context.window))
 {
-    FindDialog* dialog = AdvMemoFindDialog1.get();
-    QObject::connect(dialog, &FindDialog::findNextPressed, dialog, [this] { findNext(); });
-    QObject::connect(dialog, &FindDialog::closed, dialog, [this] { findDialogClosed(); });
 }
 
 SearchPrintCommands::~SearchPrintCommands() = default;

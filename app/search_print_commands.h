@@ -30,6 +30,8 @@ public:
     void openFindDialog();
     // Find Next: selects the next occurrence, or reports that there is none.
     void findNext();
+    // The Find window has closed: the selection is shown only with the focus.
+    void findDialogClosed();
     // Print: the whole text on the default printer; std::runtime_error when
     // there is none or it fails.
     void print();
@@ -37,7 +39,6 @@ public:
     FindDialog& findDialog() { return *AdvMemoFindDialog1; }
 
 private:
-    void findDialogClosed();
     // Where a newly opened Find window goes, in screen coordinates.
     QPoint findDialogPlace() const;
 

@@ -1,5 +1,6 @@
 // The main window's layout: menu strip, tool strip, banner, editor and
-// status line from top to bottom, and the command table's actions.
+// status line from top to bottom, and the command table's actions (their
+// handlers are wired by MainController).
 #include "app/clickable_label.h"
 #include "app/command_table.h"
 #include "app/picture_panel.h"
@@ -7,7 +8,6 @@
 #include "app/tform1.h"
 #include "app/web_page.h"
 #include "app/window_place.h"
-#include "platform/memory_message.h"
 #include "editor/syntax/style_sets.h"
 #include "editor/view/tadv_memo.h"
 
@@ -23,9 +23,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <new>
-#include <stdexcept>
-#include <string>
 
 namespace quillon {
 
@@ -189,7 +186,6 @@ QWidget* TForm1::buildStatusLine()
     anchor->setContentsMargins(0, 6, 121, 0);
     anchor->addStretch(1);
     anchor->addWidget(label2_, 0, Qt::AlignTop);
-    connect(label2_, &ClickableLabel::clicked, this, [this] { runCommand([this] { Label2Click(); }); });
     return status;
 }
 
@@ -200,39 +196,6 @@ void TForm1::addCommand(QAction* entry, const CommandRow& row)
     entry->setObjectName(QString::fromLatin1(row.name));
     entry->setVisible(row.visible);
     actions_.insert(entry->objectName(), entry);
-}
-
-// Every row's action runs its handler, or clicks the control it forwards to.
-// A row that forwards to a name no control has stops the program at start-up.
-void TForm1::wireCommands()
-{
-    const auto wire = [this](const CommandRow& row) {
-        QAction* source = action(QString::fromLatin1(row.name));
-        if (row.forwardsTo) {
-            QAction* target = action(QString::fromLatin1(row.forwardsTo));
-            if (!target)
-                throw std::logic_error(std::string("The command ") + row.name + " forwards to " + row.forwardsTo +
-                                       ", which is no menu item or tool button");
-            connect(source, &QAction::triggered, target, [target] { target->trigger(); });
-        } else if (row.handler) {
-            connect(source, &QAction::triggered, this, [this, handler = row.handler, name = QString::fromLatin1(row.name)] {
-                // Even making the command's call can run out of memory.
-                try {
-                    runCommand([this, handler] { (this->*handler)(); }, name);
-                } catch (const std::bad_alloc&) {
-                    reportFailure(notEnoughMemoryText(commandInWords(name)));
-                }
-            });
-        }
-    };
-    for (const MenuRows& menu : mainMenuRows()) {
-        for (const CommandRow& item : menu.items)
-            wire(item);
-    }
-    for (const CommandRow& button : toolBarRows())
-        wire(button);
-
-    connect(advMemo1_, &TAdvMemo::changed, this, &TForm1::AdvMemo1Change);
 }
 
 }  // namespace quillon

@@ -56,6 +56,16 @@ TfrmAddNode::TfrmAddNode(QWidget* parent) : QWidget(parent, Qt::Window)
     Button1->setFocus(Qt::OtherFocusReason);
 }
 
+QString TfrmAddNode::elementName() const
+{
+    return Edit1->text();
+}
+
+void TfrmAddNode::appendListLine(const QString& line)
+{
+    ListBox1->addItem(line);
+}
+
 void TfrmAddNode::showBeside()
 {
     show();

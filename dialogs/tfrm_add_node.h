@@ -1,7 +1,8 @@
 #pragma once
 // TfrmAddNode: the non-modal Add Node window: an element name, "Add", a list
 // box and "Button1", which lists the document's first top-level node. The
-// main window does the work behind the two buttons.
+// main window does the work behind the two buttons; it reads the name and
+// fills the list through the window's own functions.
 
 #include <QWidget>
 
@@ -18,6 +19,11 @@ public:
     explicit TfrmAddNode(QWidget* parent = nullptr);
 
     void showBeside();
+
+    // The name in the Path field, which Add adds.
+    QString elementName() const;
+    // Adds a line at the end of the list box; earlier lines stay.
+    void appendListLine(const QString& line);
 
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button2 = nullptr;  // "Add"

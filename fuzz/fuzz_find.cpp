@@ -4,6 +4,8 @@
 // and in a Windows-1252 document, character by folded character in a UTF-8
 // one without match case.
 //
+// The byte scan under it is held, path against path, to a plain loop.
+//
 // Input: the text, then optionally "@@OPS@@" and the bytes that choose the
 // searches; without the marker the text's bytes choose them.
 
@@ -12,6 +14,7 @@
 #include "text/case_folding.h"
 #include "text/characters.h"
 #include "text/line_list.h"
+#include "fuzz/byte_scan_checks.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 
@@ -182,5 +185,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+
+    // The byte scan under Find's candidates on both paths: a byte's two case
+    // forms (the same byte twice when it has no case), from what the
+    // searches left of the operations.
+    const unsigned char byte = fuzz::byteToSeek(text, ops);
+    const ByteSet caseForms(kCodePageCase.lower[byte], kCodePageCase.upper[byte]);
+    fuzz::checkByteScanMasks(text, caseForms);
+    fuzz::checkByteScans(text, caseForms, ops);
     return 0;
 }

@@ -1,5 +1,6 @@
 // Fuzzes the XML colouring over many lines with the state carried from line to
-// line, in both style sets, and the line state cache through random edits.
+// line, in both style sets, and the line state cache through random edits;
+// the byte scan under the colouring is held, path against path, to a plain loop.
 //
 // Input: the text, then optionally "@@OPS@@" and the bytes that choose the
 // cache's edits and queries; without the marker the text's bytes choose them.
@@ -9,6 +10,7 @@
 #include "editor/syntax/style_sets.h"
 #include "editor/syntax/styled_spans.h"
 #include "editor/syntax/styling_cache.h"
+#include "fuzz/byte_scan_checks.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
 
@@ -190,5 +192,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int set = 0; set < 2; ++set)
         colourEveryLine(colourer(set), lines);
     checkCache(colourer(ops.below(2)), lines, ops);
+
+    // The byte scan under the colourer's pass over brackets and comments, on
+    // both paths: a stop character, the separators, the first letters of web
+    // addresses in either case.
+    const ByteSet stop(fuzz::byteToSeek(text, ops));
+    const ByteSet separators(' ', '\t', '"', '\'', ',');
+    const ByteSet urlFirst = ByteSet('h', 'f', 'n', 'm', 'w').withBitsForced(0x20);
+    fuzz::checkByteScanMasks(text, stop);
+    fuzz::checkByteScanMasks(text, separators);
+    fuzz::checkByteScanMasks(text, urlFirst);
+    fuzz::checkByteScans(text, stop, ops);
+    fuzz::checkByteScans(text, urlFirst, ops);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "tools/drive_session.h"
 
+#include "app/clickable_label.h"
+#include "app/main_controller.h"
 #include "app/product.h"
 #include "app/program_windows.h"
 #include "app/tform1.h"
@@ -84,7 +86,7 @@ DriveSession::DriveSession(const std::optional<QString>& startUpFile) : platform
     registerFileFormCommands(*this);
     TForm1& main = form();
     if (startUpFile)
-        main.openAfterStartUp(*startUpFile);
+        windows_->controller().openAfterStartUp(*startUpFile);
     main.show();
     main.activateWindow();
     QApplication::setActiveWindow(&main);
@@ -276,7 +278,7 @@ void DriveSession::click(const QString& arguments, QStringList& out)
         return;
     }
     if (name == QLatin1String("Label2")) {
-        main.Label2Click();
+        main.Label2()->click();
         return;
     }
     out << QStringLiteral("error: no menu item or tool button named ") + escapeText(name);

@@ -5,25 +5,22 @@
 #include "editor/model/find.h"
 
 #include "editor/model/folded_search.h"
+#include "text/byte_scan.h"
 #include "text/code_page_case.h"
 #include "text/characters.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace quillon {
 
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
+static_assert(kNone == kNoPosition);
 
 constexpr CodePageCase makeAsciiCase()
 {
@@ -61,6 +58,10 @@ public:
             lower_[i] = static_cast<char>(lower);
             upper_[i] = static_cast<char>(cases ? cases->upper[lower] : c);
         }
+        if (!text.empty()) {
+            head_ = ByteSet(lower_.front(), upper_.front());
+            tail_ = ByteSet(lower_.back(), upper_.back());
+        }
     }
 
     std::size_t size() const { return text_.size(); }
@@ -70,30 +71,10 @@ public:
     {
         if (hay.size() < size())
             return kNone;
-        const std::size_t starts = hay.size() - size() + 1;  // candidate start positions
         const char* data = hay.data();
-        std::size_t at = 0;
-#if defined(__SSE2__)
-        if (starts >= 16) {
-            for (; at + 16 <= starts; at += 16) {
-                if (const std::size_t hit = firstInBlock(data, at, 0xFFFF); hit != kNone)
-                    return hit;
-            }
-            // The last few starts: one more block that overlaps the one before,
-            // with the starts already tested masked out.
-            if (at < starts) {
-                const std::size_t block = starts - 16;
-                const unsigned fresh = (0xFFFFu << (at - block)) & 0xFFFFu;
-                return firstInBlock(data, block, fresh);
-            }
-            return kNone;
-        }
-#endif
-        for (; at < starts; ++at) {
-            if (matchesAt(data + at))
-                return at;
-        }
-        return kNone;
+        return firstAccepted(
+            0, hay.size() - size() + 1, [&](std::size_t block) { return candidates(data, block); },
+            [&](std::size_t at) { return matchesAt(data + at); });
     }
 
     // Start of the last occurrence in `hay`, or kNone.
@@ -101,26 +82,10 @@ public:
     {
         if (hay.size() < size())
             return kNone;
-        const std::size_t starts = hay.size() - size() + 1;
         const char* data = hay.data();
-        std::size_t end = starts;  // starts below `end` are still untested
-#if defined(__SSE2__)
-        if (starts >= 16) {
-            for (; end >= 16; end -= 16) {
-                if (const std::size_t hit = lastInBlock(data, end - 16, 0xFFFF); hit != kNone)
-                    return hit;
-            }
-            if (end > 0)
-                return lastInBlock(data, 0, (1u << end) - 1);
-            return kNone;
-        }
-#endif
-        while (end > 0) {
-            --end;
-            if (matchesAt(data + end))
-                return end;
-        }
-        return kNone;
+        return lastAccepted(
+            0, hay.size() - size() + 1, [&](std::size_t block) { return candidates(data, block); },
+            [&](std::size_t at) { return matchesAt(data + at); });
     }
 
 private:
@@ -135,47 +100,20 @@ private:
         return true;
     }
 
-#if defined(__SSE2__)
     // Bit k set: the start `block + k` has the right first and last byte.
     unsigned candidates(const char* data, std::size_t block) const
     {
-        const std::size_t lastOffset = size() - 1;
-        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block));
-        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block + lastOffset));
-        const __m128i headOk = _mm_or_si128(_mm_cmpeq_epi8(heads, _mm_set1_epi8(lower_.front())),
-                                            _mm_cmpeq_epi8(heads, _mm_set1_epi8(upper_.front())));
-        const __m128i tailOk = _mm_or_si128(_mm_cmpeq_epi8(tails, _mm_set1_epi8(lower_.back())),
-                                            _mm_cmpeq_epi8(tails, _mm_set1_epi8(upper_.back())));
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(headOk, tailOk)));
+        const ByteBlock<kNativeScanPath> heads(data + block);
+        const ByteBlock<kNativeScanPath> tails(data + block + size() - 1);
+        return heads.matching(head_) & tails.matching(tail_);
     }
-
-    std::size_t firstInBlock(const char* data, std::size_t block, unsigned allowed) const
-    {
-        for (unsigned bits = candidates(data, block) & allowed; bits != 0; bits &= bits - 1) {
-            const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(bits));
-            if (matchesAt(data + at))
-                return at;
-        }
-        return kNone;
-    }
-
-    std::size_t lastInBlock(const char* data, std::size_t block, unsigned allowed) const
-    {
-        for (unsigned bits = candidates(data, block) & allowed; bits != 0;) {
-            const int high = 31 - std::countl_zero(bits);
-            const std::size_t at = block + static_cast<std::size_t>(high);
-            if (matchesAt(data + at))
-                return at;
-            bits &= ~(1u << high);
-        }
-        return kNone;
-    }
-#endif
 
     std::string_view text_;
     bool matchCase_;
     std::string lower_;
     std::string upper_;
+    ByteSet<2> head_;  // the first byte's case forms
+    ByteSet<2> tail_;  // the last byte's
 };
 
 struct Occurrence {

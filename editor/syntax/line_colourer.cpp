@@ -4,6 +4,7 @@
 
 #include "editor/syntax/line_colourer.h"
 
+#include "text/byte_scan.h"
 #include "text/code_page_case.h"
 #include "editor/syntax/styled_spans.h"
 
@@ -12,10 +13,6 @@
 #include <iterator>
 #include <climits>
 #include <stdexcept>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace quillon {
 
@@ -34,27 +31,26 @@ constexpr std::uint8_t kCommentFirst = 128; // begins a comment delimiter that o
 constexpr std::string_view kSeparators = " \t\"',";
 constexpr std::string_view kUrlPrefixes[] = {"http://", "https://", "ftp://", "nntp://", "mailto:", "www."};
 
-// The block scan in skipInside spells these characters out.
-constexpr bool urlPrefixesBeginWithOneOf(std::string_view letters)
+// The block scan in skipInside spells out the separators and the first
+// letters of web addresses (either case: 0x20 is the lower-case bit).
+// Copy-initialised, as GCC then folds their bytes into the scan's constants.
+constexpr ByteSet kSeparatorBytes = ByteSet(' ', '\t', '"', '\'', ',');
+constexpr ByteSet kUrlFirstBytes = ByteSet('h', 'f', 'n', 'm', 'w').withBitsForced(0x20);
+
+constexpr bool blockScanSetsAreExact()
 {
-    for (std::string_view prefix : kUrlPrefixes)
-        if (letters.find(prefix[0]) == std::string_view::npos)
+    for (int c = 0; c < 256; ++c) {
+        const auto byte = static_cast<unsigned char>(c);
+        bool urlFirst = false;
+        for (std::string_view prefix : kUrlPrefixes)
+            urlFirst |= kCodePageCase.lower[byte] == static_cast<unsigned char>(prefix[0]);
+        if (kSeparatorBytes.contains(byte) != (kSeparators.find(static_cast<char>(byte)) != std::string_view::npos)
+            || kUrlFirstBytes.contains(byte) != urlFirst)
             return false;
+    }
     return true;
 }
-static_assert(kSeparators == " \t\"',");
-static_assert(urlPrefixesBeginWithOneOf("hfnmw"));
-
-#if defined(__SSE2__)
-// Bit k is set where byte k of the block equals one of the characters.
-template <typename... Chars>
-unsigned bytesEqualTo(__m128i block, Chars... chars)
-{
-    __m128i hits = _mm_setzero_si128();
-    ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(chars))))), ...);
-    return static_cast<unsigned>(_mm_movemask_epi8(hits));
-}
-#endif
+static_assert(blockScanSetsAreExact());
 
 bool startsWith(const unsigned char* text, int pos, int end, const std::string& prefix)
 {
@@ -284,55 +280,24 @@ int LineColourer::skipInside(const unsigned char* text, int pos, int size, const
     auto stopsAt = [&](int j) {
         return endsHere(j) || (j > pos && (charClass_[text[j - 1]] & kSeparator) && urlHere(j));
     };
-    int j = pos;
-#if defined(__SSE2__)
     // Sixteen characters at a time, keeping only the candidates: the stop
     // character, and a letter that could begin a web address right after a
     // separator. Each candidate is then tested exactly.
     const bool hasStop = stopChar >= 0;
-    // The candidates among the sixteen characters from `from`, given whether
-    // the character before them is a separator.
-    auto candidatesIn = [&](int from, unsigned separatorBefore, unsigned& separatorAtEnd) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
-        const unsigned stopMask = hasStop ? bytesEqualTo(block, stopChar) : 0;
-        const unsigned separatorMask = bytesEqualTo(block, ' ', '\t', '"', '\'', ',');
-        // Setting bit 5 folds ASCII upper case onto lower case (and a few
-        // other characters onto these letters, which the exact test drops).
-        const __m128i folded = _mm_or_si128(block, _mm_set1_epi8(0x20));
-        const unsigned urlFirstMask = bytesEqualTo(folded, 'h', 'f', 'n', 'm', 'w');
-        separatorAtEnd = (separatorMask >> 15) & 1;
-        return stopMask | (((separatorMask << 1) | separatorBefore) & urlFirstMask);
+    const ByteSet stopBytes(static_cast<unsigned char>(hasStop ? stopChar : 0));
+    auto candidatesAt = [&](std::size_t block) {
+        const ByteBlock<kNativeScanPath> bytes(text + block);
+        const unsigned stops = hasStop ? bytes.matching(stopBytes) : 0;
+        // At `pos` itself or before it no web address counts (see stopsAt).
+        const unsigned separatorBefore =
+            block > static_cast<std::size_t>(pos) && (charClass_[text[block - 1]] & kSeparator) ? 1 : 0;
+        const unsigned afterSeparator = (bytes.matching(kSeparatorBytes) << 1) | separatorBefore;
+        return stops | (afterSeparator & bytes.matching(kUrlFirstBytes));
     };
-    unsigned separatorBefore = 0;  // whether the character before the block is a separator
-    for (; j + 16 <= size; j += 16) {
-        unsigned separatorAtEnd = 0;
-        for (unsigned candidates = candidatesIn(j, separatorBefore, separatorAtEnd); candidates != 0;
-             candidates &= candidates - 1) {
-            const int at = j + std::countr_zero(candidates);
-            if (stopsAt(at))
-                return at;
-        }
-        separatorBefore = separatorAtEnd;
-    }
-    // The rest of a line of sixteen characters or more: the last sixteen,
-    // keeping only the candidates from j on (the block's own bits tell
-    // which of its characters follow a separator).
-    if (j < size && size >= 16) {
-        const int from = size - 16;
-        unsigned ignored = 0;
-        unsigned candidates = candidatesIn(from, 0, ignored) & (~0u << (j - from));
-        for (; candidates != 0; candidates &= candidates - 1) {
-            const int at = from + std::countr_zero(candidates);
-            if (stopsAt(at))
-                return at;
-        }
-        return size;
-    }
-#endif
-    for (; j < size; ++j)
-        if (stopsAt(j))
-            return j;
-    return size;
+    const std::size_t stop =
+        firstAccepted(static_cast<std::size_t>(pos), static_cast<std::size_t>(size), candidatesAt,
+                      [&](std::size_t at) { return stopsAt(static_cast<int>(at)); });
+    return stop == kNoPosition ? size : static_cast<int>(stop);
 }
 
 // Runs are short and many; the call itself would cost as much as the scan.

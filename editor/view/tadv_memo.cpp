@@ -136,14 +136,7 @@ void TAdvMemo::pasteFromClipboard()
 
 void TAdvMemo::dropFiles(const QStringList& paths)
 {
-    for (const QString& path : paths) {
-        try {
-            loadFromFile(path);
-        } catch (const FileOpenError& error) {
-            reportError(QString::fromLocal8Bit(error.what()));
-            return;
-        }
-    }
+    emit filesDropped(paths);
 }
 
 void TAdvMemo::reportError(const QString& message)

@@ -105,8 +105,8 @@ public:
     QString textOfBytes(std::string_view bytes) const;
     std::string bytesOfText(const QString& text) const;
 
-    // Files dropped from the desktop; each one replaces the whole text, so
-    // the last one stays. Errors go to the error box.
+    // Files dropped from the desktop: raises filesDropped, whose receiver
+    // loads them.
     void dropFiles(const QStringList& paths);
 
     // Called on a right click in the text area; the edit commands build the
@@ -116,6 +116,8 @@ public:
 
 signals:
     void changed();
+    // Local files were dropped on the text, in the order given.
+    void filesDropped(const QStringList& paths);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,8 @@
 // Running out of memory in the editor's input and in the commands: the edit
 // or command is not applied, the text stays as it was, the error box says so
 // in words, and the program goes on. The first allocation of the action fails.
+#include "app/main_controller.h"
+#include "app/program_windows.h"
 #include "app/tform1.h"
 #include "editor/view/tadv_memo.h"
 #include "tests/app/drive_fixture.h"
@@ -55,13 +57,12 @@ protected:
             QAction* target = form.action(QString::fromLatin1(action.command));
             ASSERT_NE(target, nullptr);
             // The command as its control runs it, through the command runner.
-            form.runCommand(
-                [target, failFirstAllocation] {
+            session.windows().controller().runner().run(
+                controlCommand(QString::fromLatin1(action.command), [target, failFirstAllocation] {
                     if (failFirstAllocation)
                         failAllocationAfter(0, AllocationFailure::once);
                     target->trigger();
-                },
-                QString::fromLatin1(action.command));
+                }));
         } else {
             TAdvMemo* memo = form.AdvMemo1();
             ArmOnKey arm;

@@ -1,6 +1,7 @@
 // A file named on the command line: the program starts as usual and then
 // opens it exactly as the Open command would, through quillon-drive's session.
 #include "app/command_line.h"
+#include "app/main_controller.h"
 #include "app/product.h"
 #include "app/program_windows.h"
 #include "app/tform1.h"
@@ -139,7 +140,7 @@ TEST_F(StartUpTest, TheFileWaitsForTheFirstActivation)
     ScriptedPlatform platform(productName());
     ProgramWindows windows(platform);
     TForm1& main = *windows.Form1;
-    main.openAfterStartUp(path);
+    windows.controller().openAfterStartUp(path);
     QApplication::processEvents();
     EXPECT_EQ(main.AdvMemo1()->model().line(0), "");
     EXPECT_EQ(main.windowTitle().toStdString(), "Quillon");

@@ -1,0 +1,51 @@
+// The command runner: one error policy for every route to a command.
+#include "app/command_runner.h"
+
+#include "editor/model/text_model.h"
+#include "platform/platform.h"
+#include "platform/qt_text.h"
+#include "text/char_set_conversion.h"
+#include "xmldoc/xml_errors.h"
+
+#include <exception>
+#include <new>
+
+namespace quillon {
+
+CommandRunner::CommandRunner(Platform& platform, QWidget* window, const TextModel& text)
+    : platform_(platform), window_(window), text_(text)
+{
+}
+
+void CommandRunner::run(const Command& command)
+{
+    try {
+        command.work();
+    } catch (const std::bad_alloc&) {
+        reportFailure(notEnoughMemoryText(command.inWords));
+    } catch (const EDOMParseError& error) {
+        reportFailure(parseErrorMessage(error));
+    } catch (const std::exception& error) {
+        reportFailure(QString::fromUtf8(error.what()));
+    }
+}
+
+// The reason is UTF-8; the start of the source line, its first 40
+// characters, is shown as the editor shows its bytes, unless it came from a
+// text parsed as Unicode.
+QString CommandRunner::parseErrorMessage(const EDOMParseError& error) const
+{
+    if (error.sourceIsUtf8())
+        return QString::fromUtf8(error.what());
+    const ParseErrorRecord& record = error.record();
+    const CharSet set = text_.charSet();
+    return QString::fromUtf8(record.reason) + QStringLiteral("\r\nLine: %1\r\n").arg(record.line) +
+           qtTextOf(set, leadingCharacters(set, record.srcText, 40));
+}
+
+void CommandRunner::reportFailure(const QString& message)
+{
+    platform_.errorBox(window_, errorBoxText(message));
+}
+
+}  // namespace quillon

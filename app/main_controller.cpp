@@ -1,0 +1,145 @@
+// The main window's commands: built after the five windows, wired once.
+#include "app/main_controller.h"
+
+#include "app/clickable_label.h"
+#include "app/command_table.h"
+#include "app/editor_context_menu.h"
+#include "app/program_windows.h"
+#include "app/tabout_box.h"
+#include "app/tform1.h"
+#include "app/web_page.h"
+#include "dialogs/find_dialog.h"
+#include "dialogs/tfrm_add_node.h"
+#include "dialogs/tfrm_goto.h"
+#include "editor/view/tadv_memo.h"
+#include "platform/platform.h"
+
+#include <QAction>
+#include <QStringList>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace quillon {
+
+namespace {
+
+CommandContext contextOf(TForm1& form, Platform& platform)
+{
+    return {form.documentState(), *form.AdvMemo1(), platform, form};
+}
+
+}  // namespace
+
+MainController::MainController(Platform& platform, ProgramWindows& windows)
+    : platform_(platform),
+      windows_(windows),
+      form_(*windows.Form1),
+      runner_(platform, &form_, form_.AdvMemo1()->model()),
+      documentCommands_(contextOf(form_, platform), form_.XMLDoc1(), *windows.frmConfig),
+      editCommands_(contextOf(form_, platform)),
+      searchPrintCommands_(contextOf(form_, platform)),
+      addNodeCommands_(contextOf(form_, platform), form_.XMLDoc1(), *windows.frmAddNode)
+{
+    wireTable();
+    wireWindows();
+    wireEditor();
+}
+
+MainController::~MainController() = default;
+
+// Every row's action runs its handler through the runner, or clicks the
+// control it forwards to. A row that forwards to a name no control has stops
+// the program at start-up.
+void MainController::wireTable()
+{
+    for (const MenuRows& menu : mainMenuRows()) {
+        for (const CommandRow& item : menu.items)
+            wireRow(item);
+    }
+    for (const CommandRow& button : toolBarRows())
+        wireRow(button);
+}
+
+void MainController::wireRow(const CommandRow& row)
+{
+    QAction* source = form_.action(QString::fromLatin1(row.name));
+    if (row.forwardsTo) {
+        QAction* target = form_.action(QString::fromLatin1(row.forwardsTo));
+        if (!target)
+            throw std::logic_error(std::string("The command ") + row.name + " forwards to " + row.forwardsTo +
+                                   ", which is no menu item or tool button");
+        connect(source, &QAction::triggered, target, [target] { target->trigger(); });
+    } else if (row.handler) {
+        // Made here, so that a click allocates nothing before the runner
+        // can catch its running out of memory.
+        const Command command = controlCommand(QString::fromLatin1(row.name), [this, handler = row.handler] {
+            (this->*handler)();
+        });
+        connect(source, &QAction::triggered, this, [this, command] { runner_.run(command); });
+    }
+}
+
+void MainController::wireWindows()
+{
+    const Command add = controlCommand(QStringLiteral("Button2"), [this] {
+        addNodeCommands_.addElement(windows_.frmAddNode->elementName());
+    });
+    connect(windows_.frmAddNode, &TfrmAddNode::Button2Click, this, [this, add] { runner_.run(add); });
+    const Command list = controlCommand(QStringLiteral("Button1"), [this] {
+        for (const QString& line : addNodeCommands_.firstNodeLines())
+            windows_.frmAddNode->appendListLine(line);
+    });
+    connect(windows_.frmAddNode, &TfrmAddNode::Button1Click, this, [this, list] { runner_.run(list); });
+    connect(windows_.FrmGoto, &TFrmGoto::okClicked, this, [this](const QString& text) {
+        runner_.run(controlCommand(QStringLiteral("BitBtn1"), [this, text] { editCommands_.goToLine(text); }));
+    });
+    const Command link = controlCommand(QStringLiteral("Label1"), [this] { platform_.shellOpen(webPageAddress()); });
+    connect(windows_.AboutBox, &TAboutBox::Label1Click, this, [this, link] { runner_.run(link); });
+    const Command statusLink = controlCommand(QStringLiteral("Label2"), [this] { Label2Click(); });
+    connect(form_.Label2(), &ClickableLabel::clicked, this, [this, statusLink] { runner_.run(statusLink); });
+
+    FindDialog& find = searchPrintCommands_.findDialog();
+    const Command findNext = controlCommand(QStringLiteral("FindNext"), [this] { searchPrintCommands_.findNext(); });
+    connect(&find, &FindDialog::findNextPressed, this, [this, findNext] { runner_.run(findNext); });
+    connect(&find, &FindDialog::closed, this, [this] { searchPrintCommands_.findDialogClosed(); });
+
+    connect(&form_, &TForm1::firstActivated, this, [this] {
+        if (startUpFile_)
+            openStartUpFileLater(*std::exchange(startUpFile_, std::nullopt));
+    });
+}
+
+void MainController::wireEditor()
+{
+    TAdvMemo& memo = *form_.AdvMemo1();
+    memo.setContextMenuHandler([this](const QPoint& at) { showContextMenu(at); });
+    connect(&memo, &TAdvMemo::filesDropped, this, [this](const QStringList& paths) {
+        runner_.run({QStringLiteral("open the dropped file"), [this, &paths] { documentCommands_.loadDroppedFiles(paths); }});
+    });
+}
+
+void MainController::showContextMenu(const QPoint& globalPos)
+{
+    showEditorContextMenu({*form_.AdvMemo1(), platform_, runner_, editCommands_}, globalPos);
+}
+
+void MainController::openAfterStartUp(const QString& path)
+{
+    if (!form_.activatedOnce()) {
+        startUpFile_ = path;
+        return;
+    }
+    openStartUpFileLater(path);
+}
+
+// Posted, so an error box does not open inside the activation event.
+void MainController::openStartUpFileLater(const QString& path)
+{
+    QMetaObject::invokeMethod(
+        this, [this, path] { runner_.run(controlCommand({}, [this, &path] { documentCommands_.openFile(path); })); },
+        Qt::QueuedConnection);
+}
+
+}  // namespace quillon
