@@ -155,6 +155,10 @@ public:
     void undo();
     void redo();
     const UndoHistory& history() const { return history_; }
+    // The text as it stands is the one last opened, saved or made by New;
+    // Undo and Redo can lead back to it.
+    void markSavePoint() { history_.markSavePoint(); }
+    bool hasUnsavedEdits() const { return !history_.atSavePoint(); }
 
 private:
     // One operation that may change the text. What it changes goes through

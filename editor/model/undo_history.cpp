@@ -218,6 +218,8 @@ UndoStep* UndoHistory::joinedByEdit()
     const std::size_t kept = keptByEdit();
     if (kept == 0 || editSteps_.empty() || !canMerge(steps_[kept - 1], editSteps_.front()))
         return nullptr;
+    if (steps_[kept - 1].state == savePoint_)
+        return nullptr;
     return &steps_[kept - 1];
 }
 
@@ -237,14 +239,22 @@ void UndoHistory::commitEdit() noexcept
         return;
     }
     UndoStep* newest = joinedByEdit();
+    if (editClears_)
+        baseState_ = newState();
     steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(keptByEdit()), steps_.end());
     undone_ = 0;
-    if (newest)
+    if (newest) {
         merge(*newest, std::move(editSteps_.front()));
-    for (std::size_t i = newest ? 1 : 0; i < editSteps_.size(); ++i)
+        newest->state = newState();
+    }
+    for (std::size_t i = newest ? 1 : 0; i < editSteps_.size(); ++i) {
+        editSteps_[i].state = newState();
         steps_.push_back(std::move(editSteps_[i]));
-    if (static_cast<int>(steps_.size()) > kLimit)
+    }
+    if (static_cast<int>(steps_.size()) > kLimit) {
+        baseState_ = steps_[steps_.size() - kLimit - 1].state;
         steps_.erase(steps_.begin(), steps_.end() - kLimit);
+    }
     editSteps_.clear();
     editClears_ = false;
     editing_ = false;
@@ -284,6 +294,13 @@ void UndoHistory::clear()
     }
     steps_.clear();
     undone_ = 0;
+    baseState_ = newState();
+}
+
+std::uint64_t UndoHistory::currentState() const
+{
+    const std::size_t applied = steps_.size() - static_cast<std::size_t>(undone_);
+    return applied == 0 ? baseState_ : steps_[applied - 1].state;
 }
 
 }  // namespace quillon

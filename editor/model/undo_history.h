@@ -6,6 +6,7 @@
 #include "text/line_list.h"
 #include "editor/model/text_position.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ struct UndoStep {
     bool lineEmptiedOnly = false;  // DeletedLine: the only line was emptied, not removed
     std::shared_ptr<const LineList> oldLines;  // WholeText
     std::shared_ptr<const LineList> newLines;  // WholeText
+    // The text the step leaves, named so a save point can be found again.
+    std::uint64_t state = 0;
     // DeletedChars, DeletedBlock, DeletedLine: the own breaks of the lines
     // whose breaks the removal took (LineList::ownBreaks), one for each line
     // break of `text` (the removed line's for DeletedLine); empty when the
@@ -96,6 +99,12 @@ public:
 
     void clear();
 
+    // The save point: the text as it was last opened, saved or made. Undo
+    // and Redo can come back to it; a step never merges into the one that
+    // made it, so the saved text stays a place the history can return to.
+    void markSavePoint() { savePoint_ = currentState(); }
+    bool atSavePoint() const { return currentState() == savePoint_; }
+
     bool performing() const { return performing_; }
 
     // Marks a step as running for the lifetime of the guard.
@@ -115,11 +124,19 @@ private:
     // The step the edit's first step joins; nullptr when none.
     UndoStep* joinedByEdit();
     std::size_t keptByEdit() const;
+    std::uint64_t currentState() const;
+    std::uint64_t newState() { return ++lastState_; }
 
     // A vector, not a deque: its room can be made before a step goes in.
     std::vector<UndoStep> steps_;  // oldest first
     int undone_ = 0;              // how many of the newest steps are undone
     bool performing_ = false;
+
+    // States are numbered as they arise; the base is the text before the
+    // oldest step kept.
+    std::uint64_t lastState_ = 0;
+    std::uint64_t baseState_ = 0;
+    std::uint64_t savePoint_ = 0;
 
     // The edit under way: its steps, merged as they come, and whether it
     // cleared the history.
