@@ -1,6 +1,7 @@
 #include "app/document_commands.h"
 
 #include "app/document_state.h"
+#include "app/save_target.h"
 #include "dialogs/tfrm_config.h"
 #include "editor/model/file_reader.h"
 #include "editor/view/tadv_memo.h"
@@ -13,8 +14,6 @@
 #include "xmldoc/xml_text_decoder.h"
 #include "xmldoc/xml_validation.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -25,17 +24,6 @@ namespace {
 
 const FileDialogSpec kOpenDialog{QStringLiteral("XML Files"), QStringLiteral("*.XML *.xml")};
 const FileDialogSpec kSaveDialog{QStringLiteral("XML File (*.XML)"), QStringLiteral("*.XML")};
-
-// The system's bytes of a chosen name; a name whose bytes cannot be told
-// fails as saving that file fails.
-std::string pathToSave(const QString& path)
-{
-    try {
-        return localFileBytes(path);
-    } catch (const FileNameError& error) {
-        throw EXMLDocError("Cannot save file \"" + path.toStdString() + "\": " + error.what());
-    }
-}
 
 // The editor's lines, each followed by CR LF, as Unicode: decoded by the
 // document's own encoding (as decodeXmlText decodes), without a leading byte
@@ -87,13 +75,6 @@ private:
 
 }  // namespace
 
-QString withDefaultExtension(const QString& path)
-{
-    if (QFileInfo(path).fileName().contains(QLatin1Char('.')))
-        return path;
-    return path + QStringLiteral(".XML");
-}
-
 DocumentCommands::DocumentCommands(CommandContext context, TXMLDocument& document, TfrmConfig& config)
     : context_(context), document_(document), config_(config)
 {
@@ -119,8 +100,25 @@ void DocumentCommands::putDocumentIntoEditor()
 
 // --- New ------------------------------------------------------------------------
 
+bool DocumentCommands::mayDiscardEdits()
+{
+    if (!context_.editor.model().hasUnsavedEdits())
+        return true;
+    const std::string& file = context_.state.currentFile();
+    const QString what = file.empty() ? QStringLiteral("the new document")
+                                      : QStringLiteral("\"%1\"").arg(shownFileName(file));
+    return context_.platform.askYesNo(&context_.window, QStringLiteral("Unsaved changes"),
+                                      QStringLiteral("The changes to %1 have not been saved and will be lost. "
+                                                     "Continue?")
+                                          .arg(what));
+}
+
+// The new document belongs to no file, so Save cannot write it over the
+// file that was open.
 void DocumentCommands::newDocument()
 {
+    if (!mayDiscardEdits())
+        return;
     document_.clearXML();
     document_.setActive(true);
     document_.setVersion("1.0");
@@ -129,7 +127,10 @@ void DocumentCommands::newDocument()
     XMLNode root = document_.documentNode().addChild("xml");
     root.addChild("a");
     // Setting the whole text from a string starts a new undo history.
-    context_.editor.model().loadText(document_.XMLText());
+    TextModel& model = context_.editor.model();
+    model.loadText(document_.XMLText());
+    model.markSavePoint();
+    context_.state.fileLeft();
 
     config_.showDocument(QString::fromUtf8(document_.version()), QString::fromUtf8(document_.encoding()),
                          QString::fromStdString(document_.DOMVendorDesc()));
@@ -139,10 +140,28 @@ void DocumentCommands::newDocument()
 
 void DocumentCommands::open()
 {
+    if (!mayDiscardEdits())
+        return;
     const std::optional<QString> chosen = context_.platform.openFileName(&context_.window, kOpenDialog);
     if (!chosen)
         return;
     openFile(*chosen);
+}
+
+// The whole text is replaced, the caret goes to the start and the undo
+// history is emptied. Returns the system's bytes of the name. A file that
+// cannot be read, or whose bytes the editor could not keep unchanged, throws
+// FileOpenError with the editor unchanged.
+std::string DocumentCommands::readIntoEditor(const QString& path, FileStamp* stamp)
+{
+    std::string local;
+    try {
+        local = localFileBytes(path);
+    } catch (const FileNameError& error) {
+        throw FileOpenError(path.toStdString(), error.what());
+    }
+    context_.editor.model().loadFile(readFileText(local, stamp));
+    return local;
 }
 
 // The file is read, and refused when its bytes could not come back
@@ -150,38 +169,73 @@ void DocumentCommands::open()
 // leaves the editor and the document's name as they were.
 void DocumentCommands::openFile(const QString& path)
 {
-    const std::string local = context_.editor.loadFromFile(path);
+    FileStamp stamp;
+    const std::string local = readIntoEditor(path, &stamp);
+    context_.editor.model().markSavePoint();
     document_.setActive(false);
     handEditorTextToDocument();
-    context_.state.fileRead(local);
+    context_.state.fileRead(local, stamp);
     document_.setActive(true);
     context_.state.opened();
 }
 
 void DocumentCommands::loadDroppedFiles(const QStringList& paths)
 {
+    if (paths.isEmpty() || !mayDiscardEdits())
+        return;
     for (const QString& path : paths)
-        context_.editor.loadFromFile(path);
+        readIntoEditor(path, nullptr);
 }
 
-// The text is parsed first, and only a text that parses is written: as it
-// stands in the editor, in the line breaks of the file it came from, and in
-// the encoding its declaration names (the file's own when it names none).
-void DocumentCommands::saveDocumentTo(const std::string& path)
+// Another program changed the file since it was read or written here (or
+// replaced or deleted it): writing would lose that change unasked.
+bool DocumentCommands::askOverwriteChangedFile(const std::string& path)
 {
-    handEditorTextToDocument();
-    activateDocument();
-    const TextModel& model = context_.editor.model();
+    return context_.platform.askYesNo(
+        &context_.window, QStringLiteral("File changed"),
+        QStringLiteral("%1 was changed by another program since it was opened. Overwrite it?").arg(shownFileName(path)));
+}
+
+// Save as onto the current file is a Save; onto another existing file, it
+// asks first.
+bool DocumentCommands::mayReplaceOtherFile(const std::string& path)
+{
+    const std::string& current = context_.state.currentFile();
+    const FileStamp target = stampOfPath(path);
+    if (!current.empty() && (path == current || target.sameFile(stampOfPath(current))))
+        return fileStillAsStamped(path, context_.state.fileStamp()) || askOverwriteChangedFile(path);
+    if (!target.exists)
+        return true;
+    return context_.platform.askYesNo(&context_.window, QStringLiteral("Save as"),
+                                      QStringLiteral("%1 already exists. Replace it?").arg(shownFileName(path)));
+}
+
+// Only a text that has parsed is written: as it stands in the editor, in
+// the line breaks of the file it came from, and in the encoding its
+// declaration names (the file's own when it names none). The written file
+// becomes the current one, and the text its saved state.
+void DocumentCommands::writeDocumentTo(const std::string& path)
+{
+    TextModel& model = context_.editor.model();
     document_.saveToFile(path, model.fileLineBreaks(), model.writeBackEncoding());
+    model.markSavePoint();
 }
 
 void DocumentCommands::save()
 {
     BusyCursor busy(context_.platform);
     const std::string path = context_.state.currentFile();
-    saveDocumentTo(path);
+    handEditorTextToDocument();
+    activateDocument();
+    if (!path.empty() && !fileStillAsStamped(path, context_.state.fileStamp())) {
+        busy.restore();
+        if (!askOverwriteChangedFile(path))
+            return;
+        busy.show();
+    }
+    writeDocumentTo(path);
     busy.restore();
-    context_.state.saved(path);
+    context_.state.saved(path, stampOfPath(path));
 }
 
 void DocumentCommands::saveAs()
@@ -189,11 +243,15 @@ void DocumentCommands::saveAs()
     const std::optional<QString> chosen = context_.platform.saveFileName(&context_.window, kSaveDialog);
     if (!chosen)
         return;
-    const std::string path = pathToSave(withDefaultExtension(*chosen));
+    const std::string path = saveAsTarget(*chosen);
+    if (!mayReplaceOtherFile(path))
+        return;
     BusyCursor busy(context_.platform);
-    saveDocumentTo(path);
+    handEditorTextToDocument();
+    activateDocument();
+    writeDocumentTo(path);
     busy.restore();
-    context_.state.saved(path);
+    context_.state.saved(path, stampOfPath(path));
 }
 
 // --- Configuration --------------------------------------------------------------

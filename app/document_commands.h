@@ -4,6 +4,7 @@
 // Each runs its steps in order; a failure ends it at the failing step.
 
 #include "app/command_context.h"
+#include "editor/model/file_stamp.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,8 @@ class DocumentCommands {
 public:
     DocumentCommands(CommandContext context, TXMLDocument& document, TfrmConfig& config);
 
+    // New, Open and a drop first ask before they discard unsaved edits;
+    // the answer No ends them with nothing changed.
     void newDocument();
     // Shows the open dialog and opens the chosen file.
     void open();
@@ -27,6 +30,9 @@ public:
     // Files dropped on the editor: each replaces the whole text, so the last
     // one stays; one that cannot be read ends the command.
     void loadDroppedFiles(const QStringList& paths);
+    // Whether the editor's text may be replaced: yes when it holds no edits
+    // since it was last opened, saved or made by New, else the user's answer.
+    bool mayDiscardEdits();
     void save();
     void saveAs();
     // Shows the configuration dialog; its result is not used.
@@ -40,14 +46,14 @@ private:
     void handEditorTextToDocument();
     void activateDocument();
     void putDocumentIntoEditor();
-    void saveDocumentTo(const std::string& path);
+    std::string readIntoEditor(const QString& path, FileStamp* stamp);
+    bool askOverwriteChangedFile(const std::string& path);
+    bool mayReplaceOtherFile(const std::string& path);
+    void writeDocumentTo(const std::string& path);
 
     CommandContext context_;
     TXMLDocument& document_;
     TfrmConfig& config_;
 };
-
-// The save dialog's default extension: a name typed without one gets ".XML".
-QString withDefaultExtension(const QString& path);
 
 }  // namespace quillon

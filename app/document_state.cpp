@@ -31,9 +31,10 @@ void DocumentState::changed()
     notify();
 }
 
-void DocumentState::fileRead(std::string file)
+void DocumentState::fileRead(std::string file, FileStamp stamp)
 {
     currentFile_ = std::move(file);
+    fileStamp_ = stamp;
     modified_ = false;
     notify();
 }
@@ -44,11 +45,19 @@ void DocumentState::opened()
     notify();
 }
 
-void DocumentState::saved(std::string file)
+void DocumentState::saved(std::string file, FileStamp stamp)
 {
     currentFile_ = std::move(file);
+    fileStamp_ = stamp;
     modified_ = false;
     status_ = Status::saved;
+    notify();
+}
+
+void DocumentState::fileLeft()
+{
+    currentFile_.clear();
+    fileStamp_ = {};
     notify();
 }
 

@@ -4,6 +4,8 @@
 // caption and the status text. The commands change it through a few named
 // events; the window listens and shows it.
 
+#include "editor/model/file_stamp.h"
+
 #include <functional>
 #include <string>
 
@@ -19,6 +21,8 @@ public:
     // The current file's path as the system's bytes (UTF-8 unless the name
     // holds bytes that are not); empty while the document has no file.
     const std::string& currentFile() const { return currentFile_; }
+    // What the current file was when it was last read or written.
+    const FileStamp& fileStamp() const { return fileStamp_; }
     bool modified() const { return modified_; }
     // "Quillon", then " - " and the current file when there is one, with
     // "* " in front while there are unsaved changes.
@@ -30,15 +34,19 @@ public:
     void changed();
     // A file was read into the editor: it becomes the current file, without
     // unsaved changes. The status stays until the file has parsed (opened).
-    void fileRead(std::string file);
+    void fileRead(std::string file, FileStamp stamp);
     void opened();
     // The document was written to this file, which becomes the current one.
-    void saved(std::string file);
+    void saved(std::string file, FileStamp stamp);
+    // The editor holds a new document: there is no current file, so nothing
+    // can be written over the file that was open before.
+    void fileLeft();
 
 private:
     void notify();
 
     std::string currentFile_;
+    FileStamp fileStamp_;
     bool modified_ = false;
     Status status_ = Status::none;
     std::function<void()> listener_;

@@ -107,6 +107,13 @@ public:
             platform_.setBusyCursor(false);
         busy_ = false;
     }
+    // Busy again after a question.
+    void show()
+    {
+        if (!busy_)
+            platform_.setBusyCursor(true);
+        busy_ = true;
+    }
 
 private:
     Platform& platform_;

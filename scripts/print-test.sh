@@ -107,18 +107,21 @@ for count in "$n" "$((n + 1))"; do
 done
 
 # Three jobs: n lines, n + 1 lines, and the template in the Twilight scheme.
+# A dropped text is unsaved, so the next drop and New ask before replacing it.
 output=$(run_drive <<EOF
 drop $work/lines-$n.xml
 print
+answer question yes
 drop $work/lines-$((n + 1)).xml
 print
+answer question yes
 click New1
 click ColourschemeTwilight1
 print
 show boxes
 EOF
 )
-if grep -q -e '^box ' -e '^error' <<<"$output"; then
+if grep -v '^box question ' <<<"$output" | grep -q -e '^box ' -e '^error'; then
     fail "printing reported: $output"
 fi
 

@@ -1,5 +1,6 @@
 #include "editor/model/file_reader.h"
 
+#include "editor/model/content_hash.h"
 #include "text/wide_text.h"
 
 #include <algorithm>
@@ -171,8 +172,9 @@ void readRest(const FileDescriptor& file, const std::string& path, std::uint64_t
 // A UTF-16 or UTF-32 file is decoded as it is read, so its bytes are never
 // in memory whole beside its text.
 FileText readWideText(const FileDescriptor& file, const std::string& path, std::uint64_t size,
-                      std::string_view head, const FileEncoding& encoding)
+                      std::string_view head, const FileEncoding& encoding, ContentHash& hash)
 {
+    hash.add(head);
     WideDecoder decoder(encoding.form);
     decoder.reserve(static_cast<std::size_t>(size / encoding.unitSize()));
     bool decoding = decoder.decode(head.substr(encoding.byteOrderMark ? encoding.byteOrderMarkBytes().size() : 0));
@@ -181,6 +183,7 @@ FileText readWideText(const FileDescriptor& file, const std::string& path, std::
         const std::size_t got = readSome(file, path, buffer, sizeof buffer);
         if (got == 0)
             break;
+        hash.add(std::string_view(buffer, got));
         decoding = decoder.decode(std::string_view(buffer, got));
     }
     return wideFileText(decoder.finish(), encoding);
@@ -197,10 +200,13 @@ std::string readWholeFile(const std::string& path)
     return bytes;
 }
 
-FileText readFileText(const std::string& path)
+FileText readFileText(const std::string& path, FileStamp* stamp)
 {
     std::uint64_t size = 0;
     const FileDescriptor file = openToRead(path, size);
+    ContentHash hash;
+    // Stamped before the read: a change while it reads shows as a change.
+    const FileStamp before = stampOfOpenFile(file.get());
     // The first four bytes tell a wide file.
     std::string bytes(4, '\0');
     std::size_t filled = 0;
@@ -213,10 +219,19 @@ FileText readFileText(const std::string& path)
     bytes.resize(filled);
     try {
         const FileEncoding encoding = detectFileEncoding(bytes);
-        if (encoding.isWide())
-            return readWideText(file, path, size, bytes, encoding);
-        readRest(file, path, size, bytes);
-        return fileTextOf(std::move(bytes));
+        FileText text;
+        if (encoding.isWide()) {
+            text = readWideText(file, path, size, bytes, encoding, hash);
+        } else {
+            readRest(file, path, size, bytes);
+            hash.add(bytes);
+            text = fileTextOf(std::move(bytes));
+        }
+        if (stamp) {
+            *stamp = before;
+            stamp->contentHash = hash.value();
+        }
+        return text;
     } catch (const FileTextError& error) {
         fail(path, error.what());
     }

@@ -2,6 +2,7 @@
 // Reading a file whole, as the editor loads it: only a regular file, only
 // one that can fit in memory, and only bytes the editor can hold unchanged.
 
+#include "editor/model/file_stamp.h"
 #include "text/file_text.h"
 
 #include <cstdint>
@@ -24,8 +25,9 @@ public:
 std::string readWholeFile(const std::string& path);
 
 // The file's bytes as the editor's text (fileTextOf); its refusals are
-// FileOpenErrors too.
-FileText readFileText(const std::string& path);
+// FileOpenErrors too. `stamp`, when given, receives what the file was as it
+// was read, with the hash of the bytes read.
+FileText readFileText(const std::string& path, FileStamp* stamp = nullptr);
 
 // The most memory the program could still take, in bytes: the least of the
 // machine's memory and swap and the room its address space and data limits

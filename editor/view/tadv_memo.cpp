@@ -1,7 +1,5 @@
 #include "editor/view/tadv_memo.h"
 
-#include "editor/model/file_reader.h"
-#include "platform/local_file_name.h"
 #include "platform/platform.h"
 #include "platform/qt_text.h"
 
@@ -61,18 +59,6 @@ TAdvMemo::TAdvMemo(Platform& platform, QWidget* parent)
 TAdvMemo::~TAdvMemo()
 {
     model_.removeObserver(this);
-}
-
-std::string TAdvMemo::loadFromFile(const QString& path)
-{
-    std::string local;
-    try {
-        local = localFileBytes(path);
-    } catch (const FileNameError& error) {
-        throw FileOpenError(path.toStdString(), error.what());
-    }
-    model_.loadFile(readFileText(local));
-    return local;
 }
 
 void TAdvMemo::setColours(const MemoColours& colours)

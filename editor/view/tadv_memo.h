@@ -39,13 +39,6 @@ public:
     TextModel& model() { return model_; }
     const TextModel& model() const { return model_; }
 
-    // Lines loading from a file: the whole text is replaced, the caret goes
-    // to the start and the undo history is emptied. The name is a file name
-    // as platform/local_file_name.h carries it; returns the system's bytes of
-    // it. Throws FileOpenError, with the editor unchanged, for a file that
-    // cannot be read or whose bytes the editor could not keep unchanged.
-    std::string loadFromFile(const QString& path);
-
     const MemoColours& colours() const { return colours_; }
     void setColours(const MemoColours& colours);
 

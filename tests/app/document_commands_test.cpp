@@ -1,5 +1,6 @@
 // New, Config, Open, Save and Save as on the real main window.
 #include "app/document_commands.h"
+#include "app/save_target.h"
 #include "tests/app/drive_fixture.h"
 
 #include <QFileInfo>
@@ -26,7 +27,8 @@ const char* const kTemplate =
 
 TEST_F(DocumentCommandsTest, NewTwiceGivesTheSameTemplateAndFillsTheBoxes)
 {
-    run("answer config 2.0 UTF-8 Other apply\nclick DocConfiguration1\ntype junk\nclick New1\nclick ToolButton15");
+    run("answer config 2.0 UTF-8 Other apply\nclick DocConfiguration1\ntype junk\nanswer question yes\nclick New1\n"
+        "click ToolButton15");
     EXPECT_EQ(joined("show lines"), kTemplate);
     EXPECT_EQ(one("show config"), "config: \"1.0\" \"ISO-8859-1\" \"libxml2\"");
     EXPECT_EQ(one("show undo"), "undo: 0 redo: 0");
@@ -55,6 +57,7 @@ TEST_F(DocumentCommandsTest, ConfigAppliesTheEncodingBoxWhicheverWayTheDialogClo
         {"- \"\" - apply", "line 0: <?xml version=\\\"1.0\\\"?>"},
     };
     for (const ConfigCase& c : cases) {
+        discardingEdits();
         run("click New1\nanswer config " + QString::fromLatin1(c.answer) + "\nclick ToolButton18");
         const QStringList lines = session.run("show lines");
         ASSERT_EQ(lines.size(), 4) << c.answer;
@@ -125,7 +128,7 @@ TEST_F(DocumentCommandsTest, CaptionShowsThePathExactly)
 {
     for (const QString name : {"a[*]b.xml", "a[*][*]b.xml", "[*].xml"}) {
         const QString path = writeFile(name, "<a/>");
-        run("answer open " + path + "\nclick ToolButton1");
+        openDiscarding(path);
         EXPECT_EQ(one("show caption"), "caption: Quillon - " + path.toStdString());
         run("type x");
         EXPECT_EQ(one("show caption"), "caption: * Quillon - " + path.toStdString());
@@ -153,8 +156,8 @@ TEST_F(DocumentCommandsTest, OpenAMissingFileLeavesEverythingAsItWas)
     const QString saved = tempPath("kept.xml");
     run("answer save " + saved + "\nclick Saveas1\ntype x");
     const QString missing = tempPath("nothere.xml");
-    run("answer open " + missing + "\nclick ToolButton1");
-    EXPECT_EQ(one("show boxes"), "box error \"Quillon\" \"Cannot open file \\\"" + missing.toStdString() +
+    run("answer question yes\nanswer open " + missing + "\nclick ToolButton1");
+    EXPECT_EQ(session.run("show boxes").value(1).toStdString(), "box error \"Quillon\" \"Cannot open file \\\"" + missing.toStdString() +
                                      "\\\". No such file or directory.\"");
     EXPECT_EQ(one("show caption"), "caption: * Quillon - " + saved.toStdString());
     EXPECT_EQ(one("show status"), "status: Status: changed");
@@ -222,14 +225,6 @@ TEST_F(DocumentCommandsTest, SaveAsAddsTheExtensionAndSaveWritesThereAgain)
     run("caret 2 8\ntype <b/>\nclick Save1");
     EXPECT_TRUE(readFile(path).contains("<a/><b/>")) << joined("show lines\nshow boxes");
     EXPECT_EQ(one("show modified"), "modified: no");
-}
-
-TEST_F(DocumentCommandsTest, SaveAsReplacesAnExistingFileWithoutAsking)
-{
-    const QString path = writeFile("old.xml", "old bytes");
-    run("answer save " + path + "\nclick Saveas1");
-    EXPECT_TRUE(readFile(path).startsWith("<?xml"));
-    EXPECT_TRUE(session.run("show boxes").isEmpty());
 }
 
 TEST_F(DocumentCommandsTest, RoundTripKeepsTabsAndLatin1Accents)

@@ -28,27 +28,27 @@ TEST(DocumentState, CaptionAndStatusFollowTheEvents)
         {"file read",
          [](DocumentState& s) {
              s.changed();
-             s.fileRead("/tmp/a.xml");
+             s.fileRead("/tmp/a.xml", {});
          },
          "Quillon - /tmp/a.xml", "Status: changed", false},
         {"opened",
          [](DocumentState& s) {
-             s.fileRead("/tmp/a.xml");
+             s.fileRead("/tmp/a.xml", {});
              s.opened();
          },
          "Quillon - /tmp/a.xml", "Status: openned", false},
         {"changed after opening",
          [](DocumentState& s) {
-             s.fileRead("/tmp/a.xml");
+             s.fileRead("/tmp/a.xml", {});
              s.opened();
              s.changed();
          },
          "* Quillon - /tmp/a.xml", "Status: changed", true},
         {"saved under another name",
          [](DocumentState& s) {
-             s.fileRead("/tmp/a.xml");
+             s.fileRead("/tmp/a.xml", {});
              s.changed();
-             s.saved("/tmp/b.XML");
+             s.saved("/tmp/b.XML", {});
          },
          "Quillon - /tmp/b.XML", "Status: saved", false},
     };

@@ -2,6 +2,8 @@
 // A test fixture that drives the real main window through quillon-drive's
 // session, with helpers for the lines it prints.
 
+#include "app/tform1.h"
+#include "editor/view/tadv_memo.h"
 #include "tools/drive_session.h"
 
 #include <QDir>
@@ -23,6 +25,9 @@ protected:
         QStringList out;
         for (const QString& line : script.split(QLatin1Char('\n')))
             out << session.run(line);
+        // A question the script did not expect is a fault of the test.
+        for (const QString& line : out)
+            EXPECT_FALSE(line.contains(QLatin1String("question asked with no answer queued"))) << line.toStdString();
         return out;
     }
     // The one line a command prints.
@@ -33,6 +38,20 @@ protected:
         return out.value(0).toStdString();
     }
     std::string joined(const QString& script) { return run(script).join(QLatin1Char('\n')).toStdString(); }
+
+    // Answers Yes in advance to the question New, Open and a drop ask while
+    // the editor holds unsaved edits: a test's own edits are not worth keeping.
+    void discardingEdits()
+    {
+        if (session.form().AdvMemo1()->model().hasUnsavedEdits())
+            session.run("answer question yes");
+    }
+    // Open of a file, whatever the editor held.
+    void openDiscarding(const QString& path)
+    {
+        discardingEdits();
+        run("answer open " + path + "\nclick ToolButton1");
+    }
 
     QString tempPath(const QString& name) const { return temp.filePath(name); }
     QString writeFile(const QString& name, const QByteArray& bytes)

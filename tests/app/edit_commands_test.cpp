@@ -14,7 +14,7 @@ protected:
     void load(const QString& text)
     {
         const QString path = writeFile("edit.xml", text.toUtf8());
-        run("answer open " + path + "\nclick ToolButton1");
+        openDiscarding(path);
         session.run("show boxes");  // a text that is not XML reports its parse error
     }
 };
@@ -137,9 +137,11 @@ TEST_F(EditCommandsTest, DeleteEmptiesTheEditorAndUndoBringsItBack)
 
 TEST_F(EditCommandsTest, WholeTextCommandsUndoInOneStep)
 {
+    discardingEdits();
     const QString templateLines = QString::fromStdString(joined("click New1\nshow lines"));
     for (const char* command : {"click ToolButton2", "answer config - UTF-8 - apply\nclick ToolButton18",
                                 "addnode open\naddnode name b\naddnode add"}) {
+        discardingEdits();
         run("click New1");
         run(QString::fromLatin1(command));
         EXPECT_NE(joined("show lines"), templateLines.toStdString()) << command;

@@ -193,6 +193,7 @@ TEST_F(TabsInTheEditor, PasteDropAndCopyKeepTabs)
     EXPECT_EQ(one("show clipboard"), "clipboard: \"\\t<a\\t\"");
 
     const QString dropped = writeFile("dropped.xml", "<r>\n\t<a/>\n</r>\n");
+    discardingEdits();
     run("drop " + dropped);
     EXPECT_EQ(joined("show lines"), "line 0: <r>\nline 1: \\x09<a/>\nline 2: </r>");
 }

@@ -83,7 +83,7 @@ TEST_F(WindowsTest, ViewInIePassesTheFileAsOneArgument)
     };
     for (const BrowserCase& c : cases) {
         session.platform().setInstalledPrograms(c.installed);
-        session.form().documentState().fileRead(c.file.toStdString());
+        session.form().documentState().fileRead(c.file.toStdString(), {});
         run("click ViewinIE1");
         EXPECT_EQ(joined("show shell"), c.expected) << c.name;
         EXPECT_TRUE(session.run("show boxes").isEmpty()) << c.name;
@@ -94,7 +94,7 @@ TEST_F(WindowsTest, ViewInIeSaysSoWhenNoBrowserStarts)
 {
     session.platform().setInstalledPrograms({});
     for (const QString file : {"", "/tmp/a.xml"}) {
-        session.form().documentState().fileRead(file.toStdString());
+        session.form().documentState().fileRead(file.toStdString(), {});
         run("click ToolButton12");
         EXPECT_TRUE(session.run("show shell").isEmpty());
         EXPECT_EQ(one("show boxes"),
@@ -124,7 +124,7 @@ TEST_P(ViewInIeFailingBrowser, FailingBrowserToldTheUserNothing)
     session.platform().setInstalledPrograms(c.installed);
     for (const auto& [program, status] : c.failing)
         session.platform().setProgramFailure(program, status);
-    session.form().documentState().fileRead("/tmp/a.xml");
+    session.form().documentState().fileRead("/tmp/a.xml", {});
     run("click ToolButton12");
     EXPECT_EQ(joined("show shell"), c.shell);
     EXPECT_EQ(joined("show boxes"), c.boxes);
@@ -206,7 +206,9 @@ TEST_F(WindowsTest, ListOnAnEmptyDocumentFails)
 {
     run("click Delete1\nclick SelectAll1\nclick Delete1");
     const QString path = writeFile("empty.xml", "");
-    run("answer open " + path + "\nclick ToolButton1\naddnode open\naddnode list");
+    openDiscarding(path);
+    session.run("show boxes");  // the question before Open
+    run("addnode open\naddnode list");
     const QStringList boxes = session.run("show boxes");
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith("box error")) << boxes[0].toStdString();

@@ -18,7 +18,7 @@ protected:
     void load(const QByteArray& text)
     {
         const QString path = writeFile("wrap.xml", text);
-        run("answer open " + path + "\nclick ToolButton1");
+        openDiscarding(path);
         session.run("show boxes");  // a text that is not XML reports its parse error
     }
     TAdvMemo& memo() { return *session.form().AdvMemo1(); }

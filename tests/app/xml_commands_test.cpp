@@ -11,7 +11,7 @@ protected:
     void load(const QByteArray& bytes)
     {
         const QString path = writeFile("doc.xml", bytes);
-        run("answer open " + path + "\nclick ToolButton1");
+        openDiscarding(path);
         session.run("show boxes");
     }
 };
