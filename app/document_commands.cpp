@@ -145,7 +145,13 @@ void DocumentCommands::open()
     const std::optional<QString> chosen = context_.platform.openFileName(&context_.window, kOpenDialog);
     if (!chosen)
         return;
-    openFile(*chosen);
+    openChosenFile(*chosen);
+}
+
+void DocumentCommands::openFile(const QString& path)
+{
+    if (mayDiscardEdits())
+        openChosenFile(path);
 }
 
 // The whole text is replaced, the caret goes to the start and the undo
@@ -167,7 +173,7 @@ std::string DocumentCommands::readIntoEditor(const QString& path, FileStamp* sta
 // The file is read, and refused when its bytes could not come back
 // unchanged, before the current file changes: a file that cannot be opened
 // leaves the editor and the document's name as they were.
-void DocumentCommands::openFile(const QString& path)
+void DocumentCommands::openChosenFile(const QString& path)
 {
     FileStamp stamp;
     const std::string local = readIntoEditor(path, &stamp);

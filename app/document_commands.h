@@ -25,7 +25,8 @@ public:
     void newDocument();
     // Shows the open dialog and opens the chosen file.
     void open();
-    // Open's steps after the dialog, for a file named on the command line.
+    // Open of a named file (the command line, Recent files, Reload): the
+    // question about unsaved edits, then Open's steps after the dialog.
     void openFile(const QString& path);
     // Files dropped on the editor: each replaces the whole text, so the last
     // one stays; one that cannot be read ends the command.
@@ -46,6 +47,7 @@ private:
     void handEditorTextToDocument();
     void activateDocument();
     void putDocumentIntoEditor();
+    void openChosenFile(const QString& path);
     std::string readIntoEditor(const QString& path, FileStamp* stamp);
     bool askOverwriteChangedFile(const std::string& path);
     bool mayReplaceOtherFile(const std::string& path);

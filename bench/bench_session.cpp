@@ -101,6 +101,8 @@ Timing BenchSession::timedRun(const QString& line, std::vector<LoggedBox>* boxes
 
 void BenchSession::open(const std::string& path)
 {
+    if (memo().model().hasUnsavedEdits())
+        run(QStringLiteral("answer question yes"));
     run(QStringLiteral("answer open \"%1\"").arg(QString::fromStdString(path)));
     run(QStringLiteral("click ToolButton1"));
     if (form().documentState().currentFile().empty() || !form().XMLDoc1().Active())
