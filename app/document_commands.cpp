@@ -193,6 +193,15 @@ void DocumentCommands::loadDroppedFiles(const QStringList& paths)
         readIntoEditor(path, nullptr);
 }
 
+bool DocumentCommands::recover(RecoveryCopy copy)
+{
+    if (!mayDiscardEdits())
+        return false;
+    context_.editor.model().loadFile(FileText{std::move(copy.text), copy.header.encoding});
+    context_.state.recovered(std::move(copy.header.file), copy.header.stamp);
+    return true;
+}
+
 // Another program changed the file since it was read or written here (or
 // replaced or deleted it): writing would lose that change unasked.
 bool DocumentCommands::askOverwriteChangedFile(const std::string& path)

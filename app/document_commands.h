@@ -4,6 +4,7 @@
 // Each runs its steps in order; a failure ends it at the failing step.
 
 #include "app/command_context.h"
+#include "app/recovery_copy.h"
 #include "editor/model/file_stamp.h"
 
 #include <QString>
@@ -31,6 +32,9 @@ public:
     // Files dropped on the editor: each replaces the whole text, so the last
     // one stays; one that cannot be read ends the command.
     void loadDroppedFiles(const QStringList& paths);
+    // Unsaved edits a recovery copy kept go into the editor as unsaved edits
+    // to the file they were made on; false when the user kept the text.
+    bool recover(RecoveryCopy copy);
     // Whether the editor's text may be replaced: yes when it holds no edits
     // since it was last opened, saved or made by New, else the user's answer.
     bool mayDiscardEdits();

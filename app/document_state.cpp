@@ -61,10 +61,19 @@ void DocumentState::fileLeft()
     notify();
 }
 
+void DocumentState::recovered(std::string file, FileStamp stamp)
+{
+    currentFile_ = std::move(file);
+    fileStamp_ = stamp;
+    modified_ = true;
+    status_ = Status::changed;
+    notify();
+}
+
 void DocumentState::notify()
 {
-    if (listener_)
-        listener_();
+    for (const std::function<void()>& listener : listeners_)
+        listener();
 }
 
 }  // namespace quillon

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -15,8 +16,9 @@ class DocumentState {
 public:
     enum class Status { none, changed, opened, saved };
 
-    // Called after every change of what the caption or the status line shows.
-    void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    // Called after every change of what the caption or the status line shows
+    // (and of the current file), in the order they were added.
+    void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
 
     // The current file's path as the system's bytes (UTF-8 unless the name
     // holds bytes that are not); empty while the document has no file.
@@ -41,6 +43,9 @@ public:
     // The editor holds a new document: there is no current file, so nothing
     // can be written over the file that was open before.
     void fileLeft();
+    // Unsaved edits to this file, as a recovery copy kept them, are in the
+    // editor; the stamp is what the file was when they were begun.
+    void recovered(std::string file, FileStamp stamp);
 
 private:
     void notify();
@@ -49,7 +54,7 @@ private:
     FileStamp fileStamp_;
     bool modified_ = false;
     Status status_ = Status::none;
-    std::function<void()> listener_;
+    std::vector<std::function<void()>> listeners_;
 };
 
 }  // namespace quillon

@@ -40,6 +40,7 @@ int main(int argc, char* argv[])
                      });
     if (commandLine.file)
         windows.controller().openAfterStartUp(*commandLine.file);
+    windows.controller().offerRecoveryAfterStartUp();
     main.show();
     main.activateWindow();
     return QApplication::exec();

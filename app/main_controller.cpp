@@ -40,7 +40,8 @@ MainController::MainController(Platform& platform, ProgramWindows& windows)
       documentCommands_(contextOf(form_, platform), form_.XMLDoc1(), *windows.frmConfig),
       editCommands_(contextOf(form_, platform)),
       searchPrintCommands_(contextOf(form_, platform)),
-      addNodeCommands_(contextOf(form_, platform), form_.XMLDoc1(), *windows.frmAddNode)
+      addNodeCommands_(contextOf(form_, platform), form_.XMLDoc1(), *windows.frmAddNode),
+      recovery_(form_.AdvMemo1()->model(), form_.documentState(), RecoveryKeeper::intervalFromEnvironment())
 {
     wireTable();
     wireWindows();
@@ -108,6 +109,8 @@ void MainController::wireWindows()
     connect(&form_, &TForm1::firstActivated, this, [this] {
         if (startUpFile_)
             openStartUpFileLater(*std::exchange(startUpFile_, std::nullopt));
+        if (std::exchange(recoveryOfferWaits_, false))
+            offerRecoveryLater();
     });
 }
 
@@ -132,6 +135,29 @@ void MainController::openAfterStartUp(const QString& path)
         return;
     }
     openStartUpFileLater(path);
+}
+
+void MainController::offerRecoveryAfterStartUp()
+{
+    if (!form_.activatedOnce()) {
+        recoveryOfferWaits_ = true;
+        return;
+    }
+    offerRecoveryLater();
+}
+
+void MainController::offerRecoveryLater()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            runner_.run({QStringLiteral("recover unsaved changes"), [this] {
+                             recovery_.offerOrphans(platform_, &form_, [this](RecoveryCopy copy) {
+                                 return documentCommands_.recover(std::move(copy));
+                             });
+                         }});
+        },
+        Qt::QueuedConnection);
 }
 
 // Posted, so an error box does not open inside the activation event.

@@ -9,6 +9,7 @@
 #include "app/command_runner.h"
 #include "app/document_commands.h"
 #include "app/edit_commands.h"
+#include "app/recovery_keeper.h"
 #include "app/search_print_commands.h"
 
 #include <QObject>
@@ -39,6 +40,11 @@ public:
     // just after the first activation has put the template in, so the file
     // is what the user sees; at once when that activation has been.
     void openAfterStartUp(const QString& path);
+    // The offer of the recovery copies that ended programs left: once the
+    // window is up and its first activation has put the template in (and
+    // after a command line's file), from the event loop.
+    void offerRecoveryAfterStartUp();
+    const RecoveryKeeper& recovery() const { return recovery_; }
 
     // --- Handlers: the command table (command_table.cpp) binds them -------------
     void New1Click();
@@ -80,6 +86,7 @@ private:
     void wireEditor();
     void showContextMenu(const QPoint& globalPos);
     void openStartUpFileLater(const QString& path);
+    void offerRecoveryLater();
     void applyScheme(const ColourScheme& scheme);
 
     Platform& platform_;
@@ -90,7 +97,9 @@ private:
     EditCommands editCommands_;
     SearchPrintCommands searchPrintCommands_;
     AddNodeCommands addNodeCommands_;
+    RecoveryKeeper recovery_;
     std::optional<QString> startUpFile_;  // waits for the first activation
+    bool recoveryOfferWaits_ = false;
 };
 
 }  // namespace quillon

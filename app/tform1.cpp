@@ -14,7 +14,7 @@ TForm1::TForm1(Platform& platform) : platform_(platform)
 {
     setObjectName(QStringLiteral("Form1"));
     buildLayout();
-    state_.setListener([this] { showDocumentState(); });
+    state_.addListener([this] { showDocumentState(); });
     showDocumentState();
     connect(advMemo1_, &TAdvMemo::changed, this, &TForm1::AdvMemo1Change);
     FormCreate();

@@ -29,6 +29,7 @@ void registerWindowCommands(DriveSession& session);
 void registerEditorCommands(DriveSession& session);
 void registerSearchPrintCommands(DriveSession& session);
 void registerFileFormCommands(DriveSession& session);
+void registerKeepEditsCommands(DriveSession& session);
 
 namespace {
 
@@ -84,6 +85,7 @@ DriveSession::DriveSession(const std::optional<QString>& startUpFile) : platform
     registerEditorCommands(*this);
     registerSearchPrintCommands(*this);
     registerFileFormCommands(*this);
+    registerKeepEditsCommands(*this);
     TForm1& main = form();
     if (startUpFile)
         windows_->controller().openAfterStartUp(*startUpFile);
@@ -96,6 +98,8 @@ DriveSession::DriveSession(const std::optional<QString>& startUpFile) : platform
         main.FormActivate();
     main.AdvMemo1()->setFocus(Qt::OtherFocusReason);
     settle();
+    // Posted and not yet run: the script's first command can queue the answer.
+    windows_->controller().offerRecoveryAfterStartUp();
 }
 
 DriveSession::~DriveSession() = default;

@@ -3,6 +3,7 @@
 // It takes quillon's command line: `quillon-drive FILE` starts as
 // `quillon FILE` does.
 #include "app/command_line.h"
+#include "app/termination_signals.h"
 #include "tools/drive_session.h"
 #include "xmldoc/libxml_session.h"
 
@@ -26,7 +27,8 @@ int main(int argc, char* argv[])
     QApplication application(toolkitArgv.argc(), toolkitArgv.argv());
     quillon::DriveSession session(commandLine.file);
     std::string line;
-    while (std::getline(std::cin, line)) {
+    // A termination signal ends the script as it ends the program's session.
+    while (!quillon::TerminationSignals::received() && std::getline(std::cin, line)) {
         for (const QString& output : session.run(QString::fromUtf8(line)))
             std::cout << output.toStdString() << '\n';
         std::cout.flush();

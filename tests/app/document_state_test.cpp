@@ -55,7 +55,7 @@ TEST(DocumentState, CaptionAndStatusFollowTheEvents)
     for (const StateCase& c : cases) {
         DocumentState state;
         int notified = 0;
-        state.setListener([&notified] { ++notified; });
+        state.addListener([&notified] { ++notified; });
         c.events(state);
         EXPECT_EQ(state.caption(), c.caption) << c.name;
         EXPECT_EQ(state.statusText(), c.status) << c.name;

@@ -1,7 +1,8 @@
 // The main of the widget tests: a QApplication on the offscreen platform,
-// and for those that parse XML, libxml2 set up once as the program's main
+// a state folder of their own, and for those that parse XML, libxml2 set up once as the program's main
 // sets it up.
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
+    // Recovery copies of this run stay apart from the user's and from other
+    // runs: the windows a test makes neither find nor leave any elsewhere.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     QApplication application(argc, argv);
 #ifdef QUILLON_TEST_LIBXML_SESSION
     quillon::LibxmlSession libxml;
