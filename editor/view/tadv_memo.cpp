@@ -307,6 +307,7 @@ void TAdvMemo::linesDidChange(int, int, int)
 {
     updateScrollBars();
     viewport()->update();
+    emit caretMoved();
 }
 
 void TAdvMemo::textDidChange()
@@ -318,6 +319,7 @@ void TAdvMemo::caretDidMove()
 {
     ensureCaretVisible();
     viewport()->update();
+    emit caretMoved();
 }
 
 void TAdvMemo::selectionDidChange()

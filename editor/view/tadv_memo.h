@@ -116,6 +116,8 @@ public:
 
 signals:
     void changed();
+    // The caret moved, or the line it stands in changed.
+    void caretMoved();
     // Local files were dropped on the text, in the order given.
     void filesDropped(const QStringList& paths);
 
