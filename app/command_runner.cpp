@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <new>
+#include <stdexcept>
 
 namespace quillon {
 
@@ -22,6 +23,9 @@ void CommandRunner::run(const Command& command)
     try {
         command.work();
     } catch (const std::bad_alloc&) {
+        reportFailure(notEnoughMemoryText(command.inWords));
+    } catch (const std::length_error&) {
+        // A text too long for a string or a list is memory the program cannot have.
         reportFailure(notEnoughMemoryText(command.inWords));
     } catch (const EDOMParseError& error) {
         reportFailure(parseErrorMessage(error));
