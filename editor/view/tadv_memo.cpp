@@ -55,6 +55,7 @@ TAdvMemo::TAdvMemo(Platform& platform, QWidget* parent)
     setPalette(frame);
 
     model_.addObserver(this);
+    errorMarks_.setListener([this] { viewport()->update(); });
     updateScrollBars();
 }
 
@@ -299,6 +300,20 @@ QPoint TAdvMemo::pointOf(TextPos pos) const
                 (pos.line - firstVisibleLine()) * lineHeight()};
     }
     return {kTextLeft + wrap_.cellInRow(pos) * charWidth(), (wrap_.rowIndexOf(pos) - firstVisibleRow()) * lineHeight()};
+}
+
+void TAdvMemo::showErrorPlace(int line, int characterColumn)
+{
+    if (model_.lineCount() == 0)
+        return;
+    TextPos place = model_.endOfText();
+    if (line < model_.lineCount()) {
+        place = model_.positionOfCharacterColumn(line, std::max(characterColumn, 0));
+        place.column = std::min(place.column, model_.lineLength(line));
+    }
+    model_.moveCaret(place, false);
+    ensureCaretVisible();
+    errorMarks_.setLines({place.line});
 }
 
 // --- Model events ---------------------------------------------------------------
