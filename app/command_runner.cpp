@@ -1,7 +1,7 @@
 // The command runner: one error policy for every route to a command.
 #include "app/command_runner.h"
 
-#include "editor/model/text_model.h"
+#include "editor/view/tadv_memo.h"
 #include "platform/platform.h"
 #include "platform/qt_text.h"
 #include "text/char_set_conversion.h"
@@ -9,22 +9,29 @@
 
 #include <exception>
 #include <new>
+#include <stdexcept>
 
 namespace quillon {
 
-CommandRunner::CommandRunner(Platform& platform, QWidget* window, const TextModel& text)
-    : platform_(platform), window_(window), text_(text)
+CommandRunner::CommandRunner(Platform& platform, QWidget* window, TAdvMemo& editor)
+    : platform_(platform), window_(window), editor_(editor)
 {
 }
 
 void CommandRunner::run(const Command& command)
 {
+    // The mark of an earlier error lasts until the next command.
+    editor_.clearErrorMarks();
     try {
         command.work();
     } catch (const std::bad_alloc&) {
         reportFailure(notEnoughMemoryText(command.inWords));
+    } catch (const std::length_error&) {
+        // A text too long for a string or a list is memory the program cannot have.
+        reportFailure(notEnoughMemoryText(command.inWords));
     } catch (const EDOMParseError& error) {
         reportFailure(parseErrorMessage(error));
+        showErrorPlace(error);
     } catch (const std::exception& error) {
         reportFailure(QString::fromUtf8(error.what()));
     }
@@ -38,9 +45,18 @@ QString CommandRunner::parseErrorMessage(const EDOMParseError& error) const
     if (error.sourceIsUtf8())
         return QString::fromUtf8(error.what());
     const ParseErrorRecord& record = error.record();
-    const CharSet set = text_.charSet();
+    const CharSet set = editor_.model().charSet();
     return QString::fromUtf8(record.reason) + QStringLiteral("\r\nLine: %1\r\n").arg(record.line) +
            qtTextOf(set, leadingCharacters(set, record.srcText, 40));
+}
+
+// libxml2 counts lines and columns from 1, and columns in characters, as
+// the editor does.
+void CommandRunner::showErrorPlace(const EDOMParseError& error)
+{
+    const ParseErrorRecord& record = error.record();
+    if (record.line > 0)
+        editor_.showErrorPlace(record.line - 1, record.linePos - 1);
 }
 
 void CommandRunner::reportFailure(const QString& message)

@@ -14,23 +14,25 @@ namespace quillon {
 
 class EDOMParseError;
 class Platform;
-class TextModel;
+class TAdvMemo;
 
 class CommandRunner {
 public:
     // The error box is owned by `window` (none: the desktop's); a parse
-    // error's source line is shown in the character set of `text`.
-    CommandRunner(Platform& platform, QWidget* window, const TextModel& text);
+    // error's source line is shown in the character set of the editor's
+    // text, and once its box has closed the editor shows the error's place.
+    CommandRunner(Platform& platform, QWidget* window, TAdvMemo& editor);
 
     void run(const Command& command);
 
 private:
     void reportFailure(const QString& message);
     QString parseErrorMessage(const EDOMParseError& error) const;
+    void showErrorPlace(const EDOMParseError& error);
 
     Platform& platform_;
     QWidget* window_;
-    const TextModel& text_;
+    TAdvMemo& editor_;
 };
 
 }  // namespace quillon

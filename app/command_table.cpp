@@ -71,6 +71,11 @@ const std::vector<MenuRows>& mainMenuRows()
              runs("Delete1", "Delete", &MainController::Delete1Click, QKeySequence(Qt::CTRL | Qt::Key_Delete)),
              runs("SelectAll1", "Select All", &MainController::SelectAll1Click, QKeySequence(Qt::CTRL | Qt::Key_A)),
              runs("DeleteLine1", "Delete Line", &MainController::DeleteLine1Click, QKeySequence(Qt::CTRL | Qt::Key_Y)),
+             separator("N6"),
+             forwards("Find1", "Find...", "ToolButton11"),
+             runs("FindNext1", "Find Next", &MainController::FindNext1Click),
+             runs("FindPrevious1", "Find Previous", &MainController::FindPrevious1Click),
+             forwards("Goto1", "Go to line...", "ToolButton16"),
          }},
         {"View1", "View",
          {

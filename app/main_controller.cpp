@@ -36,7 +36,7 @@ MainController::MainController(Platform& platform, ProgramWindows& windows)
     : platform_(platform),
       windows_(windows),
       form_(*windows.Form1),
-      runner_(platform, &form_, form_.AdvMemo1()->model()),
+      runner_(platform, &form_, *form_.AdvMemo1()),
       documentCommands_(contextOf(form_, platform), form_.XMLDoc1(), *windows.frmConfig),
       editCommands_(contextOf(form_, platform)),
       searchPrintCommands_(contextOf(form_, platform)),

@@ -58,6 +58,8 @@ public:
     void Delete1Click();
     void SelectAll1Click();
     void DeleteLine1Click();
+    void FindNext1Click();
+    void FindPrevious1Click();
     void WordWrap1Click();
     void ColourschemeTwilight1Click();
     void ColourschemeClassic1Click();

@@ -161,6 +161,16 @@ void MainController::ToolButton11Click()
     searchPrintCommands_.openFindDialog();
 }
 
+void MainController::FindNext1Click()
+{
+    searchPrintCommands_.findAgain(true);
+}
+
+void MainController::FindPrevious1Click()
+{
+    searchPrintCommands_.findAgain(false);
+}
+
 void MainController::ToolButton8Click()
 {
     searchPrintCommands_.print();

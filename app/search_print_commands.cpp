@@ -46,12 +46,27 @@ QPoint SearchPrintCommands::findDialogPlace() const
 
 void SearchPrintCommands::findNext()
 {
+    const FindDialog& dialog = *AdvMemoFindDialog1;
+    lastSearch_ = Search{dialog.searchText(), dialog.wholeWord(), dialog.matchCase()};
+    search(*lastSearch_, dialog.searchDown(), AdvMemoFindDialog1.get());
+}
+
+void SearchPrintCommands::findAgain(bool down)
+{
+    if (!lastSearch_) {
+        openFindDialog();
+        return;
+    }
+    search(*lastSearch_, down, &context_.window);
+}
+
+void SearchPrintCommands::search(const Search& what, bool down, QWidget* boxOwner)
+{
     TAdvMemo& memo = context_.editor;
     TextModel& model = memo.model();
-    const FindDialog& dialog = *AdvMemoFindDialog1;
-    const FindOptions options{dialog.searchDown(), dialog.wholeWord(), dialog.matchCase(), model.charSet()};
+    const FindOptions options{down, what.wholeWord, what.matchCase, model.charSet()};
     const std::optional<TextRange> hit =
-        findText(model.lines(), model.caret(), model.selection(), memo.bytesOfText(dialog.searchText()), options);
+        findText(model.lines(), model.caret(), model.selection(), memo.bytesOfText(what.text), options);
     if (hit) {
         // The caret goes to the occurrence's first character.
         model.setSelection(hit->end, hit->start);
@@ -63,7 +78,7 @@ void SearchPrintCommands::findNext()
     }
     model.collapseSelectionAt({0, 0});
     memo.viewport()->update();
-    context_.platform.infoMessage(AdvMemoFindDialog1.get(), QString::fromLatin1(kNotFoundMessage));
+    context_.platform.infoMessage(boxOwner, QString::fromLatin1(kNotFoundMessage));
 }
 
 void SearchPrintCommands::findDialogClosed()

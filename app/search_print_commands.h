@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace quillon {
 
@@ -30,6 +31,9 @@ public:
     void openFindDialog();
     // Find Next: selects the next occurrence, or reports that there is none.
     void findNext();
+    // F3 and Shift+F3: the last Find Next's search again, down or up; with
+    // no search yet, the Find window opens as Search opens it.
+    void findAgain(bool down);
     // The Find window has closed: the selection is shown only with the focus.
     void findDialogClosed();
     // Print: the whole text on the default printer; std::runtime_error when
@@ -39,11 +43,19 @@ public:
     FindDialog& findDialog() { return *AdvMemoFindDialog1; }
 
 private:
+    struct Search {
+        QString text;
+        bool wholeWord = false;
+        bool matchCase = false;
+    };
+    void search(const Search& what, bool down, QWidget* boxOwner);
+
     // Where a newly opened Find window goes, in screen coordinates.
     QPoint findDialogPlace() const;
 
     CommandContext context_;
     std::unique_ptr<FindDialog> AdvMemoFindDialog1;
+    std::optional<Search> lastSearch_;
 };
 
 }  // namespace quillon

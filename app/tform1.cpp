@@ -1,6 +1,7 @@
 // The main window: its document state, activation and close question.
 #include "app/tform1.h"
 
+#include "app/caret_position_label.h"
 #include "editor/view/tadv_memo.h"
 #include "platform/platform.h"
 
@@ -38,6 +39,11 @@ void TForm1::click(const QString& name)
 QString TForm1::statusText() const
 {
     return label4_->text();
+}
+
+QString TForm1::caretPositionText() const
+{
+    return caretPosition_->text();
 }
 
 QString TForm1::caption() const

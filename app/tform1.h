@@ -21,6 +21,7 @@ class QToolButton;
 
 namespace quillon {
 
+class CaretPositionLabel;
 class ClickableLabel;
 struct CommandRow;
 class Platform;
@@ -41,6 +42,8 @@ public:
     // The caption as the user reads it in the title bar.
     QString caption() const;
     QString statusText() const;
+    // The status line's "Ln L, Col C" for the caret.
+    QString caretPositionText() const;
 
     // --- Components ---------------------------------------------------------------
     TAdvMemo* AdvMemo1() const { return advMemo1_; }
@@ -91,6 +94,7 @@ private:
     TXMLDocument xmlDoc1_;
     QLabel* label4_ = nullptr;          // status text
     ClickableLabel* label2_ = nullptr;  // web link in the status line
+    CaretPositionLabel* caretPosition_ = nullptr;  // between the status text and the link
     QLabel* label5_ = nullptr;          // banner
     QMenuBar* toolBar2_ = nullptr;
     QToolBar* toolBar1_ = nullptr;

@@ -1,11 +1,13 @@
 // The main window's layout: menu strip, tool strip, banner, editor and
 // status line from top to bottom, and the command table's actions (their
 // handlers are wired by MainController).
+#include "app/caret_position_label.h"
 #include "app/clickable_label.h"
 #include "app/command_table.h"
 #include "app/picture_panel.h"
 #include "app/product.h"
 #include "app/tform1.h"
+#include "app/usual_keys.h"
 #include "app/web_page.h"
 #include "app/window_place.h"
 #include "editor/syntax/style_sets.h"
@@ -90,11 +92,18 @@ QWidget* TForm1::buildMenuStrip()
     toolBar2_->setAttribute(Qt::WA_TranslucentBackground);
     toolBar2_->setStyleSheet(QStringLiteral("QMenuBar { background: transparent; }"));
     for (const MenuRows& spec : mainMenuRows()) {
-        QMenu* menu = toolBar2_->addMenu(QString::fromLatin1(spec.caption));
+        const QString name = QString::fromLatin1(spec.name);
+        QMenu* menu = toolBar2_->addMenu(captionWithAccessKey(name, QString::fromLatin1(spec.caption)));
         menu->setObjectName(QString::fromLatin1(spec.name));
         for (const CommandRow& item : spec.items) {
-            QAction* entry = item.isSeparator() ? menu->addSeparator() : menu->addAction(QString::fromLatin1(item.caption));
-            entry->setShortcut(item.shortcut);
+            const QString itemName = QString::fromLatin1(item.name);
+            QAction* entry = item.isSeparator()
+                                 ? menu->addSeparator()
+                                 : menu->addAction(captionWithAccessKey(itemName, QString::fromLatin1(item.caption)));
+            QList<QKeySequence> keys = usualKeysOf(itemName);
+            if (!item.shortcut.isEmpty())
+                keys.prepend(item.shortcut);
+            entry->setShortcuts(keys);
             entry->setCheckable(item.checkable);
             entry->setChecked(item.checked);
             addCommand(entry, item);
@@ -181,10 +190,15 @@ QWidget* TForm1::buildStatusLine()
     label2_->setPalette(grey);
     label2_->setCursor(Qt::PointingHandCursor);
     label2_->adjustSize();
+    caretPosition_ = new CaretPositionLabel(*advMemo1_, status);
+    caretPosition_->setFont(tahoma(8));
     // The link keeps its distance from the right edge when the window is resized.
     auto* anchor = new QHBoxLayout(status);
     anchor->setContentsMargins(0, 6, 121, 0);
     anchor->addStretch(1);
+    // The caret's place stands in the free room left of the link.
+    anchor->addWidget(caretPosition_, 0, Qt::AlignVCenter);
+    anchor->addSpacing(32);
     anchor->addWidget(label2_, 0, Qt::AlignTop);
     return status;
 }

@@ -1,5 +1,6 @@
 #include "platform/qt_platform.h"
 
+#include "platform/copyable_box_text.h"
 #include "platform/watched_start.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, con
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
+    makeTextCopyable(box);
     return box.exec();
 }
 

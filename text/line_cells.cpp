@@ -153,4 +153,17 @@ int cellCountAtMost(CharSet set, std::string_view line)
     return toInt(static_cast<Cells>(line.size()) + tabs * (kTabStop - 1));
 }
 
+int tabbedColumnOfByte(CharSet set, std::string_view line, std::size_t byte)
+{
+    const std::size_t inside = std::min(byte, line.size());
+    const Cells past = static_cast<Cells>(byte - inside);
+    const std::string_view head = line.substr(0, inside);
+    if (oneBytePerCharacter(set, head))
+        return toInt(narrowCellOfByte(head, inside) + past);
+    Cells column = 0;
+    for (std::size_t at = 0; at < inside; at += static_cast<std::size_t>(charLengthAt(set, head, at)))
+        column += head[at] == '\t' ? tabCells(column) : 1;
+    return toInt(column + past);
+}
+
 }  // namespace quillon

@@ -35,6 +35,11 @@ CellSpot characterAtCell(CharSet set, std::string_view line, int cell);
 
 int cellCount(CharSet set, std::string_view line);
 
+// The column the status line shows for `byte`, counted from 0: one for each
+// character, wide ones too, and a tab up to its stop; past the line's end one
+// a byte.
+int tabbedColumnOfByte(CharSet set, std::string_view line, std::size_t byte);
+
 // Never fewer cells than the line takes, found without decoding characters
 // of more than one byte: their bytes stand for their cells. Exact for a line
 // of one-byte characters.

@@ -28,6 +28,7 @@ namespace quillon {
 void registerWindowCommands(DriveSession& session);
 void registerEditorCommands(DriveSession& session);
 void registerSearchPrintCommands(DriveSession& session);
+void registerProblemCommands(DriveSession& session);
 void registerFileFormCommands(DriveSession& session);
 void registerKeepEditsCommands(DriveSession& session);
 
@@ -84,6 +85,7 @@ DriveSession::DriveSession(const std::optional<QString>& startUpFile) : platform
     registerWindowCommands(*this);
     registerEditorCommands(*this);
     registerSearchPrintCommands(*this);
+    registerProblemCommands(*this);
     registerFileFormCommands(*this);
     registerKeepEditsCommands(*this);
     TForm1& main = form();
@@ -238,7 +240,8 @@ void DriveSession::addCommands()
     shows_.insert(QStringLiteral("scheme"), [&main, &memo](QStringList& out) {
         for (const char* item : {"ColourschemeTwilight1", "ColourschemeClassic1"}) {
             if (main.action(QString::fromLatin1(item))->isChecked())
-                out << QStringLiteral("checked: ") + escapeText(main.action(QString::fromLatin1(item))->text());
+                out << QStringLiteral("checked: ") +
+                           escapeText(main.action(QString::fromLatin1(item))->text().remove(QLatin1Char('&')));
         }
         const MemoColours& colours = memo.colours();
         const std::pair<const char*, Rgb> properties[] = {

@@ -53,6 +53,7 @@ TAdvMemo::TAdvMemo(Platform& platform, QWidget* parent)
     setPalette(frame);
 
     model_.addObserver(this);
+    errorMarks_.setListener([this] { viewport()->update(); });
     updateScrollBars();
 }
 
@@ -287,12 +288,27 @@ QPoint TAdvMemo::pointOf(TextPos pos) const
     return {kTextLeft + wrap_.cellInRow(pos) * charWidth(), (wrap_.rowIndexOf(pos) - firstVisibleRow()) * lineHeight()};
 }
 
+void TAdvMemo::showErrorPlace(int line, int characterColumn)
+{
+    if (model_.lineCount() == 0)
+        return;
+    TextPos place = model_.endOfText();
+    if (line < model_.lineCount()) {
+        place = model_.positionOfCharacterColumn(line, std::max(characterColumn, 0));
+        place.column = std::min(place.column, model_.lineLength(line));
+    }
+    model_.moveCaret(place, false);
+    ensureCaretVisible();
+    errorMarks_.setLines({place.line});
+}
+
 // --- Model events ---------------------------------------------------------------
 
 void TAdvMemo::linesDidChange(int, int, int)
 {
     updateScrollBars();
     viewport()->update();
+    emit caretMoved();
 }
 
 void TAdvMemo::textDidChange()
@@ -304,6 +320,7 @@ void TAdvMemo::caretDidMove()
 {
     ensureCaretVisible();
     viewport()->update();
+    emit caretMoved();
 }
 
 void TAdvMemo::selectionDidChange()

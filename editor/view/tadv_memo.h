@@ -8,6 +8,7 @@
 #include "editor/view/line_painter.h"
 #include "editor/view/memo_colours.h"
 #include "editor/syntax/syntax_colouring.h"
+#include "editor/model/followed_lines.h"
 #include "editor/model/longest_line.h"
 #include "editor/model/wrap_layout.h"
 
@@ -98,6 +99,16 @@ public:
     QString textOfBytes(std::string_view bytes) const;
     std::string bytesOfText(const QString& text) const;
 
+    // The place a parse error names, 0-based line and character column: the
+    // caret goes there (never past the line's end), the view shows it and
+    // the gutter marks the line until the line is edited or the marks are
+    // cleared.
+    void showErrorPlace(int line, int characterColumn);
+    void clearErrorMarks() { errorMarks_.clear(); }
+    const std::vector<int>& errorMarks() const { return errorMarks_.lines(); }
+    // The gutter mark's colour, red on both schemes' gutters.
+    static constexpr Rgb kErrorMarkColour = 0xE01B24;
+
     // Files dropped from the desktop: raises filesDropped, whose receiver
     // loads them.
     void dropFiles(const QStringList& paths);
@@ -109,6 +120,8 @@ public:
 
 signals:
     void changed();
+    // The caret moved, or the line it stands in changed.
+    void caretMoved();
     // Local files were dropped on the text, in the order given.
     void filesDropped(const QStringList& paths);
 
@@ -191,6 +204,7 @@ private:
 
     // For the horizontal scroll bar.
     LongestLine longestLine_{model_};
+    FollowedLines errorMarks_{model_, FollowedLines::WhenEdited::Drop};
 };
 
 }  // namespace quillon

@@ -140,6 +140,18 @@ void TAdvMemo::paintGutter(QPainter& painter, const std::vector<GutterNumber>& n
     painter.setPen(toQColor(colours_.lineNumbers));
     for (const GutterNumber& line : numbers)
         painter.drawText(lineNumberLeft(line.number), line.top + painter_->ascent(), QString::number(line.number));
+
+    if (errorMarks_.lines().empty())
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(kErrorMarkColour));
+    const int size = std::min(lineHeight() - 4, 8);
+    for (const GutterNumber& line : numbers) {
+        if (errorMarks_.contains(line.number - 1))
+            painter.drawEllipse(2, line.top + (lineHeight() - size) / 2, size, size);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
 void TAdvMemo::paintCaret(QPainter& painter)

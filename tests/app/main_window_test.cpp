@@ -109,10 +109,7 @@ TEST_F(MainWindowTest, AltAloneEntersTheMenuStrip)
     EXPECT_EQ(form.ToolBar2()->activeAction(), nullptr);
     run("key Alt");
     ASSERT_NE(form.ToolBar2()->activeAction(), nullptr);
-    EXPECT_EQ(form.ToolBar2()->activeAction()->text().toStdString(), "File");
-    // The captions carry no access keys.
-    for (QAction* menu : form.ToolBar2()->actions())
-        EXPECT_FALSE(menu->text().contains(QLatin1Char('&'))) << menu->text().toStdString();
+    EXPECT_EQ(form.ToolBar2()->activeAction()->text().toStdString(), "&File");
 }
 
 TEST_F(MainWindowTest, DroppedFilesReplaceTheTextAndKeepTheCaption)

@@ -19,6 +19,18 @@ std::string trimmedMessage(const char* message)
     return text;
 }
 
+// libxml2's words for its nesting limit name a parser option the user cannot
+// set; say what the document does instead.
+std::string readableReason(std::string message)
+{
+    constexpr std::string_view kDepth = "Excessive depth in document: ";
+    if (!message.starts_with(kDepth))
+        return message;
+    const std::size_t end = message.find(' ', kDepth.size());
+    const std::string limit = message.substr(kDepth.size(), end - kDepth.size());
+    return "The document nests its elements more than " + limit + " levels deep, deeper than Quillon reads";
+}
+
 }  // namespace
 
 ParseErrors::ParseErrors(bool validating, SourceLine sourceLine)
@@ -64,10 +76,11 @@ void ParseErrors::onError(const xmlError& error)
     int line = error.line;
     int column = error.int2;
     documentPosition(error.ctxt, line, column);
+    std::string reason = readableReason(trimmedMessage(error.message));
     if (validating_ || breaksWellFormedness(error))
-        record(error.code, line, column, trimmedMessage(error.message));
+        record(error.code, line, column, std::move(reason));
     else if (!otherError_)
-        otherError_ = makeRecord(error.code, line, column, trimmedMessage(error.message));
+        otherError_ = makeRecord(error.code, line, column, std::move(reason));
 }
 
 // Without validation only what makes a document not well-formed, and
