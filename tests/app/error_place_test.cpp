@@ -10,7 +10,8 @@ class ErrorPlaceTest : public DriveTest {
 protected:
     void open(const QByteArray& text)
     {
-        run("answer open " + writeFile(QStringLiteral("broken.xml"), text) + "\nclick ToolButton1\nshow boxes");
+        openDiscarding(writeFile(QStringLiteral("broken.xml"), text));
+        session.run("show boxes");
     }
 };
 
