@@ -4,6 +4,7 @@
 #include "app/clickable_label.h"
 #include "app/command_table.h"
 #include "app/editor_context_menu.h"
+#include "app/file_changed_bar.h"
 #include "app/program_windows.h"
 #include "app/tabout_box.h"
 #include "app/tform1.h"
@@ -12,6 +13,7 @@
 #include "dialogs/tfrm_add_node.h"
 #include "dialogs/tfrm_goto.h"
 #include "editor/view/tadv_memo.h"
+#include "platform/local_file_name.h"
 #include "platform/platform.h"
 
 #include <QAction>
@@ -41,11 +43,13 @@ MainController::MainController(Platform& platform, ProgramWindows& windows)
       editCommands_(contextOf(form_, platform)),
       searchPrintCommands_(contextOf(form_, platform)),
       addNodeCommands_(contextOf(form_, platform), form_.XMLDoc1(), *windows.frmAddNode),
-      recovery_(form_.AdvMemo1()->model(), form_.documentState(), RecoveryKeeper::intervalFromEnvironment())
+      recovery_(form_.AdvMemo1()->model(), form_.documentState(), RecoveryKeeper::intervalFromEnvironment()),
+      diskWatch_(form_.documentState())
 {
     wireTable();
     wireWindows();
     wireEditor();
+    wireDiskWatch();
 }
 
 MainController::~MainController() = default;
@@ -121,6 +125,31 @@ void MainController::wireEditor()
     connect(&memo, &TAdvMemo::filesDropped, this, [this](const QStringList& paths) {
         runner_.run({QStringLiteral("open the dropped file"), [this, &paths] { documentCommands_.loadDroppedFiles(paths); }});
     });
+}
+
+// The bar above the editor follows what the watch notices; Reload is Open
+// of the same file, with its question about unsaved edits.
+void MainController::wireDiskWatch()
+{
+    connect(&diskWatch_, &DiskWatch::changeNoticed, this, &MainController::showDiskChange);
+    FileChangedBar& bar = *form_.fileChangedBar();
+    const Command reload{QStringLiteral("reload the file"), [this] {
+                             documentCommands_.openFile(
+                                 fileNameOfBytes(QByteArray::fromStdString(form_.documentState().currentFile())));
+                         }};
+    connect(&bar, &FileChangedBar::reloadClicked, this, [this, reload] { runner_.run(reload); });
+    connect(&bar, &FileChangedBar::keepClicked, this, [this] { diskWatch_.keep(); });
+}
+
+void MainController::showDiskChange()
+{
+    FileChangedBar& bar = *form_.fileChangedBar();
+    const QString file = shownFileName(form_.documentState().currentFile());
+    switch (diskWatch_.change()) {
+    case DiskWatch::Change::changed: bar.showChanged(file); break;
+    case DiskWatch::Change::deleted: bar.showDeleted(file); break;
+    case DiskWatch::Change::none: bar.hide(); break;
+    }
 }
 
 void MainController::showContextMenu(const QPoint& globalPos)

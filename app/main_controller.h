@@ -7,6 +7,7 @@
 
 #include "app/add_node_commands.h"
 #include "app/command_runner.h"
+#include "app/disk_watch.h"
 #include "app/document_commands.h"
 #include "app/edit_commands.h"
 #include "app/recovery_keeper.h"
@@ -86,6 +87,8 @@ private:
     void wireRow(const CommandRow& row);
     void wireWindows();
     void wireEditor();
+    void wireDiskWatch();
+    void showDiskChange();
     void showContextMenu(const QPoint& globalPos);
     void openStartUpFileLater(const QString& path);
     void offerRecoveryLater();
@@ -100,6 +103,7 @@ private:
     SearchPrintCommands searchPrintCommands_;
     AddNodeCommands addNodeCommands_;
     RecoveryKeeper recovery_;
+    DiskWatch diskWatch_;
     std::optional<QString> startUpFile_;  // waits for the first activation
     bool recoveryOfferWaits_ = false;
 };

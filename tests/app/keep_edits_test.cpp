@@ -255,5 +255,57 @@ TEST_F(KeepEditsTest, SaveAsksBeforeOverwritingAFileChangedOnDisk)
     }
 }
 
+// While the file is open, another program's change to it shows in the bar
+// above the editor: Reload opens it again, Keep goes on with the text.
+TEST_F(KeepEditsTest, AChangeOnDiskShowsInTheBar)
+{
+    const DiskChangeCase cases[] = {
+        {"rewritten", [](const QString& p) { rewrite(p, "<theirs/>"); }, true},
+        {"replaced by a rename",
+         [](const QString& p) {
+             rewrite(p + ".new", "<theirs/>");
+             ASSERT_EQ(std::rename(QFile::encodeName(p + ".new").constData(), QFile::encodeName(p).constData()), 0);
+         },
+         true},
+        {"deleted", [](const QString& p) { QFile::remove(p); }, false},
+    };
+    for (const DiskChangeCase& c : cases) {
+        const QString path = writeFile("watched.xml", "<ours/>");
+        discardingEdits();
+        run("answer open " + path + "\nclick ToolButton1");
+        EXPECT_EQ(one("show bar"), "bar: none") << c.name;
+        c.change(path);
+        run("sleep 300");
+        const bool reloadable = c.asks;  // the case's flag: the file is there to reload
+        EXPECT_EQ(one("show bar"), "bar: \"" + path.toStdString() + " was " +
+                                       (reloadable ? "changed" : "deleted") + " by another program.\"" +
+                                       (reloadable ? " reload keep" : " keep"))
+            << c.name;
+        if (reloadable) {
+            run("type x\nanswer question yes\nbar reload");
+            EXPECT_EQ(one("show lines"), "line 0: <theirs/>") << c.name;
+            EXPECT_EQ(one("show caption"), "caption: Quillon - " + path.toStdString()) << c.name;
+        } else {
+            run("bar keep");
+            EXPECT_EQ(one("show lines"), "line 0: <ours/>") << c.name;
+        }
+        EXPECT_EQ(one("show bar"), "bar: none") << c.name;
+        session.run("show boxes");
+    }
+    // Keep holds until the file changes again; the program's own Save shows nothing.
+    const QString path = writeFile("kept.xml", "<ours/>");
+    discardingEdits();
+    run("answer open " + path + "\nclick ToolButton1");
+    rewrite(path, "<theirs/>");
+    run("sleep 300\nbar keep\nsleep 200");
+    EXPECT_EQ(one("show bar"), "bar: none");
+    rewrite(path, "<theirs again/>");
+    run("sleep 300");
+    EXPECT_NE(one("show bar"), "bar: none");
+    run("bar keep\nanswer question yes\nclick ToolButton6\nsleep 300");
+    EXPECT_EQ(one("show bar"), "bar: none");
+    EXPECT_EQ(readFile(path), QByteArray("<ours/>"));
+}
+
 }  // namespace
 }  // namespace quillon
