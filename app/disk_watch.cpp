@@ -14,7 +14,12 @@ DiskWatch::DiskWatch(DocumentState& state) : state_(state)
     connect(&settle_, &QTimer::timeout, this, &DiskWatch::check);
     connect(&watcher_, &QFileSystemWatcher::fileChanged, &settle_, qOverload<>(&QTimer::start));
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, &settle_, qOverload<>(&QTimer::start));
-    state_.addListener([this] { follow(); });
+    stateListener_ = state_.addListener([this] { follow(); });
+}
+
+DiskWatch::~DiskWatch()
+{
+    state_.removeListener(stateListener_);
 }
 
 // A new current file, or the same one read or written again; the state's

@@ -24,6 +24,7 @@ public:
     enum class Change { none, changed, deleted };
 
     explicit DiskWatch(DocumentState& state);
+    ~DiskWatch() override;
 
     // What the file on disk is now, next to what was read or written.
     Change change() const { return change_; }
@@ -41,6 +42,7 @@ private:
     void report(Change change);
 
     DocumentState& state_;
+    int stateListener_ = 0;
     QFileSystemWatcher watcher_;
     QTimer settle_;  // one check for a burst of events
     std::string watched_;

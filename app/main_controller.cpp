@@ -17,6 +17,8 @@
 #include "platform/platform.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStringList>
 
 #include <stdexcept>
@@ -50,6 +52,7 @@ MainController::MainController(Platform& platform, ProgramWindows& windows)
     wireWindows();
     wireEditor();
     wireDiskWatch();
+    wireRecentFiles();
 }
 
 MainController::~MainController() = default;
@@ -139,6 +142,18 @@ void MainController::wireDiskWatch()
                          }};
     connect(&bar, &FileChangedBar::reloadClicked, this, [this, reload] { runner_.run(reload); });
     connect(&bar, &FileChangedBar::keepClicked, this, [this] { diskWatch_.keep(); });
+}
+
+// Between Save as and the Print item of the File menu.
+void MainController::wireRecentFiles()
+{
+    auto* fileMenu = form_.ToolBar2()->findChild<QMenu*>(QStringLiteral("File1"));
+    if (!fileMenu)
+        throw std::logic_error("The main window has no File menu");
+    recentFiles_ = std::make_unique<RecentFilesMenu>(*fileMenu, form_.action(QStringLiteral("N4")), form_.documentState());
+    connect(recentFiles_.get(), &RecentFilesMenu::openRequested, this, [this](const QString& file) {
+        runner_.run({QStringLiteral("open the recent file"), [this, &file] { documentCommands_.openFile(file); }});
+    });
 }
 
 void MainController::showDiskChange()

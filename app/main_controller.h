@@ -10,12 +10,14 @@
 #include "app/disk_watch.h"
 #include "app/document_commands.h"
 #include "app/edit_commands.h"
+#include "app/recent_files_menu.h"
 #include "app/recovery_keeper.h"
 #include "app/search_print_commands.h"
 
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QPoint;
@@ -88,6 +90,7 @@ private:
     void wireWindows();
     void wireEditor();
     void wireDiskWatch();
+    void wireRecentFiles();
     void showDiskChange();
     void showContextMenu(const QPoint& globalPos);
     void openStartUpFileLater(const QString& path);
@@ -104,6 +107,7 @@ private:
     AddNodeCommands addNodeCommands_;
     RecoveryKeeper recovery_;
     DiskWatch diskWatch_;
+    std::unique_ptr<RecentFilesMenu> recentFiles_;
     std::optional<QString> startUpFile_;  // waits for the first activation
     bool recoveryOfferWaits_ = false;
 };

@@ -6,7 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -305,6 +308,60 @@ TEST_F(KeepEditsTest, AChangeOnDiskShowsInTheBar)
     run("bar keep\nanswer question yes\nclick ToolButton6\nsleep 300");
     EXPECT_EQ(one("show bar"), "bar: none");
     EXPECT_EQ(readFile(path), QByteArray("<ours/>"));
+}
+
+QStringList recentEntries(DriveSession& session, QList<QAction*>* actions = nullptr)
+{
+    auto* menu = session.form().ToolBar2()->findChild<QMenu*>(QStringLiteral("RecentFiles1"));
+    EXPECT_NE(menu, nullptr);
+    if (!menu)
+        return {};
+    emit menu->aboutToShow();
+    QStringList entries;
+    for (QAction* entry : menu->actions()) {
+        entries << entry->text() + (entry->isEnabled() ? "" : " (greyed)");
+        if (actions)
+            *actions << entry;
+    }
+    return entries;
+}
+
+// Recent files: the last eight opened or saved, newest first, kept across
+// runs; each entry opens its file with the question about unsaved edits.
+TEST_F(KeepEditsTest, RecentFilesListTheLastFilesOpenedOrSaved)
+{
+    EXPECT_EQ(recentEntries(session).join('|').toStdString(), "No recent files (greyed)");
+    QStringList paths;
+    for (int i = 0; i < 10; ++i) {
+        paths << writeFile(QStringLiteral("r%1.xml").arg(i), "<r/>");
+        openDiscarding(paths.back());
+    }
+    const QString saved = tempPath("saved&named.xml");
+    run("answer save " + saved + "\nclick Saveas1\nanswer open " + paths[9] + "\nclick ToolButton1");
+    QStringList expected = {"&1 " + paths[9], "&2 " + QString(saved).replace("&", "&&")};
+    for (int i = 8; i >= 3; --i)
+        expected << QStringLiteral("&%1 ").arg(expected.size() + 1) + paths[i];
+    EXPECT_EQ(recentEntries(session).join('|').toStdString(), expected.join('|').toStdString());
+
+    // A missing file is greyed out; the list is the same in the next run.
+    QFile::remove(paths[8]);
+    expected[2] += " (greyed)";
+    {
+        DriveSession next;
+        EXPECT_EQ(recentEntries(next).join('|').toStdString(), expected.join('|').toStdString());
+    }
+    session.form().activateWindow();
+    QApplication::setActiveWindow(&session.form());
+
+    QList<QAction*> entries;
+    recentEntries(session, &entries);
+    run("type x\nanswer question no");
+    entries[1]->trigger();
+    EXPECT_EQ(one("show caption"), "caption: * Quillon - " + paths[9].toStdString());
+    session.run("show boxes");
+    run("answer question yes");
+    entries[1]->trigger();
+    EXPECT_EQ(one("show caption"), "caption: Quillon - " + saved.toStdString());
 }
 
 }  // namespace
