@@ -248,10 +248,106 @@ void check(const LineList& lines, xmlDoc* doc, const NamedSchema& schema, const 
     }
 }
 
+// The processing instructions before the root element and its start tag,
+// found as a parser finds them: past comments and the document type with
+// its internal subset.
+// Enough to tell whether the document names a schema, without a tree of a
+// large document that names none.
+// Nothing when the prolog is too long to be worth reading this way.
+std::optional<std::string> prologAndRootTag(const LineList& lines)
+{
+    constexpr std::size_t kLongest = 4 << 20;
+    std::string text;
+    std::string named;  // the instructions and the root start tag
+    enum class In { content, markup, comment, instruction, doctype, quote, rootTag } state = In::content;
+    char quote = 0;
+    int brackets = 0;
+    In beforeQuote = In::content;
+    In afterComment = In::content;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (text.size() > kLongest)
+            return std::nullopt;
+        const std::size_t lineStart = text.size();
+        text += lines[i];
+        text += '\n';
+        for (std::size_t at = lineStart; at < text.size(); ++at) {
+            const char c = text[at];
+            const std::string_view rest(text.data() + at, text.size() - at);
+            switch (state) {
+            case In::content:
+                if (c == '<')
+                    state = In::markup;
+                break;
+            case In::markup:
+                if (rest.starts_with("!--")) {
+                    afterComment = In::content;
+                    state = In::comment;
+                    at += 2;
+                } else if (c == '?') {
+                    state = In::instruction;
+                } else if (c == '!') {
+                    state = In::doctype;
+                } else {
+                    state = In::rootTag;
+                }
+                break;
+            case In::comment:
+                if (rest.starts_with("-->")) {
+                    state = afterComment;
+                    at += 2;
+                }
+                break;
+            case In::instruction:
+                if (rest.starts_with("?>")) {
+                    state = In::content;
+                    at += 1;
+                }
+                break;
+            case In::doctype:
+            case In::rootTag:
+                if (state == In::doctype && rest.starts_with("<!--")) {
+                    afterComment = In::doctype;
+                    state = In::comment;
+                    at += 3;
+                } else if (c == '"' || c == '\'') {
+                    beforeQuote = state;
+                    quote = c;
+                    state = In::quote;
+                } else if (c == '[') {
+                    ++brackets;
+                } else if (c == ']') {
+                    --brackets;
+                } else if (c == '>' && (state == In::rootTag || brackets <= 0)) {
+                    if (state == In::rootTag)
+                        return named;
+                    state = In::content;
+                }
+                break;
+            case In::quote:
+                if (c == quote)
+                    state = beforeQuote;
+                break;
+            }
+            if (state == In::instruction || state == In::rootTag || (state == In::quote && beforeQuote == In::rootTag))
+                named += c;
+        }
+    }
+    return named;
+}
+
 }  // namespace
+
+bool namesSchemas(const LineList& lines)
+{
+    const std::optional<std::string> prolog = prologAndRootTag(lines);
+    return !prolog || prolog->find("xml-model") != std::string::npos ||
+           prolog->find("chemaLocation") != std::string::npos;
+}
 
 int validateAgainstNamedSchemas(const LineList& lines)
 {
+    if (!namesSchemas(lines))
+        return 0;
     ExternalResolver* resolver = ExternalResolver::current();
     const Tree doc = treeOf(lines);
     const std::vector<NamedSchema> schemas = namedSchemas(doc.get());
