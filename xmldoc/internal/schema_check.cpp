@@ -169,46 +169,52 @@ std::vector<NamedSchema> namedSchemas(xmlDoc* doc)
     return schemas;
 }
 
-// The schema's file, and the tree validated against it; raises the first
-// error. What the schema includes is read by the resolver's rules while it
-// is parsed.
-void checkWithXmlSchema(const LineList& lines, xmlDoc* doc, const std::string& file, const std::string& location,
-                        int line)
-{
-    FirstError error;
-    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(file.c_str());
-    xmlSchemaSetParserStructuredErrors(parser, &FirstError::collect, &error);
-    xmlSchemaPtr schema = xmlSchemaParse(parser);
-    xmlSchemaFreeParserCtxt(parser);
-    if (!schema)
-        failUnread(lines, "XML Schema", location, line);
-    xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema);
-    xmlSchemaSetValidStructuredErrors(validator, &FirstError::collect, &error);
-    const int result = xmlSchemaValidateDoc(validator, doc);
-    xmlSchemaFreeValidCtxt(validator);
-    xmlSchemaFree(schema);
-    if (result != 0) {
-        if (!error.record)
-            error.record = ParseErrorRecord{result, 0, 0, {}, "The document is not valid against \"" + location + "\""};
-        fail(lines, *error.record);
-    }
-}
+// The calls of one schema language of libxml2, for checkWithSchema.
+struct XmlSchemaCalls {
+    static constexpr const char* kName = "XML Schema";
+    static constexpr auto newParser = xmlSchemaNewParserCtxt;
+    static constexpr auto setParserErrors = xmlSchemaSetParserStructuredErrors;
+    static constexpr auto parse = xmlSchemaParse;
+    static constexpr auto freeParser = xmlSchemaFreeParserCtxt;
+    static constexpr auto newValidator = xmlSchemaNewValidCtxt;
+    static constexpr auto setValidatorErrors = xmlSchemaSetValidStructuredErrors;
+    static constexpr auto validate = xmlSchemaValidateDoc;
+    static constexpr auto freeValidator = xmlSchemaFreeValidCtxt;
+    static constexpr auto freeSchema = xmlSchemaFree;
+};
 
-void checkWithRelaxNg(const LineList& lines, xmlDoc* doc, const std::string& file, const std::string& location,
-                      int line)
+struct RelaxNgCalls {
+    static constexpr const char* kName = "RELAX NG schema";
+    static constexpr auto newParser = xmlRelaxNGNewParserCtxt;
+    static constexpr auto setParserErrors = xmlRelaxNGSetParserStructuredErrors;
+    static constexpr auto parse = xmlRelaxNGParse;
+    static constexpr auto freeParser = xmlRelaxNGFreeParserCtxt;
+    static constexpr auto newValidator = xmlRelaxNGNewValidCtxt;
+    static constexpr auto setValidatorErrors = xmlRelaxNGSetValidStructuredErrors;
+    static constexpr auto validate = xmlRelaxNGValidateDoc;
+    static constexpr auto freeValidator = xmlRelaxNGFreeValidCtxt;
+    static constexpr auto freeSchema = xmlRelaxNGFree;
+};
+
+// The schema's file parsed, and the tree validated against it; raises the
+// first error. What the schema includes is read by the resolver's rules
+// while it is parsed.
+template <typename Calls>
+void checkWithSchema(const LineList& lines, xmlDoc* doc, const std::string& file, const std::string& location,
+                     int line)
 {
     FirstError error;
-    xmlRelaxNGParserCtxtPtr parser = xmlRelaxNGNewParserCtxt(file.c_str());
-    xmlRelaxNGSetParserStructuredErrors(parser, &FirstError::collect, &error);
-    xmlRelaxNGPtr schema = xmlRelaxNGParse(parser);
-    xmlRelaxNGFreeParserCtxt(parser);
+    auto parser = Calls::newParser(file.c_str());
+    Calls::setParserErrors(parser, &FirstError::collect, &error);
+    auto schema = Calls::parse(parser);
+    Calls::freeParser(parser);
     if (!schema)
-        failUnread(lines, "RELAX NG schema", location, line);
-    xmlRelaxNGValidCtxtPtr validator = xmlRelaxNGNewValidCtxt(schema);
-    xmlRelaxNGSetValidStructuredErrors(validator, &FirstError::collect, &error);
-    const int result = xmlRelaxNGValidateDoc(validator, doc);
-    xmlRelaxNGFreeValidCtxt(validator);
-    xmlRelaxNGFree(schema);
+        failUnread(lines, Calls::kName, location, line);
+    auto validator = Calls::newValidator(schema);
+    Calls::setValidatorErrors(validator, &FirstError::collect, &error);
+    const int result = Calls::validate(validator, doc);
+    Calls::freeValidator(validator);
+    Calls::freeSchema(schema);
     if (result != 0) {
         if (!error.record)
             error.record = ParseErrorRecord{result, 0, 0, {}, "The document is not valid against \"" + location + "\""};
@@ -242,8 +248,8 @@ void check(const LineList& lines, xmlDoc* doc, const NamedSchema& schema, const 
 {
     ExternalResolver::SchemaReading reading(*ExternalResolver::current(), file);
     switch (schema.kind) {
-    case SchemaKind::xsd: checkWithXmlSchema(lines, doc, file, schema.location, schema.line); break;
-    case SchemaKind::rng: checkWithRelaxNg(lines, doc, file, schema.location, schema.line); break;
+    case SchemaKind::xsd: checkWithSchema<XmlSchemaCalls>(lines, doc, file, schema.location, schema.line); break;
+    case SchemaKind::rng: checkWithSchema<RelaxNgCalls>(lines, doc, file, schema.location, schema.line); break;
     case SchemaKind::dtd: checkWithDtd(lines, doc, file, schema.location, schema.line); break;
     }
 }
