@@ -35,6 +35,7 @@ void CommandRunner::run(const Command& command)
     } catch (const std::exception& error) {
         reportFailure(QString::fromUtf8(error.what()));
     }
+    editor_.model().unshareLines();
 }
 
 // The reason is UTF-8; the start of the source line, its first 40

@@ -198,6 +198,15 @@ LineList& LineList::operator=(LineList&& other) noexcept
     return *this;
 }
 
+void LineList::unshare() noexcept
+{
+    try {
+        mutableData();
+    } catch (const std::bad_alloc&) {
+        // The next change copies it, or fails as it would have.
+    }
+}
+
 LineList::Data& LineList::mutableData()
 {
     if (data_.use_count() > 1)

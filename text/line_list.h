@@ -30,6 +30,9 @@ public:
     LineList& operator=(LineList&& other) noexcept;
     ~LineList() = default;
     void swap(LineList& other) noexcept { data_.swap(other.data_); }
+    // Takes a store of its own now when the store is shared with copies, so
+    // the next change need not copy it; when memory runs out it stays shared.
+    void unshare() noexcept;
 
     // Splits at CR LF, a lone CR and a lone LF; a break at the very end adds no
     // empty line, so an empty text gives no lines.

@@ -155,6 +155,10 @@ public:
     void undo();
     void redo();
     const UndoHistory& history() const { return history_; }
+    // After a command that handed the lines to the XML document object or
+    // the undo history: the copy their sharing would make on the next key
+    // is made now, so typing does not wait for it.
+    void unshareLines() noexcept { lines_.unshare(); }
     // The text as it stands is the one last opened, saved or made by New;
     // Undo and Redo can lead back to it.
     void markSavePoint() { history_.markSavePoint(); }
