@@ -86,6 +86,7 @@ private:
     void wireRow(const CommandRow& row);
     void wireWindows();
     void wireEditor();
+    void wireProblems();
     void showContextMenu(const QPoint& globalPos);
     void openStartUpFileLater(const QString& path);
     void offerRecoveryLater();

@@ -25,6 +25,7 @@ class CaretPositionLabel;
 class ClickableLabel;
 struct CommandRow;
 class Platform;
+class ProblemsPanel;
 class TAdvMemo;
 
 class TForm1 : public QWidget {
@@ -47,6 +48,7 @@ public:
 
     // --- Components ---------------------------------------------------------------
     TAdvMemo* AdvMemo1() const { return advMemo1_; }
+    ProblemsPanel* problemsPanel() const { return problemsPanel_; }  // under the editor
     TXMLDocument& XMLDoc1() { return xmlDoc1_; }
     QMenuBar* ToolBar2() const { return toolBar2_; }  // the menu strip
     QToolBar* ToolBar1() const { return toolBar1_; }  // the command tool bar
@@ -91,6 +93,7 @@ private:
     Platform& platform_;
     DocumentState state_;
     TAdvMemo* advMemo1_ = nullptr;
+    ProblemsPanel* problemsPanel_ = nullptr;
     TXMLDocument xmlDoc1_;
     QLabel* label4_ = nullptr;          // status text
     ClickableLabel* label2_ = nullptr;  // web link in the status line
