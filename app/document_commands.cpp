@@ -9,6 +9,7 @@
 #include "platform/local_file_name.h"
 #include "platform/platform.h"
 #include "text/char_set.h"
+#include "xmldoc/external_reads.h"
 #include "xmldoc/xml_document.h"
 #include "xmldoc/xml_errors.h"
 #include "xmldoc/xml_formatter.h"
@@ -320,6 +321,9 @@ void DocumentCommands::validate()
     BusyCursor busy(context_.platform);
     TextModel& model = context_.editor.model();
     const LineList& lines = model.lines();
+    // The DTD may be read from the document's folder and the catalogues.
+    const std::string& file = context_.state.currentFile();
+    const ExternalReadsAllowed reads(file.empty() ? std::string() : file.substr(0, file.rfind('/') + 1));
     ValidationOutcome outcome;
     try {
         outcome = validateXml(document_, lines, [&lines] { return std::make_unique<EditorTextAsUnicode>(lines); });

@@ -70,9 +70,20 @@ void DocumentState::recovered(std::string file, FileStamp stamp)
     notify();
 }
 
+int DocumentState::addListener(std::function<void()> listener)
+{
+    listeners_.emplace_back(++lastListener_, std::move(listener));
+    return lastListener_;
+}
+
+void DocumentState::removeListener(int number)
+{
+    std::erase_if(listeners_, [number](const auto& listener) { return listener.first == number; });
+}
+
 void DocumentState::notify()
 {
-    for (const std::function<void()>& listener : listeners_)
+    for (const auto& [number, listener] : listeners_)
         listener();
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillon {
@@ -17,8 +18,10 @@ public:
     enum class Status { none, changed, opened, saved };
 
     // Called after every change of what the caption or the status line shows
-    // (and of the current file), in the order they were added.
-    void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    // (and of the current file), in the order they were added. A listener
+    // that goes before the state removes itself by the number it was given.
+    int addListener(std::function<void()> listener);
+    void removeListener(int number);
 
     // The current file's path as the system's bytes (UTF-8 unless the name
     // holds bytes that are not); empty while the document has no file.
@@ -54,7 +57,8 @@ private:
     FileStamp fileStamp_;
     bool modified_ = false;
     Status status_ = Status::none;
-    std::vector<std::function<void()>> listeners_;
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    int lastListener_ = 0;
 };
 
 }  // namespace quillon

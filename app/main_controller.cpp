@@ -4,6 +4,7 @@
 #include "app/clickable_label.h"
 #include "app/command_table.h"
 #include "app/editor_context_menu.h"
+#include "app/file_changed_bar.h"
 #include "app/problems_panel.h"
 #include "app/program_windows.h"
 #include "app/tabout_box.h"
@@ -13,9 +14,12 @@
 #include "dialogs/tfrm_add_node.h"
 #include "dialogs/tfrm_goto.h"
 #include "editor/view/tadv_memo.h"
+#include "platform/local_file_name.h"
 #include "platform/platform.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStringList>
 
 #include <stdexcept>
@@ -42,11 +46,14 @@ MainController::MainController(Platform& platform, ProgramWindows& windows)
       editCommands_(contextOf(form_, platform)),
       searchPrintCommands_(contextOf(form_, platform)),
       addNodeCommands_(contextOf(form_, platform), form_.XMLDoc1(), *windows.frmAddNode),
-      recovery_(form_.AdvMemo1()->model(), form_.documentState(), RecoveryKeeper::intervalFromEnvironment())
+      recovery_(form_.AdvMemo1()->model(), form_.documentState(), RecoveryKeeper::intervalFromEnvironment()),
+      diskWatch_(form_.documentState())
 {
     wireTable();
     wireWindows();
     wireEditor();
+    wireDiskWatch();
+    wireRecentFiles();
     wireProblems();
 }
 
@@ -138,6 +145,43 @@ void MainController::wireEditor()
     connect(&memo, &TAdvMemo::filesDropped, this, [this](const QStringList& paths) {
         runner_.run({QStringLiteral("open the dropped file"), [this, &paths] { documentCommands_.loadDroppedFiles(paths); }});
     });
+}
+
+// The bar above the editor follows what the watch notices; Reload is Open
+// of the same file, with its question about unsaved edits.
+void MainController::wireDiskWatch()
+{
+    connect(&diskWatch_, &DiskWatch::changeNoticed, this, &MainController::showDiskChange);
+    FileChangedBar& bar = *form_.fileChangedBar();
+    const Command reload{QStringLiteral("reload the file"), [this] {
+                             documentCommands_.openFile(
+                                 fileNameOfBytes(QByteArray::fromStdString(form_.documentState().currentFile())));
+                         }};
+    connect(&bar, &FileChangedBar::reloadClicked, this, [this, reload] { runner_.run(reload); });
+    connect(&bar, &FileChangedBar::keepClicked, this, [this] { diskWatch_.keep(); });
+}
+
+// Between Save as and the Print item of the File menu.
+void MainController::wireRecentFiles()
+{
+    auto* fileMenu = form_.ToolBar2()->findChild<QMenu*>(QStringLiteral("File1"));
+    if (!fileMenu)
+        throw std::logic_error("The main window has no File menu");
+    recentFiles_ = std::make_unique<RecentFilesMenu>(*fileMenu, form_.action(QStringLiteral("N4")), form_.documentState());
+    connect(recentFiles_.get(), &RecentFilesMenu::openRequested, this, [this](const QString& file) {
+        runner_.run({QStringLiteral("open the recent file"), [this, &file] { documentCommands_.openFile(file); }});
+    });
+}
+
+void MainController::showDiskChange()
+{
+    FileChangedBar& bar = *form_.fileChangedBar();
+    const QString file = shownFileName(form_.documentState().currentFile());
+    switch (diskWatch_.change()) {
+    case DiskWatch::Change::changed: bar.showChanged(file); break;
+    case DiskWatch::Change::deleted: bar.showDeleted(file); break;
+    case DiskWatch::Change::none: bar.hide(); break;
+    }
 }
 
 void MainController::showContextMenu(const QPoint& globalPos)

@@ -7,14 +7,17 @@
 
 #include "app/add_node_commands.h"
 #include "app/command_runner.h"
+#include "app/disk_watch.h"
 #include "app/document_commands.h"
 #include "app/edit_commands.h"
+#include "app/recent_files_menu.h"
 #include "app/recovery_keeper.h"
 #include "app/search_print_commands.h"
 
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QPoint;
@@ -86,6 +89,9 @@ private:
     void wireRow(const CommandRow& row);
     void wireWindows();
     void wireEditor();
+    void wireDiskWatch();
+    void wireRecentFiles();
+    void showDiskChange();
     void wireProblems();
     void showContextMenu(const QPoint& globalPos);
     void openStartUpFileLater(const QString& path);
@@ -101,6 +107,8 @@ private:
     SearchPrintCommands searchPrintCommands_;
     AddNodeCommands addNodeCommands_;
     RecoveryKeeper recovery_;
+    DiskWatch diskWatch_;
+    std::unique_ptr<RecentFilesMenu> recentFiles_;
     std::optional<QString> startUpFile_;  // waits for the first activation
     bool recoveryOfferWaits_ = false;
 };

@@ -50,7 +50,7 @@ RecoveryKeeper::RecoveryKeeper(TextModel& model, DocumentState& state, std::chro
     timer_.setInterval(interval);
     connect(&timer_, &QTimer::timeout, this, &RecoveryKeeper::timerFired);
     model_.addObserver(this);
-    state_.addListener([this] { stateChanged(); });
+    stateListener_ = state_.addListener([this] { stateChanged(); });
     connect(&TerminationSignals::instance(), &TerminationSignals::terminationRequested, this,
             &RecoveryKeeper::endSession);
 }
@@ -60,6 +60,7 @@ RecoveryKeeper::RecoveryKeeper(TextModel& model, DocumentState& state, std::chro
 RecoveryKeeper::~RecoveryKeeper()
 {
     model_.removeObserver(this);
+    state_.removeListener(stateListener_);
     joinWriter();
     writing_.reset();
     if (TerminationSignals::received() && model_.hasUnsavedEdits() && folder_.ready())

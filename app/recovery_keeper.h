@@ -65,6 +65,7 @@ private:
 
     TextModel& model_;
     DocumentState& state_;
+    int stateListener_ = 0;
     RecoveryFolder folder_;
     QTimer timer_;
     std::optional<Written> written_;

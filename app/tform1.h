@@ -23,6 +23,7 @@ namespace quillon {
 
 class CaretPositionLabel;
 class ClickableLabel;
+class FileChangedBar;
 struct CommandRow;
 class Platform;
 class ProblemsPanel;
@@ -53,6 +54,7 @@ public:
     QMenuBar* ToolBar2() const { return toolBar2_; }  // the menu strip
     QToolBar* ToolBar1() const { return toolBar1_; }  // the command tool bar
     ClickableLabel* Label2() const { return label2_; }  // the web link in the status line
+    FileChangedBar* fileChangedBar() const { return fileChangedBar_; }  // above the editor
 
     // A menu item or tool button by its name ("Open1", "ToolButton6").
     QAction* action(const QString& name) const;
@@ -93,6 +95,7 @@ private:
     Platform& platform_;
     DocumentState state_;
     TAdvMemo* advMemo1_ = nullptr;
+    FileChangedBar* fileChangedBar_ = nullptr;
     ProblemsPanel* problemsPanel_ = nullptr;
     TXMLDocument xmlDoc1_;
     QLabel* label4_ = nullptr;          // status text

@@ -4,6 +4,7 @@
 #include "app/caret_position_label.h"
 #include "app/clickable_label.h"
 #include "app/command_table.h"
+#include "app/file_changed_bar.h"
 #include "app/picture_panel.h"
 #include "app/problems_panel.h"
 #include "app/product.h"
@@ -59,6 +60,8 @@ void TForm1::buildLayout()
     column->addWidget(buildMenuStrip());
     column->addWidget(buildToolStrip());
     column->addWidget(buildBanner());
+    fileChangedBar_ = new FileChangedBar(this);
+    column->addWidget(fileChangedBar_);
     advMemo1_ = new TAdvMemo(platform_, this);
     advMemo1_->setObjectName(QStringLiteral("AdvMemo1"));
     advMemo1_->setSyntaxStyles(&AdvXMLMemoStyler1());

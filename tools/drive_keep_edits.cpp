@@ -3,7 +3,9 @@
 // while as a user's pause would.
 #include "tools/drive_session.h"
 
+#include "app/file_changed_bar.h"
 #include "app/main_controller.h"
+#include "app/tform1.h"
 #include "app/program_windows.h"
 #include "app/termination_signals.h"
 #include "tools/drive_text.h"
@@ -45,10 +47,39 @@ void showRecovery(const RecoveryKeeper& keeper, QStringList& out)
     out << QStringLiteral("recovery: \"%1\" %2").arg(escapeBytes(written->path), time);
 }
 
+void showBar(const FileChangedBar& bar, QStringList& out)
+{
+    if (bar.isHidden()) {
+        out << QStringLiteral("bar: none");
+        return;
+    }
+    out << QStringLiteral("bar: \"%1\"").arg(escapeText(bar.text())) +
+               (bar.reloadOffered() ? QStringLiteral(" reload keep") : QStringLiteral(" keep"));
+}
+
+void clickBar(FileChangedBar& bar, const QString& arguments, QStringList& out)
+{
+    const QString button = arguments.trimmed();
+    if (bar.isHidden()) {
+        out << QStringLiteral("error: the bar is not shown");
+    } else if (button == QLatin1String("reload") && bar.reloadOffered()) {
+        emit bar.reloadClicked();
+    } else if (button == QLatin1String("keep")) {
+        emit bar.keepClicked();
+    } else {
+        out << QStringLiteral("error: bar takes reload or keep, as the bar offers them");
+    }
+}
+
 }  // namespace
 
 void registerKeepEditsCommands(DriveSession& session)
 {
+    session.addShow(QStringLiteral("bar"),
+                    [&session](QStringList& out) { showBar(*session.form().fileChangedBar(), out); });
+    session.add(QStringLiteral("bar"), [](DriveSession& s, const QString& arguments, QStringList& out) {
+        clickBar(*s.form().fileChangedBar(), arguments, out);
+    });
     session.add(QStringLiteral("sleep"),
                 [](DriveSession&, const QString& arguments, QStringList& out) { sleepFor(arguments, out); });
     session.addShow(QStringLiteral("recovery"), [&session](QStringList& out) {

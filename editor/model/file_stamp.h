@@ -22,6 +22,7 @@ struct FileStamp {
     {
         return exists && other.exists && device == other.device && inode == other.inode;
     }
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
     // The same file, with the same size and modification time.
     bool sameState(const FileStamp& other) const
     {

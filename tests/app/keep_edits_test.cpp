@@ -6,7 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -253,6 +256,112 @@ TEST_F(KeepEditsTest, SaveAsksBeforeOverwritingAFileChangedOnDisk)
             EXPECT_TRUE(session.run("show boxes").isEmpty()) << where;
         }
     }
+}
+
+// While the file is open, another program's change to it shows in the bar
+// above the editor: Reload opens it again, Keep goes on with the text.
+TEST_F(KeepEditsTest, AChangeOnDiskShowsInTheBar)
+{
+    const DiskChangeCase cases[] = {
+        {"rewritten", [](const QString& p) { rewrite(p, "<theirs/>"); }, true},
+        {"replaced by a rename",
+         [](const QString& p) {
+             rewrite(p + ".new", "<theirs/>");
+             ASSERT_EQ(std::rename(QFile::encodeName(p + ".new").constData(), QFile::encodeName(p).constData()), 0);
+         },
+         true},
+        {"deleted", [](const QString& p) { QFile::remove(p); }, false},
+    };
+    for (const DiskChangeCase& c : cases) {
+        const QString path = writeFile("watched.xml", "<ours/>");
+        discardingEdits();
+        run("answer open " + path + "\nclick ToolButton1");
+        EXPECT_EQ(one("show bar"), "bar: none") << c.name;
+        c.change(path);
+        run("sleep 300");
+        const bool reloadable = c.asks;  // the case's flag: the file is there to reload
+        EXPECT_EQ(one("show bar"), "bar: \"" + path.toStdString() + " was " +
+                                       (reloadable ? "changed" : "deleted") + " by another program.\"" +
+                                       (reloadable ? " reload keep" : " keep"))
+            << c.name;
+        if (reloadable) {
+            run("type x\nanswer question yes\nbar reload");
+            EXPECT_EQ(one("show lines"), "line 0: <theirs/>") << c.name;
+            EXPECT_EQ(one("show caption"), "caption: Quillon - " + path.toStdString()) << c.name;
+        } else {
+            run("bar keep");
+            EXPECT_EQ(one("show lines"), "line 0: <ours/>") << c.name;
+        }
+        EXPECT_EQ(one("show bar"), "bar: none") << c.name;
+        session.run("show boxes");
+    }
+    // Keep holds until the file changes again; the program's own Save shows nothing.
+    const QString path = writeFile("kept.xml", "<ours/>");
+    discardingEdits();
+    run("answer open " + path + "\nclick ToolButton1");
+    rewrite(path, "<theirs/>");
+    run("sleep 300\nbar keep\nsleep 200");
+    EXPECT_EQ(one("show bar"), "bar: none");
+    rewrite(path, "<theirs again/>");
+    run("sleep 300");
+    EXPECT_NE(one("show bar"), "bar: none");
+    run("bar keep\nanswer question yes\nclick ToolButton6\nsleep 300");
+    EXPECT_EQ(one("show bar"), "bar: none");
+    EXPECT_EQ(readFile(path), QByteArray("<ours/>"));
+}
+
+QStringList recentEntries(DriveSession& session, QList<QAction*>* actions = nullptr)
+{
+    auto* menu = session.form().ToolBar2()->findChild<QMenu*>(QStringLiteral("RecentFiles1"));
+    EXPECT_NE(menu, nullptr);
+    if (!menu)
+        return {};
+    emit menu->aboutToShow();
+    QStringList entries;
+    for (QAction* entry : menu->actions()) {
+        entries << entry->text() + (entry->isEnabled() ? "" : " (greyed)");
+        if (actions)
+            *actions << entry;
+    }
+    return entries;
+}
+
+// Recent files: the last eight opened or saved, newest first, kept across
+// runs; each entry opens its file with the question about unsaved edits.
+TEST_F(KeepEditsTest, RecentFilesListTheLastFilesOpenedOrSaved)
+{
+    EXPECT_EQ(recentEntries(session).join('|').toStdString(), "No recent files (greyed)");
+    QStringList paths;
+    for (int i = 0; i < 10; ++i) {
+        paths << writeFile(QStringLiteral("r%1.xml").arg(i), "<r/>");
+        openDiscarding(paths.back());
+    }
+    const QString saved = tempPath("saved&named.xml");
+    run("answer save " + saved + "\nclick Saveas1\nanswer open " + paths[9] + "\nclick ToolButton1");
+    QStringList expected = {"&1 " + paths[9], "&2 " + QString(saved).replace("&", "&&")};
+    for (int i = 8; i >= 3; --i)
+        expected << QStringLiteral("&%1 ").arg(expected.size() + 1) + paths[i];
+    EXPECT_EQ(recentEntries(session).join('|').toStdString(), expected.join('|').toStdString());
+
+    // A missing file is greyed out; the list is the same in the next run.
+    QFile::remove(paths[8]);
+    expected[2] += " (greyed)";
+    {
+        DriveSession next;
+        EXPECT_EQ(recentEntries(next).join('|').toStdString(), expected.join('|').toStdString());
+    }
+    session.form().activateWindow();
+    QApplication::setActiveWindow(&session.form());
+
+    QList<QAction*> entries;
+    recentEntries(session, &entries);
+    run("type x\nanswer question no");
+    entries[1]->trigger();
+    EXPECT_EQ(one("show caption"), "caption: * Quillon - " + paths[9].toStdString());
+    session.run("show boxes");
+    run("answer question yes");
+    entries[1]->trigger();
+    EXPECT_EQ(one("show caption"), "caption: Quillon - " + saved.toStdString());
 }
 
 }  // namespace

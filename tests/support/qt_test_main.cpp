@@ -15,10 +15,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
-    // Recovery copies of this run stay apart from the user's and from other
-    // runs: the windows a test makes neither find nor leave any elsewhere.
+    // Recovery copies and recent files of this run stay apart from the
+    // user's and from other runs: the windows a test makes neither find nor
+    // leave any elsewhere.
     QTemporaryDir state;
     qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", state.path().toLocal8Bit());
     QApplication application(argc, argv);
 #ifdef QUILLON_TEST_LIBXML_SESSION
     quillon::LibxmlSession libxml;

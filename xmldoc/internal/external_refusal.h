@@ -1,8 +1,9 @@
 #pragma once
 // How libxml2 loads what a document names outside itself: the one place that
-// decides it. Today every external resource is refused (a DTD, an entity, a
-// parameter entity); the parse that asked is told, so that a validating
-// parse can say why it cannot validate.
+// decides it. A validating parse reads its DTD and the DTD's parameter
+// entities where external_reads.h allows; every other external resource is
+// refused, and the parse that asked is told, so that a validating parse can
+// say why it cannot validate. libxml2 opens local files only.
 
 namespace quillon {
 
