@@ -91,6 +91,7 @@ const std::vector<MenuRows>& mainMenuRows()
          {
              forwards("FormatTidy1", "Format (Tidy)", "ToolButton2"),
              forwards("Validate1", "Validate", "ToolButton9"),
+             runs("ValidateAgainst1", "Validate against...", &MainController::ValidateAgainst1Click),
              runs("DocConfiguration1", "Doc Configuration", &MainController::DocConfiguration1Click),
          }},
         {"Help1", "Help",

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "text/char_set.h"
 #include "xmldoc/external_reads.h"
+#include "xmldoc/schema_validation.h"
 #include "xmldoc/xml_document.h"
 #include "xmldoc/xml_errors.h"
 #include "xmldoc/xml_formatter.h"
@@ -26,6 +27,8 @@ namespace {
 
 const FileDialogSpec kOpenDialog{QStringLiteral("XML Files"), QStringLiteral("*.XML *.xml")};
 const FileDialogSpec kSaveDialog{QStringLiteral("XML File (*.XML)"), QStringLiteral("*.XML")};
+const FileDialogSpec kSchemaDialog{QStringLiteral("DTD, XML Schema and RELAX NG files"),
+                                   QStringLiteral("*.dtd *.xsd *.rng *.DTD *.XSD *.RNG")};
 
 // The editor's lines, each followed by CR LF, as Unicode: decoded by the
 // document's own encoding (as decodeXmlText decodes), without a leading byte
@@ -333,6 +336,9 @@ void DocumentCommands::validate()
         throw;
     }
     problems_.replace(document_.parseProblems());
+    // The schemas the document names, once it is valid against its DTD.
+    if (outcome.valid)
+        validateAgainstNamedSchemas(lines);
     busy.restore();
     if (outcome.valid) {
         context_.platform.infoMessage(&context_.window, QStringLiteral("XML document is valid."));
@@ -343,6 +349,25 @@ void DocumentCommands::validate()
                                    QStringLiteral("Error in %1, position %2: ").arg(record.line).arg(record.linePos) +
                                        QString::fromUtf8(record.srcText) + QStringLiteral(": ") +
                                        QString::fromUtf8(record.reason));
+}
+
+// Any schema the user chose may be read, from any folder, with what it
+// includes from its own folder.
+void DocumentCommands::validateAgainst()
+{
+    const std::optional<QString> chosen = context_.platform.openFileName(&context_.window, kSchemaDialog);
+    if (!chosen)
+        return;
+    std::string path;
+    try {
+        path = localFileBytes(*chosen);
+    } catch (const FileNameError& error) {
+        throw FileOpenError(chosen->toStdString(), error.what());
+    }
+    BusyCursor busy(context_.platform);
+    validateAgainstSchemaFile(context_.editor.model().lines(), path);
+    busy.restore();
+    context_.platform.infoMessage(&context_.window, QStringLiteral("XML document is valid."));
 }
 
 }  // namespace quillon

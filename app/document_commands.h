@@ -48,6 +48,9 @@ public:
     void configure();
     void format();
     void validate();
+    // Shows a file dialog for a DTD, XML Schema or RELAX NG schema and
+    // validates the editor's text against the chosen one.
+    void validateAgainst();
 
 private:
     void handEditorTextToDocument();

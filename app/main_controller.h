@@ -67,6 +67,7 @@ public:
     void ColourschemeTwilight1Click();
     void ColourschemeClassic1Click();
     void DocConfiguration1Click();
+    void ValidateAgainst1Click();
     void About1Click();
 
     void ToolButton1Click();

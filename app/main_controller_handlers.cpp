@@ -139,6 +139,11 @@ void MainController::ToolButton9Click()
     documentCommands_.validate();
 }
 
+void MainController::ValidateAgainst1Click()
+{
+    documentCommands_.validateAgainst();
+}
+
 void MainController::DocConfiguration1Click()
 {
     documentCommands_.showConfiguration();

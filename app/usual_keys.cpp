@@ -52,6 +52,7 @@ QString captionWithAccessKey(const QString& controlName, const QString& caption)
         {QStringLiteral("XML1"), QStringLiteral("&XML")},
         {QStringLiteral("FormatTidy1"), QStringLiteral("&Format (Tidy)")},
         {QStringLiteral("Validate1"), QStringLiteral("&Validate")},
+        {QStringLiteral("ValidateAgainst1"), QStringLiteral("Validate &against...")},
         {QStringLiteral("DocConfiguration1"), QStringLiteral("Doc &Configuration")},
         {QStringLiteral("Help1"), QStringLiteral("&Help")},
         {QStringLiteral("About1"), QStringLiteral("&About")},

@@ -16,14 +16,16 @@ namespace quillon {
 
 namespace {
 
-// A validating parse reads its DTD and the DTD's parameter entities where
-// the rules allow (external_reads.h); anything else, and every general
-// entity, is refused and the parse told.
+// A validating parse reads its DTD and the DTD's parameter entities, and a
+// schema what it includes, where the rules allow (external_reads.h);
+// anything else, and every general entity, is refused and the parse told.
 xmlParserInputPtr loadExternalResource(const char* url, const char* publicId, xmlParserCtxtPtr ctxt)
 {
     ParserContext* context = ParserContext::of(ctxt);
     ExternalResolver* resolver = ExternalResolver::current();
-    if (context && resolver && ctxt && libxml_private::validates(ctxt) && libxml_private::subsetBeingRead(ctxt) != 0) {
+    const bool dtdOfValidation =
+        context && ctxt && libxml_private::validates(ctxt) && libxml_private::subsetBeingRead(ctxt) != 0;
+    if (resolver && (dtdOfValidation || resolver->readingSchema())) {
         if (const std::optional<std::string> file = resolver->resolve(url, publicId)) {
             if (xmlParserInputPtr input = xmlNewInputFromFile(ctxt, file->c_str()))
                 return input;

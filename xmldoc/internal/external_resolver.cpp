@@ -84,6 +84,14 @@ ExternalResolver::ExternalResolver(std::string documentFolder)
         documentFolder_ = realPath(documentFolder, true).value_or(std::string());
 }
 
+ExternalResolver::SchemaReading::SchemaReading(ExternalResolver& resolver, const std::string& schemaFile)
+    : resolver_(resolver)
+{
+    if (const std::optional<std::string> file = realPath(schemaFile, false))
+        resolver_.readFolders_.push_back(folderOf(*file));
+    resolver_.readingSchema_ = true;
+}
+
 ExternalResolver* ExternalResolver::current()
 {
     return currentResolver;
@@ -120,7 +128,7 @@ std::optional<std::string> ExternalResolver::fromCatalogues(const char* url, con
         return std::nullopt;
     std::optional<std::string> file = realPath(*local, false);
     if (file)
-        dtdFolders_.push_back(folderOf(*file));
+        readFolders_.push_back(folderOf(*file));
     return file;
 }
 
@@ -131,7 +139,7 @@ std::optional<std::string> ExternalResolver::inAllowedFolder(const std::string& 
         return std::nullopt;
     if (isInside(*file, documentFolder_))
         return file;
-    for (const std::string& folder : dtdFolders_) {
+    for (const std::string& folder : readFolders_) {
         if (isInside(*file, folder))
             return file;
     }

@@ -21,12 +21,27 @@ public:
     // when there is none.
     static ExternalResolver* current();
 
+    // While a schema is parsed, what it includes and imports is read by the
+    // same rules, and from the schema's own folder too.
+    class SchemaReading {
+    public:
+        SchemaReading(ExternalResolver& resolver, const std::string& schemaFile);
+        ~SchemaReading() { resolver_.readingSchema_ = false; }
+        SchemaReading(const SchemaReading&) = delete;
+        SchemaReading& operator=(const SchemaReading&) = delete;
+
+    private:
+        ExternalResolver& resolver_;
+    };
+    bool readingSchema() const { return readingSchema_; }
+
 private:
     std::optional<std::string> fromCatalogues(const char* url, const char* publicId);
     std::optional<std::string> inAllowedFolder(const std::string& path) const;
 
     std::string documentFolder_;            // resolved, without a final slash; empty for none
-    std::vector<std::string> dtdFolders_;   // folders of the files the catalogues led to
+    std::vector<std::string> readFolders_;  // folders of the DTDs and schemas the catalogues or the user led to
+    bool readingSchema_ = false;
 };
 
 }  // namespace quillon

@@ -1,0 +1,291 @@
+// Validation against XML Schema, RELAX NG and a chosen DTD, on a tree of the
+// document.
+
+#include "xmldoc/schema_validation.h"
+
+#include "xmldoc/external_reads.h"
+#include "xmldoc/internal/external_resolver.h"
+#include "xmldoc/internal/libxml_version.h"
+#include "xmldoc/internal/parse_run.h"
+#include "xmldoc/internal/source_reader.h"
+#include "xmldoc/xml_errors.h"
+
+#include <libxml/relaxng.h>
+#include <libxml/tree.h>
+#include <libxml/valid.h>
+#include <libxml/xmlschemas.h>
+
+#include <cctype>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quillon {
+
+namespace {
+
+constexpr const char* kSchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
+constexpr std::string_view kRelaxNg = "http://relaxng.org/ns/structure/1.0";
+constexpr std::string_view kXmlSchema = "http://www.w3.org/2001/XMLSchema";
+
+enum class SchemaKind { xsd, rng, dtd };
+
+struct NamedSchema {
+    SchemaKind kind;
+    std::string location;
+    int line;  // where the document names it
+};
+
+// The first error of a schema check, with the line it names.
+struct FirstError {
+    std::optional<ParseErrorRecord> record;
+
+    static void collect(void* context, XmlErrorArg error)
+    {
+        auto* self = static_cast<FirstError*>(context);
+        if (self->record || !error || error->level < XML_ERR_ERROR)
+            return;
+        ParseErrorRecord record;
+        record.errorCode = error->code ? error->code : 1;
+        record.line = error->line;
+        record.linePos = error->int2;
+        record.reason = error->message ? error->message : "The document is not valid";
+        while (!record.reason.empty() && (record.reason.back() == '\n' || record.reason.back() == ' '))
+            record.reason.pop_back();
+        self->record = std::move(record);
+    }
+};
+
+[[noreturn]] void fail(const LineList& lines, ParseErrorRecord record)
+{
+    if (record.line >= 1 && record.line <= lines.size())
+        record.srcText = std::string(lines[record.line - 1]);
+    throw EDOMParseError(std::move(record));
+}
+
+[[noreturn]] void failUnread(const LineList& lines, const std::string& what, const std::string& location, int line)
+{
+    ParseErrorRecord record;
+    record.errorCode = XML_IO_LOAD_ERROR;
+    record.line = line;
+    record.reason = "The " + what + " \"" + location + "\" could not be read, so the document cannot be validated";
+    fail(lines, std::move(record));
+}
+
+struct DocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using Tree = std::unique_ptr<xmlDoc, DocFree>;
+
+// The text as a tree, parsed as Open parses it.
+Tree treeOf(const LineList& lines)
+{
+    const std::string head = headOfLines(lines);
+    const LinesEncoding encoding = encodingOfLines(head);
+    LinesSource source(lines);
+    SourceReader reader{&source, nullptr, {}};
+    ParseRun run(0, lineOfLines(lines));
+    XmlDocPtr doc = run.parse(reader, encoding.name, encoding.options, nullptr);
+    if (!doc)
+        throw EDOMParseError(run.firstError());
+    return Tree(doc.release());
+}
+
+std::string text(const xmlChar* value)
+{
+    return value ? reinterpret_cast<const char*>(value) : "";
+}
+
+std::string property(xmlNode* node, const char* name, const char* ns)
+{
+    xmlChar* value = xmlGetNsProp(node, reinterpret_cast<const xmlChar*>(name), reinterpret_cast<const xmlChar*>(ns));
+    std::string result = text(value);
+    xmlFree(value);
+    return result;
+}
+
+std::vector<std::string> words(const std::string& list)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < list.size()) {
+        const std::size_t start = list.find_first_not_of(" \t\r\n", at);
+        if (start == std::string::npos)
+            break;
+        const std::size_t end = list.find_first_of(" \t\r\n", start);
+        out.push_back(list.substr(start, end - start));
+        at = end == std::string::npos ? list.size() : end;
+    }
+    return out;
+}
+
+// A pseudo-attribute of a processing instruction: name="value" or 'value'.
+std::string pseudoAttribute(const std::string& content, const std::string& name)
+{
+    std::size_t at = 0;
+    while ((at = content.find(name, at)) != std::string::npos) {
+        const bool starts = at == 0 || std::isspace(static_cast<unsigned char>(content[at - 1]));
+        std::size_t pos = content.find_first_not_of(" \t\r\n", at + name.size());
+        if (starts && pos != std::string::npos && content[pos] == '=') {
+            pos = content.find_first_not_of(" \t\r\n", pos + 1);
+            if (pos != std::string::npos && (content[pos] == '"' || content[pos] == '\'')) {
+                const std::size_t end = content.find(content[pos], pos + 1);
+                if (end != std::string::npos)
+                    return content.substr(pos + 1, end - pos - 1);
+            }
+        }
+        at += name.size();
+    }
+    return {};
+}
+
+std::vector<NamedSchema> namedSchemas(xmlDoc* doc)
+{
+    std::vector<NamedSchema> schemas;
+    for (xmlNode* node = doc->children; node; node = node->next) {
+        if (node->type != XML_PI_NODE || text(node->name) != "xml-model")
+            continue;
+        const std::string content = text(node->content);
+        const std::string href = pseudoAttribute(content, "href");
+        const std::string type = pseudoAttribute(content, "schematypens");
+        if (href.empty())
+            continue;
+        const int line = static_cast<int>(xmlGetLineNo(node));
+        if (type == kRelaxNg)
+            schemas.push_back({SchemaKind::rng, href, line});
+        else if (type == kXmlSchema)
+            schemas.push_back({SchemaKind::xsd, href, line});
+    }
+    xmlNode* root = xmlDocGetRootElement(doc);
+    if (!root)
+        return schemas;
+    const std::string noNamespace = property(root, "noNamespaceSchemaLocation", kSchemaInstance);
+    const int line = static_cast<int>(xmlGetLineNo(root));
+    if (!noNamespace.empty())
+        schemas.push_back({SchemaKind::xsd, noNamespace, line});
+    const std::vector<std::string> pairs = words(property(root, "schemaLocation", kSchemaInstance));
+    for (std::size_t i = 1; i < pairs.size(); i += 2)
+        schemas.push_back({SchemaKind::xsd, pairs[i], line});
+    return schemas;
+}
+
+// The schema's file, and the tree validated against it; raises the first
+// error. What the schema includes is read by the resolver's rules while it
+// is parsed.
+void checkWithXmlSchema(const LineList& lines, xmlDoc* doc, const std::string& file, const std::string& location,
+                        int line)
+{
+    FirstError error;
+    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(file.c_str());
+    xmlSchemaSetParserStructuredErrors(parser, &FirstError::collect, &error);
+    xmlSchemaPtr schema = xmlSchemaParse(parser);
+    xmlSchemaFreeParserCtxt(parser);
+    if (!schema)
+        failUnread(lines, "XML Schema", location, line);
+    xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema);
+    xmlSchemaSetValidStructuredErrors(validator, &FirstError::collect, &error);
+    const int result = xmlSchemaValidateDoc(validator, doc);
+    xmlSchemaFreeValidCtxt(validator);
+    xmlSchemaFree(schema);
+    if (result != 0) {
+        if (!error.record)
+            error.record = ParseErrorRecord{result, 0, 0, {}, "The document is not valid against \"" + location + "\""};
+        fail(lines, *error.record);
+    }
+}
+
+void checkWithRelaxNg(const LineList& lines, xmlDoc* doc, const std::string& file, const std::string& location,
+                      int line)
+{
+    FirstError error;
+    xmlRelaxNGParserCtxtPtr parser = xmlRelaxNGNewParserCtxt(file.c_str());
+    xmlRelaxNGSetParserStructuredErrors(parser, &FirstError::collect, &error);
+    xmlRelaxNGPtr schema = xmlRelaxNGParse(parser);
+    xmlRelaxNGFreeParserCtxt(parser);
+    if (!schema)
+        failUnread(lines, "RELAX NG schema", location, line);
+    xmlRelaxNGValidCtxtPtr validator = xmlRelaxNGNewValidCtxt(schema);
+    xmlRelaxNGSetValidStructuredErrors(validator, &FirstError::collect, &error);
+    const int result = xmlRelaxNGValidateDoc(validator, doc);
+    xmlRelaxNGFreeValidCtxt(validator);
+    xmlRelaxNGFree(schema);
+    if (result != 0) {
+        if (!error.record)
+            error.record = ParseErrorRecord{result, 0, 0, {}, "The document is not valid against \"" + location + "\""};
+        fail(lines, *error.record);
+    }
+}
+
+void checkWithDtd(const LineList& lines, xmlDoc* doc, const std::string& file, const std::string& location, int line)
+{
+    FirstError error;
+    xmlDtdPtr dtd = xmlParseDTD(nullptr, reinterpret_cast<const xmlChar*>(file.c_str()));
+    if (!dtd)
+        failUnread(lines, "DTD", location, line);
+    xmlValidCtxtPtr validator = xmlNewValidCtxt();
+    // The DTD validator reports through the thread's handler only.
+    const xmlStructuredErrorFunc handler = xmlStructuredError;
+    void* const handlerContext = xmlStructuredErrorContext;
+    xmlSetStructuredErrorFunc(&error, &FirstError::collect);
+    const int valid = xmlValidateDtd(validator, doc, dtd);
+    xmlSetStructuredErrorFunc(handlerContext, handler);
+    xmlFreeValidCtxt(validator);
+    xmlFreeDtd(dtd);
+    if (!valid) {
+        if (!error.record)
+            error.record = ParseErrorRecord{1, 0, 0, {}, "The document is not valid against \"" + location + "\""};
+        fail(lines, *error.record);
+    }
+}
+
+void check(const LineList& lines, xmlDoc* doc, const NamedSchema& schema, const std::string& file)
+{
+    ExternalResolver::SchemaReading reading(*ExternalResolver::current(), file);
+    switch (schema.kind) {
+    case SchemaKind::xsd: checkWithXmlSchema(lines, doc, file, schema.location, schema.line); break;
+    case SchemaKind::rng: checkWithRelaxNg(lines, doc, file, schema.location, schema.line); break;
+    case SchemaKind::dtd: checkWithDtd(lines, doc, file, schema.location, schema.line); break;
+    }
+}
+
+}  // namespace
+
+int validateAgainstNamedSchemas(const LineList& lines)
+{
+    ExternalResolver* resolver = ExternalResolver::current();
+    const Tree doc = treeOf(lines);
+    const std::vector<NamedSchema> schemas = namedSchemas(doc.get());
+    for (const NamedSchema& schema : schemas) {
+        const std::optional<std::string> file = resolver ? resolver->resolve(schema.location.c_str(), nullptr)
+                                                         : std::nullopt;
+        if (!file)
+            failUnread(lines, schema.kind == SchemaKind::rng ? "RELAX NG schema" : "XML Schema", schema.location,
+                       schema.line);
+        check(lines, doc.get(), schema, *file);
+    }
+    return static_cast<int>(schemas.size());
+}
+
+void validateAgainstSchemaFile(const LineList& lines, const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    std::string ending = dot == std::string::npos ? "" : path.substr(dot + 1);
+    for (char& c : ending)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    SchemaKind kind;
+    if (ending == "xsd")
+        kind = SchemaKind::xsd;
+    else if (ending == "rng")
+        kind = SchemaKind::rng;
+    else if (ending == "dtd")
+        kind = SchemaKind::dtd;
+    else
+        throw EXMLDocError("\"" + path + "\" is not a DTD (.dtd), an XML Schema (.xsd) or a RELAX NG schema (.rng)");
+    const std::size_t slash = path.rfind('/');
+    const ExternalReadsAllowed reads(slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1));
+    const Tree doc = treeOf(lines);
+    xmlNode* root = xmlDocGetRootElement(doc.get());
+    check(lines, doc.get(), {kind, path, root ? static_cast<int>(xmlGetLineNo(root)) : 1}, path);
+}
+
+}  // namespace quillon
