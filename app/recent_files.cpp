@@ -1,12 +1,13 @@
 #include "app/recent_files.h"
 
+#include "app/user_folders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace quillon {
 
@@ -34,13 +35,8 @@ std::string decodedLine(const QByteArray& line)
 
 std::string recentFilesPath()
 {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/')
-        return std::string(config) + "/quillon/recent-files";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/')
-        return std::string(home) + "/.config/quillon/recent-files";
-    return {};
+    const std::string folder = quillonFolder("XDG_CONFIG_HOME", "/.config");
+    return folder.empty() ? folder : folder + "/recent-files";
 }
 
 RecentFiles::RecentFiles(std::string storePath) : storePath_(std::move(storePath))

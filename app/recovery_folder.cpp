@@ -1,9 +1,10 @@
 #include "app/recovery_folder.h"
 
+#include "app/user_folders.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -58,13 +59,7 @@ bool lockHeld(const std::string& lockPath)
 
 std::string recoveryFolderPath()
 {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/')
-        return std::string(state) + "/quillon";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/')
-        return std::string(home) + "/.local/state/quillon";
-    return {};
+    return quillonFolder("XDG_STATE_HOME", "/.local/state");
 }
 
 RecoveryFolder::RecoveryFolder() : folder_(recoveryFolderPath())

@@ -11,6 +11,10 @@
 
 namespace quillon {
 
+// Whether the text's prolog or root start tag may name a schema: read
+// without a tree, so a large document that names none costs little.
+bool namesSchemas(const LineList& lines);
+
 // Validates the text against every schema it names. Returns how many it
 // named; raises EDOMParseError with the first error (a schema that cannot
 // be found or read is an error too).

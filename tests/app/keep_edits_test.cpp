@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -326,9 +327,22 @@ QStringList recentEntries(DriveSession& session, QList<QAction*>* actions = null
     return entries;
 }
 
+// A configuration folder of the test's own, set before the window is made.
+class OwnConfigFolder {
+protected:
+    OwnConfigFolder() : before_(qgetenv("XDG_CONFIG_HOME")) { qputenv("XDG_CONFIG_HOME", folder_.path().toLocal8Bit()); }
+    ~OwnConfigFolder() { qputenv("XDG_CONFIG_HOME", before_); }
+
+private:
+    QByteArray before_;
+    QTemporaryDir folder_;
+};
+
+class RecentFilesTest : public OwnConfigFolder, public DriveTest {};
+
 // Recent files: the last eight opened or saved, newest first, kept across
 // runs; each entry opens its file with the question about unsaved edits.
-TEST_F(KeepEditsTest, RecentFilesListTheLastFilesOpenedOrSaved)
+TEST_F(RecentFilesTest, TheLastFilesOpenedOrSavedAreListed)
 {
     EXPECT_EQ(recentEntries(session).join('|').toStdString(), "No recent files (greyed)");
     QStringList paths;

@@ -105,6 +105,23 @@ TEST_F(SchemaValidationTest, TheSchemasADocumentNamesAreFoundAndChecked)
         EXPECT_THAT(named(c.text), HasSubstr(c.outcome)) << c.name;
 }
 
+// Whether a document may name a schema is told from its prolog and root
+// start tag alone, so one that names none is not parsed into a tree.
+TEST(NamesSchemasTest, OnlyThePrologAndTheRootStartTagAreRead)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"<r/>", false},
+        {"<r xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n xsi:noNamespaceSchemaLocation=\"r.xsd\"/>", true},
+        {"<?xml-model href=\"r.rng\"?>\n<r/>", true},
+        {"<r><c schemaLocation=\"in the content\"/></r>", false},
+        {"<!DOCTYPE r [\n<!-- don't > stop -->\n<!ATTLIST r a CDATA \"x>y\">\n]>\n<r a='>'>xml-model</r>", false},
+        {"<!DOCTYPE r [<!ENTITY e \"]>\">]><!-- <r schemaLocation='x'> --><r/>", false},
+        {"<!-- a comment --><?pi ?>\n<r\nxsi:schemaLocation=\"u r.xsd\">", true},
+    };
+    for (const auto& [text, names] : cases)
+        EXPECT_EQ(namesSchemas(LineList::fromText(text)), names) << text;
+}
+
 TEST_F(SchemaValidationTest, AChosenSchemaIsReadFromAnyFolderWithWhatItIncludes)
 {
     const LineList valid = LineList::fromText("<shelf>\n<book id=\"7\"/>\n</shelf>");

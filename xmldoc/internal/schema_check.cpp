@@ -169,46 +169,52 @@ std::vector<NamedSchema> namedSchemas(xmlDoc* doc)
     return schemas;
 }
 
-// The schema's file, and the tree validated against it; raises the first
-// error. What the schema includes is read by the resolver's rules while it
-// is parsed.
-void checkWithXmlSchema(const LineList& lines, xmlDoc* doc, const std::string& file, const std::string& location,
-                        int line)
-{
-    FirstError error;
-    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(file.c_str());
-    xmlSchemaSetParserStructuredErrors(parser, &FirstError::collect, &error);
-    xmlSchemaPtr schema = xmlSchemaParse(parser);
-    xmlSchemaFreeParserCtxt(parser);
-    if (!schema)
-        failUnread(lines, "XML Schema", location, line);
-    xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema);
-    xmlSchemaSetValidStructuredErrors(validator, &FirstError::collect, &error);
-    const int result = xmlSchemaValidateDoc(validator, doc);
-    xmlSchemaFreeValidCtxt(validator);
-    xmlSchemaFree(schema);
-    if (result != 0) {
-        if (!error.record)
-            error.record = ParseErrorRecord{result, 0, 0, {}, "The document is not valid against \"" + location + "\""};
-        fail(lines, *error.record);
-    }
-}
+// The calls of one schema language of libxml2, for checkWithSchema.
+struct XmlSchemaCalls {
+    static constexpr const char* kName = "XML Schema";
+    static constexpr auto newParser = xmlSchemaNewParserCtxt;
+    static constexpr auto setParserErrors = xmlSchemaSetParserStructuredErrors;
+    static constexpr auto parse = xmlSchemaParse;
+    static constexpr auto freeParser = xmlSchemaFreeParserCtxt;
+    static constexpr auto newValidator = xmlSchemaNewValidCtxt;
+    static constexpr auto setValidatorErrors = xmlSchemaSetValidStructuredErrors;
+    static constexpr auto validate = xmlSchemaValidateDoc;
+    static constexpr auto freeValidator = xmlSchemaFreeValidCtxt;
+    static constexpr auto freeSchema = xmlSchemaFree;
+};
 
-void checkWithRelaxNg(const LineList& lines, xmlDoc* doc, const std::string& file, const std::string& location,
-                      int line)
+struct RelaxNgCalls {
+    static constexpr const char* kName = "RELAX NG schema";
+    static constexpr auto newParser = xmlRelaxNGNewParserCtxt;
+    static constexpr auto setParserErrors = xmlRelaxNGSetParserStructuredErrors;
+    static constexpr auto parse = xmlRelaxNGParse;
+    static constexpr auto freeParser = xmlRelaxNGFreeParserCtxt;
+    static constexpr auto newValidator = xmlRelaxNGNewValidCtxt;
+    static constexpr auto setValidatorErrors = xmlRelaxNGSetValidStructuredErrors;
+    static constexpr auto validate = xmlRelaxNGValidateDoc;
+    static constexpr auto freeValidator = xmlRelaxNGFreeValidCtxt;
+    static constexpr auto freeSchema = xmlRelaxNGFree;
+};
+
+// The schema's file parsed, and the tree validated against it; raises the
+// first error. What the schema includes is read by the resolver's rules
+// while it is parsed.
+template <typename Calls>
+void checkWithSchema(const LineList& lines, xmlDoc* doc, const std::string& file, const std::string& location,
+                     int line)
 {
     FirstError error;
-    xmlRelaxNGParserCtxtPtr parser = xmlRelaxNGNewParserCtxt(file.c_str());
-    xmlRelaxNGSetParserStructuredErrors(parser, &FirstError::collect, &error);
-    xmlRelaxNGPtr schema = xmlRelaxNGParse(parser);
-    xmlRelaxNGFreeParserCtxt(parser);
+    auto parser = Calls::newParser(file.c_str());
+    Calls::setParserErrors(parser, &FirstError::collect, &error);
+    auto schema = Calls::parse(parser);
+    Calls::freeParser(parser);
     if (!schema)
-        failUnread(lines, "RELAX NG schema", location, line);
-    xmlRelaxNGValidCtxtPtr validator = xmlRelaxNGNewValidCtxt(schema);
-    xmlRelaxNGSetValidStructuredErrors(validator, &FirstError::collect, &error);
-    const int result = xmlRelaxNGValidateDoc(validator, doc);
-    xmlRelaxNGFreeValidCtxt(validator);
-    xmlRelaxNGFree(schema);
+        failUnread(lines, Calls::kName, location, line);
+    auto validator = Calls::newValidator(schema);
+    Calls::setValidatorErrors(validator, &FirstError::collect, &error);
+    const int result = Calls::validate(validator, doc);
+    Calls::freeValidator(validator);
+    Calls::freeSchema(schema);
     if (result != 0) {
         if (!error.record)
             error.record = ParseErrorRecord{result, 0, 0, {}, "The document is not valid against \"" + location + "\""};
@@ -242,16 +248,112 @@ void check(const LineList& lines, xmlDoc* doc, const NamedSchema& schema, const 
 {
     ExternalResolver::SchemaReading reading(*ExternalResolver::current(), file);
     switch (schema.kind) {
-    case SchemaKind::xsd: checkWithXmlSchema(lines, doc, file, schema.location, schema.line); break;
-    case SchemaKind::rng: checkWithRelaxNg(lines, doc, file, schema.location, schema.line); break;
+    case SchemaKind::xsd: checkWithSchema<XmlSchemaCalls>(lines, doc, file, schema.location, schema.line); break;
+    case SchemaKind::rng: checkWithSchema<RelaxNgCalls>(lines, doc, file, schema.location, schema.line); break;
     case SchemaKind::dtd: checkWithDtd(lines, doc, file, schema.location, schema.line); break;
     }
 }
 
+// The processing instructions before the root element and its start tag,
+// found as a parser finds them: past comments and the document type with
+// its internal subset.
+// Enough to tell whether the document names a schema, without a tree of a
+// large document that names none.
+// Nothing when the prolog is too long to be worth reading this way.
+std::optional<std::string> prologAndRootTag(const LineList& lines)
+{
+    constexpr std::size_t kLongest = 4 << 20;
+    std::string text;
+    std::string named;  // the instructions and the root start tag
+    enum class In { content, markup, comment, instruction, doctype, quote, rootTag } state = In::content;
+    char quote = 0;
+    int brackets = 0;
+    In beforeQuote = In::content;
+    In afterComment = In::content;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (text.size() > kLongest)
+            return std::nullopt;
+        const std::size_t lineStart = text.size();
+        text += lines[i];
+        text += '\n';
+        for (std::size_t at = lineStart; at < text.size(); ++at) {
+            const char c = text[at];
+            const std::string_view rest(text.data() + at, text.size() - at);
+            switch (state) {
+            case In::content:
+                if (c == '<')
+                    state = In::markup;
+                break;
+            case In::markup:
+                if (rest.starts_with("!--")) {
+                    afterComment = In::content;
+                    state = In::comment;
+                    at += 2;
+                } else if (c == '?') {
+                    state = In::instruction;
+                } else if (c == '!') {
+                    state = In::doctype;
+                } else {
+                    state = In::rootTag;
+                }
+                break;
+            case In::comment:
+                if (rest.starts_with("-->")) {
+                    state = afterComment;
+                    at += 2;
+                }
+                break;
+            case In::instruction:
+                if (rest.starts_with("?>")) {
+                    state = In::content;
+                    at += 1;
+                }
+                break;
+            case In::doctype:
+            case In::rootTag:
+                if (state == In::doctype && rest.starts_with("<!--")) {
+                    afterComment = In::doctype;
+                    state = In::comment;
+                    at += 3;
+                } else if (c == '"' || c == '\'') {
+                    beforeQuote = state;
+                    quote = c;
+                    state = In::quote;
+                } else if (c == '[') {
+                    ++brackets;
+                } else if (c == ']') {
+                    --brackets;
+                } else if (c == '>' && (state == In::rootTag || brackets <= 0)) {
+                    if (state == In::rootTag)
+                        return named;
+                    state = In::content;
+                }
+                break;
+            case In::quote:
+                if (c == quote)
+                    state = beforeQuote;
+                break;
+            }
+            if (state == In::instruction || state == In::rootTag || (state == In::quote && beforeQuote == In::rootTag))
+                named += c;
+        }
+    }
+    return named;
+}
+
 }  // namespace
+
+bool namesSchemas(const LineList& lines)
+{
+    const std::optional<std::string> prolog = prologAndRootTag(lines);
+    return !prolog || prolog->find("xml-model") != std::string::npos ||
+           prolog->find("chemaLocation") != std::string::npos;
+}
 
 int validateAgainstNamedSchemas(const LineList& lines)
 {
+    if (!namesSchemas(lines))
+        return 0;
     ExternalResolver* resolver = ExternalResolver::current();
     const Tree doc = treeOf(lines);
     const std::vector<NamedSchema> schemas = namedSchemas(doc.get());
