@@ -1,6 +1,7 @@
 #include "app/document_commands.h"
 
 #include "app/document_state.h"
+#include "app/problems_panel.h"
 #include "app/save_target.h"
 #include "dialogs/tfrm_config.h"
 #include "editor/model/file_reader.h"
@@ -79,8 +80,9 @@ private:
 
 }  // namespace
 
-DocumentCommands::DocumentCommands(CommandContext context, TXMLDocument& document, TfrmConfig& config)
-    : context_(context), document_(document), config_(config)
+DocumentCommands::DocumentCommands(CommandContext context, TXMLDocument& document, TfrmConfig& config,
+                                   ProblemsPanel& problems)
+    : context_(context), document_(document), config_(config), problems_(problems)
 {
 }
 
@@ -133,6 +135,7 @@ void DocumentCommands::newDocument()
     // Setting the whole text from a string starts a new undo history.
     TextModel& model = context_.editor.model();
     model.loadText(document_.XMLText());
+    problems_.clear();
     model.markSavePoint();
     context_.state.fileLeft();
 
@@ -171,6 +174,7 @@ std::string DocumentCommands::readIntoEditor(const QString& path, FileStamp* sta
         throw FileOpenError(path.toStdString(), error.what());
     }
     context_.editor.model().loadFile(readFileText(local, stamp));
+    problems_.clear();
     return local;
 }
 
@@ -202,6 +206,7 @@ bool DocumentCommands::recover(RecoveryCopy copy)
     if (!mayDiscardEdits())
         return false;
     context_.editor.model().loadFile(FileText{std::move(copy.text), copy.header.encoding});
+    problems_.clear();
     context_.state.recovered(std::move(copy.header.file), copy.header.stamp);
     return true;
 }
@@ -322,8 +327,15 @@ void DocumentCommands::validate()
     // The DTD may be read from the document's folder and the catalogues.
     const std::string& file = context_.state.currentFile();
     const ExternalReadsAllowed reads(file.empty() ? std::string() : file.substr(0, file.rfind('/') + 1));
-    const ValidationOutcome outcome =
-        validateXml(document_, lines, [&lines] { return std::make_unique<EditorTextAsUnicode>(lines); });
+    ValidationOutcome outcome;
+    try {
+        outcome = validateXml(document_, lines, [&lines] { return std::make_unique<EditorTextAsUnicode>(lines); });
+    } catch (...) {
+        // Listed before the error box shows the first of them.
+        problems_.replace(document_.parseProblems());
+        throw;
+    }
+    problems_.replace(document_.parseProblems());
     // The schemas the document names, once it is valid against its DTD.
     if (outcome.valid)
         validateAgainstNamedSchemas(lines);

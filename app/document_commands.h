@@ -14,12 +14,14 @@
 
 namespace quillon {
 
+class ProblemsPanel;
 class TfrmConfig;
 class TXMLDocument;
 
 class DocumentCommands {
 public:
-    DocumentCommands(CommandContext context, TXMLDocument& document, TfrmConfig& config);
+    // Validate lists what it finds in `problems`; Open and New empty it.
+    DocumentCommands(CommandContext context, TXMLDocument& document, TfrmConfig& config, ProblemsPanel& problems);
 
     // New, Open and a drop first ask before they discard unsaved edits;
     // the answer No ends them with nothing changed.
@@ -63,6 +65,7 @@ private:
     CommandContext context_;
     TXMLDocument& document_;
     TfrmConfig& config_;
+    ProblemsPanel& problems_;
 };
 
 }  // namespace quillon

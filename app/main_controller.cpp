@@ -5,6 +5,7 @@
 #include "app/command_table.h"
 #include "app/editor_context_menu.h"
 #include "app/file_changed_bar.h"
+#include "app/problems_panel.h"
 #include "app/program_windows.h"
 #include "app/tabout_box.h"
 #include "app/tform1.h"
@@ -41,7 +42,7 @@ MainController::MainController(Platform& platform, ProgramWindows& windows)
       windows_(windows),
       form_(*windows.Form1),
       runner_(platform, &form_, *form_.AdvMemo1()),
-      documentCommands_(contextOf(form_, platform), form_.XMLDoc1(), *windows.frmConfig),
+      documentCommands_(contextOf(form_, platform), form_.XMLDoc1(), *windows.frmConfig, *form_.problemsPanel()),
       editCommands_(contextOf(form_, platform)),
       searchPrintCommands_(contextOf(form_, platform)),
       addNodeCommands_(contextOf(form_, platform), form_.XMLDoc1(), *windows.frmAddNode),
@@ -53,6 +54,7 @@ MainController::MainController(Platform& platform, ProgramWindows& windows)
     wireEditor();
     wireDiskWatch();
     wireRecentFiles();
+    wireProblems();
 }
 
 MainController::~MainController() = default;
@@ -118,6 +120,21 @@ void MainController::wireWindows()
             openStartUpFileLater(*std::exchange(startUpFile_, std::nullopt));
         if (std::exchange(recoveryOfferWaits_, false))
             offerRecoveryLater();
+    });
+}
+
+// A row chosen in the problems panel, F8 and Shift+F8 are commands like any
+// other; a chosen row also gives the keyboard to the editor, to mend the problem.
+void MainController::wireProblems()
+{
+    ProblemsPanel& panel = *form_.problemsPanel();
+    connect(&panel, &ProblemsPanel::rowChosen, this, [this, &panel](int row) {
+        runner_.run(controlCommand(QStringLiteral("ProblemsList"), [&panel, row] { panel.goTo(row); }));
+        form_.AdvMemo1()->setFocus(Qt::OtherFocusReason);
+    });
+    connect(&panel, &ProblemsPanel::stepRequested, this, [this, &panel](int step) {
+        runner_.run(controlCommand(step > 0 ? QStringLiteral("NextProblem") : QStringLiteral("PreviousProblem"),
+                                   [&panel, step] { panel.goTo(panel.rowAfterCurrent(step)); }));
     });
 }
 

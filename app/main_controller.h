@@ -93,6 +93,7 @@ private:
     void wireDiskWatch();
     void wireRecentFiles();
     void showDiskChange();
+    void wireProblems();
     void showContextMenu(const QPoint& globalPos);
     void openStartUpFileLater(const QString& path);
     void offerRecoveryLater();

@@ -2,6 +2,7 @@
 #include "app/tform1.h"
 
 #include "app/caret_position_label.h"
+#include "app/problems_panel.h"
 #include "editor/view/tadv_memo.h"
 #include "platform/platform.h"
 
@@ -21,7 +22,12 @@ TForm1::TForm1(Platform& platform) : platform_(platform)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+// The problems panel observes the editor's text, so it goes before the
+// editor, which owns that text (children go in the order they were made).
+TForm1::~TForm1()
+{
+    delete problemsPanel_;
+}
 
 QAction* TForm1::action(const QString& name) const
 {

@@ -26,6 +26,7 @@ class ClickableLabel;
 class FileChangedBar;
 struct CommandRow;
 class Platform;
+class ProblemsPanel;
 class TAdvMemo;
 
 class TForm1 : public QWidget {
@@ -48,6 +49,7 @@ public:
 
     // --- Components ---------------------------------------------------------------
     TAdvMemo* AdvMemo1() const { return advMemo1_; }
+    ProblemsPanel* problemsPanel() const { return problemsPanel_; }  // under the editor
     TXMLDocument& XMLDoc1() { return xmlDoc1_; }
     QMenuBar* ToolBar2() const { return toolBar2_; }  // the menu strip
     QToolBar* ToolBar1() const { return toolBar1_; }  // the command tool bar
@@ -94,6 +96,7 @@ private:
     DocumentState state_;
     TAdvMemo* advMemo1_ = nullptr;
     FileChangedBar* fileChangedBar_ = nullptr;
+    ProblemsPanel* problemsPanel_ = nullptr;
     TXMLDocument xmlDoc1_;
     QLabel* label4_ = nullptr;          // status text
     ClickableLabel* label2_ = nullptr;  // web link in the status line

@@ -6,6 +6,7 @@
 #include "app/command_table.h"
 #include "app/file_changed_bar.h"
 #include "app/picture_panel.h"
+#include "app/problems_panel.h"
 #include "app/product.h"
 #include "app/tform1.h"
 #include "app/usual_keys.h"
@@ -65,6 +66,8 @@ void TForm1::buildLayout()
     advMemo1_->setObjectName(QStringLiteral("AdvMemo1"));
     advMemo1_->setSyntaxStyles(&AdvXMLMemoStyler1());
     column->addWidget(advMemo1_, 1);
+    problemsPanel_ = new ProblemsPanel(*advMemo1_, this);
+    column->addWidget(problemsPanel_);
     column->addWidget(buildStatusLine());
 
     placeOnScreen();

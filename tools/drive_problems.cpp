@@ -1,11 +1,54 @@
 // quillon-drive commands for finding errors: show position, show problems,
-// show marks and problem N.
+// show panel, show marks and problem N.
+#include "app/problems_panel.h"
 #include "app/tform1.h"
 #include "editor/view/tadv_memo.h"
 #include "tools/drive_session.h"
 #include "tools/drive_text.h"
 
+#include <QTest>
+#include <QTreeView>
+
 namespace quillon {
+
+namespace {
+
+// Each row as `problem L C "MESSAGE"`, its place from 0 as `show caret`
+// counts; `problems: none` without any.
+void showProblems(const ProblemsModel& rows, QStringList& out)
+{
+    if (rows.isEmpty())
+        out << QStringLiteral("problems: none");
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const TextPos place = rows.placeOf(row);
+        out << QStringLiteral("problem %1 %2 \"").arg(place.line).arg(place.column) +
+                   escapeText(QString::fromStdString(rows.messageOf(row))) + QLatin1Char('"');
+    }
+    if (rows.more() > 0)
+        out << QStringLiteral("problems: and %1 more").arg(rows.more());
+}
+
+// Row N, counted from 1 as the list shows them, chosen as Enter on it does.
+void chooseProblem(DriveSession& session, const QString& arguments, QStringList& out)
+{
+    ProblemsPanel& panel = *session.form().problemsPanel();
+    bool ok = false;
+    const int number = arguments.trimmed().toInt(&ok);
+    if (!ok || number < 1 || number > panel.rows().rowCount()) {
+        out << QStringLiteral("error: problem takes a row number from 1 to %1").arg(panel.rows().rowCount());
+        return;
+    }
+    if (panel.isHidden()) {
+        out << QStringLiteral("error: the problems panel is hidden");
+        return;
+    }
+    QTreeView* view = panel.view();
+    view->setCurrentIndex(panel.rows().index(number - 1, 0));
+    view->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(view, Qt::Key_Return);
+}
+
+}  // namespace
 
 void registerProblemCommands(DriveSession& session)
 {
@@ -20,6 +63,17 @@ void registerProblemCommands(DriveSession& session)
         for (int line : marks)
             out << QStringLiteral("mark %1").arg(line);
     });
+    session.addShow(QStringLiteral("problems"),
+                    [&session](QStringList& out) { showProblems(session.form().problemsPanel()->rows(), out); });
+    session.addShow(QStringLiteral("panel"), [&session](QStringList& out) {
+        const ProblemsPanel& panel = *session.form().problemsPanel();
+        const int row = panel.currentRow();
+        out << QStringLiteral("panel: %1 row %2 \"")
+                       .arg(panel.isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"),
+                            row < 0 ? QStringLiteral("none") : QString::number(row + 1)) +
+                   escapeText(panel.title()) + QLatin1Char('"');
+    });
+    session.add(QStringLiteral("problem"), chooseProblem);
 }
 
 }  // namespace quillon

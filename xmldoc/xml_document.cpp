@@ -65,12 +65,14 @@ void TXMLDocument::activateWithParseOptions(unsigned parseOptions)
     if (xml_.empty()) {
         adopt(emptyDocumentTree());
         parseError_ = {};
+        parseProblems_.clear();
         lastParseOptions_ = parseOptions;
         textMark_ = kNoMatch;
         return;
     }
-    const StreamOutcome outcome = checkXmlLines(xml_, parseOptions);
+    StreamOutcome outcome = checkXmlLines(xml_, parseOptions);
     parseError_ = outcome.record;
+    parseProblems_ = std::move(outcome.problems);
     if (!outcome.succeeded)
         throw EDOMParseError(outcome.record);
     adopt(nullptr);
@@ -88,6 +90,7 @@ void TXMLDocument::activateWithText(LineList lines, std::string declaration, boo
     parsedDeclaration_ = std::move(declaration);
     parsedElement_ = hasElement;
     parseError_ = {};
+    parseProblems_.clear();
     lastParseOptions_ = parseOptions_;
     textMark_ = 0;
 }
@@ -245,8 +248,9 @@ void TXMLDocument::saveToFile(const std::string& path, const LineBreaks& breaks,
 bool TXMLDocument::checkUnicode(TextSource& utf8Text, const SourceLine& sourceLine)
 {
     requireActive();
-    const StreamOutcome outcome = checkXmlUnicode(utf8Text, sourceLine, lastParseOptions_);
+    StreamOutcome outcome = checkXmlUnicode(utf8Text, sourceLine, lastParseOptions_);
     parseError_ = outcome.record;
+    parseProblems_ = std::move(outcome.problems);
     if (!outcome.succeeded) {
         adopt(emptyDocumentTree());
         textMark_ = kNoMatch;

@@ -104,6 +104,9 @@ public:
     // document unchanged.
     bool checkUnicode(TextSource& utf8Text, const SourceLine& sourceLine);
     const ParseErrorRecord& parseError() const { return parseError_; }
+    // Every error of the last parse that validated (activation or
+    // checkUnicode), in the order found; empty after any other.
+    const ParseProblems& parseProblems() const { return parseProblems_; }
 
     std::string DOMVendorDesc() const { return "libxml2"; }
 
@@ -141,6 +144,7 @@ private:
     long textMark_ = 0;
     unsigned generation_ = 0;
     ParseErrorRecord parseError_;
+    ParseProblems parseProblems_;
 };
 
 }  // namespace quillon

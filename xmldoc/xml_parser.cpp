@@ -20,6 +20,7 @@ StreamOutcome streamed(ParseRun& run, SourceReader& reader, const char* encoding
     ParseRun::Streaming streaming{run.validating() ? Pruning::whenParentEnds : Pruning::whenComplete, observer};
     XmlDocPtr doc = run.parse(reader, encoding, extraOptions, &streaming);
     outcome.hasElement = streaming.sawElement;
+    outcome.problems = run.takeProblems();
     if (!doc) {
         outcome.record = run.firstError();
         return outcome;

@@ -4,6 +4,7 @@
 // object needs without a tree.
 
 #include "text/line_list.h"
+#include "xmldoc/parse_problems.h"
 #include "xmldoc/text_source.h"
 #include "xmldoc/xml_errors.h"
 
@@ -25,6 +26,8 @@ struct StreamOutcome {
     std::optional<std::string> declaration;
     bool hasElement = false;
     bool hasDocumentType = false;
+    // With poValidateOnParse: every error the parse reported (see ParseErrors).
+    ParseProblems problems;
 };
 
 // Parses the lines' bytes, each line followed by CR LF, fed to libxml2 as they

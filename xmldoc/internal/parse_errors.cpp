@@ -73,14 +73,34 @@ void ParseErrors::onError(const xmlError& error)
     // DTD we do not read stays an unexpanded reference.
     if (error.code == XML_WAR_UNDECLARED_ENTITY && !validating_)
         return;
+    const bool fatal = error.level == XML_ERR_FATAL;
+    if (skipsUnlisted(fatal))
+        return;
     int line = error.line;
     int column = error.int2;
     documentPosition(error.ctxt, line, column);
     std::string reason = readableReason(trimmedMessage(error.message));
     if (validating_ || breaksWellFormedness(error))
-        record(error.code, line, column, std::move(reason));
+        record(error.code, line, column, std::move(reason), fatal);
     else if (!otherError_)
         otherError_ = makeRecord(error.code, line, column, std::move(reason));
+}
+
+// Once the first error is recorded, an error past the list's end needs no
+// words: one past its limit is only counted, and none is kept after an error
+// that ends it (libxml2 reads no more content after a fatal error, so what it
+// says then is no problem of the document).
+bool ParseErrors::skipsUnlisted(bool endsList)
+{
+    if (!validating_ || !hasError_)
+        return false;
+    if (listEnded_)
+        return true;
+    if (!problems_.full())
+        return false;
+    problems_.countOneMore();
+    listEnded_ = endsList;
+    return true;
 }
 
 // Without validation only what makes a document not well-formed, and
@@ -116,9 +136,12 @@ void ParseErrors::noteRefusal(const char* url, const char* publicId, xmlParserCt
     int line = 0;
     int column = 0;
     documentPosition(nullptr, line, column);
+    // Without the declarations it holds, every later validity error would
+    // be a false one: the list ends here.
     record(XML_IO_LOAD_ERROR, line, column,
            std::string("The external ") + kind + " \"" + name
-               + "\" was not read (external files are never loaded), so the document cannot be validated");
+               + "\" was not read (external files are never loaded), so the document cannot be validated",
+           true);
 }
 
 // Positions inside an entity's text are reported where the document refers
@@ -143,14 +166,18 @@ void ParseErrors::settle(bool failed, bool outOfMemory, bool invalid, int errorN
     // libxml2 stops a parse that ran out of memory without always clearing
     // wellFormed: what it built is then incomplete.
     if (outOfMemory && !hasError_)
-        record(XML_ERR_NO_MEMORY, 1, 1, "There is not enough memory to read the document");
+        record(XML_ERR_NO_MEMORY, 1, 1, "There is not enough memory to read the document", true);
     if (failed && !hasError_)
         record(errorNumber ? errorNumber : XML_ERR_INTERNAL_ERROR, 1, 1,
-               invalid ? "The document is not valid" : "The document could not be parsed");
+               invalid ? "The document is not valid" : "The document could not be parsed", true);
 }
 
-void ParseErrors::record(int code, int line, int column, std::string reason)
+void ParseErrors::record(int code, int line, int column, std::string reason, bool endsList)
 {
+    if (validating_ && !listEnded_) {
+        problems_.add({line, column, reason});
+        listEnded_ = endsList;
+    }
     if (hasError_)
         return;
     hasError_ = true;

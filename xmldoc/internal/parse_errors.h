@@ -1,9 +1,11 @@
 #pragma once
 // The errors of one parse: libxml2 reports each through the parse's context
 // (or, for the checks at the end of a validated document, through the
-// thread's handler); the first that fails the parse is kept as its record.
+// thread's handler); the first that fails the parse is kept as its record,
+// and a validating parse lists them all.
 
 #include "xmldoc/internal/libxml_version.h"
+#include "xmldoc/parse_problems.h"
 #include "xmldoc/xml_errors.h"
 #include "xmldoc/xml_parser.h"
 
@@ -37,13 +39,17 @@ public:
 
     bool hasError() const { return hasError_; }
     const ParseErrorRecord& first() const { return first_; }
+    // Under validation, every error up to the first that makes the document
+    // not well-formed (or leaves it unreadable); empty otherwise.
+    ParseProblems takeProblems() { return std::move(problems_); }
 
 private:
     void onError(const xmlError& error);
     static bool breaksWellFormedness(const xmlError& error);
     void noteRefusal(const char* url, const char* publicId, xmlParserCtxtPtr ctxt);
     void documentPosition(void* errorContext, int& line, int& column) const;
-    void record(int code, int line, int column, std::string reason);
+    bool skipsUnlisted(bool endsList);
+    void record(int code, int line, int column, std::string reason, bool endsList);
     ParseErrorRecord makeRecord(int code, int line, int column, std::string reason) const;
 
     bool validating_;
@@ -52,6 +58,8 @@ private:
     bool hasError_ = false;
     ParseErrorRecord first_;
     std::optional<ParseErrorRecord> otherError_;  // the first error that fails nothing by itself
+    ParseProblems problems_;
+    bool listEnded_ = false;
 };
 
 }  // namespace quillon

@@ -30,6 +30,7 @@ public:
     XmlDocPtr parse(SourceReader& reader, const char* encoding, int extraOptions, Streaming* streaming);
 
     const ParseErrorRecord& firstError() const { return errors_.first(); }
+    ParseProblems takeProblems() { return errors_.takeProblems(); }
     bool validating() const;
 
 private:
