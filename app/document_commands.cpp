@@ -338,7 +338,7 @@ void DocumentCommands::validate()
     problems_.replace(document_.parseProblems());
     // The schemas the document names, once it is valid against its DTD.
     if (outcome.valid)
-        validateAgainstNamedSchemas(lines);
+        listingProblems([&lines](ParseProblems& found) { validateAgainstNamedSchemas(lines, &found); });
     busy.restore();
     if (outcome.valid) {
         context_.platform.infoMessage(&context_.window, QStringLiteral("XML document is valid."));
@@ -349,6 +349,20 @@ void DocumentCommands::validate()
                                    QStringLiteral("Error in %1, position %2: ").arg(record.line).arg(record.linePos) +
                                        QString::fromUtf8(record.srcText) + QStringLiteral(": ") +
                                        QString::fromUtf8(record.reason));
+}
+
+// A schema check's errors go to the problems panel, also when the first of
+// them ends the check with its error box.
+void DocumentCommands::listingProblems(const std::function<void(ParseProblems&)>& check)
+{
+    ParseProblems found;
+    try {
+        check(found);
+    } catch (...) {
+        problems_.replace(found);
+        throw;
+    }
+    problems_.replace(found);
 }
 
 // Any schema the user chose may be read, from any folder, with what it
@@ -365,7 +379,8 @@ void DocumentCommands::validateAgainst()
         throw FileOpenError(chosen->toStdString(), error.what());
     }
     BusyCursor busy(context_.platform);
-    validateAgainstSchemaFile(context_.editor.model().lines(), path);
+    const LineList& lines = context_.editor.model().lines();
+    listingProblems([&lines, &path](ParseProblems& found) { validateAgainstSchemaFile(lines, path, &found); });
     busy.restore();
     context_.platform.infoMessage(&context_.window, QStringLiteral("XML document is valid."));
 }

@@ -10,11 +10,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 
 namespace quillon {
 
 class ProblemsPanel;
+class ParseProblems;
 class TfrmConfig;
 class TXMLDocument;
 
@@ -61,6 +63,7 @@ private:
     bool askOverwriteChangedFile(const std::string& path);
     bool mayReplaceOtherFile(const std::string& path);
     void writeDocumentTo(const std::string& path);
+    void listingProblems(const std::function<void(ParseProblems&)>& check);
 
     CommandContext context_;
     TXMLDocument& document_;

@@ -52,5 +52,34 @@ TEST_F(ValidateSchemasTest, ValidateAgainstUsesTheChosenSchema)
               "dialog open \"DTD, XML Schema and RELAX NG files (*.dtd *.xsd *.rng *.DTD *.XSD *.RNG)\"");
 }
 
+// Every error of a schema goes to the problems list, the first also to the box.
+TEST_F(ValidateSchemasTest, SchemaErrorsAreListedAsProblems)
+{
+    const QString xsd = writeFile("ids.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                             "<xs:element name=\"shelf\"><xs:complexType><xs:sequence>"
+                                             "<xs:element name=\"book\" maxOccurs=\"unbounded\"><xs:complexType>"
+                                             "<xs:attribute name=\"id\" type=\"xs:int\"/></xs:complexType></xs:element>"
+                                             "</xs:sequence></xs:complexType></xs:element></xs:schema>");
+    const QString path = writeFile("doc.xml", "<shelf xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                              "xsi:noNamespaceSchemaLocation=\"ids.xsd\">\n<book id=\"a\"/>\n"
+                                              "<book id=\"1\"/>\n<book id=\"b\"/>\n</shelf>\n");
+    openDiscarding(path);
+    session.run("show boxes");
+    run("click ToolButton9");
+    EXPECT_EQ(session.run("show boxes").size(), 1);
+    const QStringList problems = session.run("show problems");
+    ASSERT_EQ(problems.size(), 2) << problems.join('|').toStdString();
+    EXPECT_TRUE(problems[0].startsWith("problem 1 ")) << problems[0].toStdString();
+    EXPECT_TRUE(problems[1].startsWith("problem 3 ")) << problems[1].toStdString();
+    EXPECT_TRUE(problems[1].contains("'b' is not a valid value")) << problems[1].toStdString();
+
+    // The same through Validate against, with the schema chosen.
+    run("answer open " + xsd + "\nclick ValidateAgainst1");
+    session.run("show boxes");
+    EXPECT_EQ(session.run("show problems").size(), 2);
+    run("caret 1 10\nkey Delete\ntype 1\ncaret 3 10\nkey Delete\ntype 3\nclick ToolButton9");
+    EXPECT_EQ(session.run("show problems").join('|').toStdString(), "problems: none");
+}
+
 }  // namespace
 }  // namespace quillon

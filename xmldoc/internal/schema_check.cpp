@@ -15,6 +15,7 @@
 #include <libxml/valid.h>
 #include <libxml/xmlschemas.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <optional>
@@ -36,23 +37,24 @@ struct NamedSchema {
     int line;  // where the document names it
 };
 
-// The first error of a schema check, with the line it names.
-struct FirstError {
+// The errors of a schema check: the first as a record, with the line it
+// names, and every one in the problem list when one is given.
+struct SchemaErrors {
     std::optional<ParseErrorRecord> record;
+    ParseProblems* problems = nullptr;
 
     static void collect(void* context, XmlErrorArg error)
     {
-        auto* self = static_cast<FirstError*>(context);
-        if (self->record || !error || error->level < XML_ERR_ERROR)
+        auto* self = static_cast<SchemaErrors*>(context);
+        if (!error || error->level < XML_ERR_ERROR)
             return;
-        ParseErrorRecord record;
-        record.errorCode = error->code ? error->code : 1;
-        record.line = error->line;
-        record.linePos = error->int2;
-        record.reason = error->message ? error->message : "The document is not valid";
-        while (!record.reason.empty() && (record.reason.back() == '\n' || record.reason.back() == ' '))
-            record.reason.pop_back();
-        self->record = std::move(record);
+        std::string reason = error->message ? error->message : "The document is not valid";
+        while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
+            reason.pop_back();
+        if (self->problems)
+            self->problems->add({error->line, std::max(1, error->int2), reason});
+        if (!self->record)
+            self->record = ParseErrorRecord{error->code ? error->code : 1, error->line, error->int2, {}, std::move(reason)};
     }
 };
 
@@ -201,17 +203,17 @@ struct RelaxNgCalls {
 // while it is parsed.
 template <typename Calls>
 void checkWithSchema(const LineList& lines, xmlDoc* doc, const std::string& file, const std::string& location,
-                     int line)
+                     int line, ParseProblems* problems)
 {
-    FirstError error;
+    SchemaErrors error{std::nullopt, problems};
     auto parser = Calls::newParser(file.c_str());
-    Calls::setParserErrors(parser, &FirstError::collect, &error);
+    Calls::setParserErrors(parser, &SchemaErrors::collect, &error);
     auto schema = Calls::parse(parser);
     Calls::freeParser(parser);
     if (!schema)
         failUnread(lines, Calls::kName, location, line);
     auto validator = Calls::newValidator(schema);
-    Calls::setValidatorErrors(validator, &FirstError::collect, &error);
+    Calls::setValidatorErrors(validator, &SchemaErrors::collect, &error);
     const int result = Calls::validate(validator, doc);
     Calls::freeValidator(validator);
     Calls::freeSchema(schema);
@@ -222,9 +224,10 @@ void checkWithSchema(const LineList& lines, xmlDoc* doc, const std::string& file
     }
 }
 
-void checkWithDtd(const LineList& lines, xmlDoc* doc, const std::string& file, const std::string& location, int line)
+void checkWithDtd(const LineList& lines, xmlDoc* doc, const std::string& file, const std::string& location, int line,
+                  ParseProblems* problems)
 {
-    FirstError error;
+    SchemaErrors error{std::nullopt, problems};
     xmlDtdPtr dtd = xmlParseDTD(nullptr, reinterpret_cast<const xmlChar*>(file.c_str()));
     if (!dtd)
         failUnread(lines, "DTD", location, line);
@@ -232,7 +235,7 @@ void checkWithDtd(const LineList& lines, xmlDoc* doc, const std::string& file, c
     // The DTD validator reports through the thread's handler only.
     const xmlStructuredErrorFunc handler = xmlStructuredError;
     void* const handlerContext = xmlStructuredErrorContext;
-    xmlSetStructuredErrorFunc(&error, &FirstError::collect);
+    xmlSetStructuredErrorFunc(&error, &SchemaErrors::collect);
     const int valid = xmlValidateDtd(validator, doc, dtd);
     xmlSetStructuredErrorFunc(handlerContext, handler);
     xmlFreeValidCtxt(validator);
@@ -244,13 +247,18 @@ void checkWithDtd(const LineList& lines, xmlDoc* doc, const std::string& file, c
     }
 }
 
-void check(const LineList& lines, xmlDoc* doc, const NamedSchema& schema, const std::string& file)
+void check(const LineList& lines, xmlDoc* doc, const NamedSchema& schema, const std::string& file,
+           ParseProblems* problems)
 {
     ExternalResolver::SchemaReading reading(*ExternalResolver::current(), file);
     switch (schema.kind) {
-    case SchemaKind::xsd: checkWithSchema<XmlSchemaCalls>(lines, doc, file, schema.location, schema.line); break;
-    case SchemaKind::rng: checkWithSchema<RelaxNgCalls>(lines, doc, file, schema.location, schema.line); break;
-    case SchemaKind::dtd: checkWithDtd(lines, doc, file, schema.location, schema.line); break;
+    case SchemaKind::xsd:
+        checkWithSchema<XmlSchemaCalls>(lines, doc, file, schema.location, schema.line, problems);
+        break;
+    case SchemaKind::rng:
+        checkWithSchema<RelaxNgCalls>(lines, doc, file, schema.location, schema.line, problems);
+        break;
+    case SchemaKind::dtd: checkWithDtd(lines, doc, file, schema.location, schema.line, problems); break;
     }
 }
 
@@ -350,7 +358,7 @@ bool namesSchemas(const LineList& lines)
            prolog->find("chemaLocation") != std::string::npos;
 }
 
-int validateAgainstNamedSchemas(const LineList& lines)
+int validateAgainstNamedSchemas(const LineList& lines, ParseProblems* problems)
 {
     if (!namesSchemas(lines))
         return 0;
@@ -363,12 +371,12 @@ int validateAgainstNamedSchemas(const LineList& lines)
         if (!file)
             failUnread(lines, schema.kind == SchemaKind::rng ? "RELAX NG schema" : "XML Schema", schema.location,
                        schema.line);
-        check(lines, doc.get(), schema, *file);
+        check(lines, doc.get(), schema, *file, problems);
     }
     return static_cast<int>(schemas.size());
 }
 
-void validateAgainstSchemaFile(const LineList& lines, const std::string& path)
+void validateAgainstSchemaFile(const LineList& lines, const std::string& path, ParseProblems* problems)
 {
     const std::size_t dot = path.rfind('.');
     std::string ending = dot == std::string::npos ? "" : path.substr(dot + 1);
@@ -387,7 +395,7 @@ void validateAgainstSchemaFile(const LineList& lines, const std::string& path)
     const ExternalReadsAllowed reads(slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1));
     const Tree doc = treeOf(lines);
     xmlNode* root = xmlDocGetRootElement(doc.get());
-    check(lines, doc.get(), {kind, path, root ? static_cast<int>(xmlGetLineNo(root)) : 1}, path);
+    check(lines, doc.get(), {kind, path, root ? static_cast<int>(xmlGetLineNo(root)) : 1}, path, problems);
 }
 
 }  // namespace quillon
