@@ -32,15 +32,20 @@ std::string decodedLine(const QByteArray& line)
 
 }  // namespace
 
-std::string recentFilesPath()
+std::string configFilePath(const std::string& name)
 {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config && config[0] == '/')
-        return std::string(config) + "/quillon/recent-files";
+        return std::string(config) + "/quillon/" + name;
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/')
-        return std::string(home) + "/.config/quillon/recent-files";
+        return std::string(home) + "/.config/quillon/" + name;
     return {};
+}
+
+std::string recentFilesPath()
+{
+    return configFilePath("recent-files");
 }
 
 RecentFiles::RecentFiles(std::string storePath) : storePath_(std::move(storePath))
