@@ -46,7 +46,8 @@ struct XPathPrefix {
 };
 
 // An expression libxml2 refuses: its reason and the character (from 1) of
-// the expression where it stopped.
+// the expression where it stopped; 0 for an error found while it ran (an
+// undefined prefix or function), which libxml2 gives no place.
 class XPathExpressionError : public std::runtime_error {
 public:
     XPathExpressionError(std::string reason, int position);

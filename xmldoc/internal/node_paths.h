@@ -29,7 +29,8 @@ private:
 };
 
 // The first `characters` characters of a node's text (an element's: its
-// descendants' text), each run of white space as one space, trimmed.
+// string value: its descendants' text run together), each run of white
+// space as one space, trimmed.
 std::string leadingTextOf(const xmlNode* node, std::size_t characters);
 
 }  // namespace quillon

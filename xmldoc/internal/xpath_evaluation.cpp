@@ -101,8 +101,27 @@ struct FirstXPathError {
     }
 };
 
-[[noreturn]] void failExpression(const FirstXPathError& error, const std::string& expression)
+class HandlerForThisCall {
+public:
+    explicit HandlerForThisCall(FirstXPathError* error)
+        : handler_(xmlStructuredError), context_(xmlStructuredErrorContext)
+    {
+        xmlSetStructuredErrorFunc(error, &FirstXPathError::collect);
+    }
+    ~HandlerForThisCall() { xmlSetStructuredErrorFunc(context_, handler_); }
+    HandlerForThisCall(const HandlerForThisCall&) = delete;
+    HandlerForThisCall& operator=(const HandlerForThisCall&) = delete;
+
+private:
+    xmlStructuredErrorFunc handler_;
+    void* context_;
+};
+
+// An error found while the compiled expression runs has no place in it.
+[[noreturn]] void failExpression(const FirstXPathError& error, const std::string& expression, bool placed = true)
 {
+    if (!placed)
+        throw XPathExpressionError(error.reason.empty() ? "Invalid expression" : error.reason, 0);
     const std::size_t offset =
         error.offset < 0 ? expression.size() : std::min<std::size_t>(static_cast<std::size_t>(error.offset), expression.size());
     const int position = columnOfByte(CharSet::Utf8, expression, offset) + 1;
@@ -142,7 +161,8 @@ XPathResult rowsOf(const LineList& lines, xmlDoc* doc, xmlNodeSet* set, std::siz
 }  // namespace
 
 XPathExpressionError::XPathExpressionError(std::string reason, int position)
-    : std::runtime_error("The XPath expression is not valid: " + reason + " at character " + std::to_string(position)),
+    : std::runtime_error("The XPath expression is not valid: " + reason +
+                         (position > 0 ? " at character " + std::to_string(position) : std::string())),
       reason_(std::move(reason)),
       position_(position)
 {
@@ -160,9 +180,10 @@ XPathResult evaluateXPath(const LineList& lines, const std::string& expression, 
     std::unique_ptr<xmlXPathContext, ContextFree> context(xmlXPathNewContext(doc.get()));
     if (!context)
         throw std::bad_alloc();
+    // libxml2 words an XPath error only for the thread's handler; the
+    // context's own handler would get the bare error code.
     FirstXPathError error;
-    context->error = &FirstXPathError::collect;
-    context->userData = &error;
+    const HandlerForThisCall handler(&error);
     for (const XPathPrefix& prefix : prefixesOf(doc.get()))
         xmlXPathRegisterNs(context.get(), reinterpret_cast<const xmlChar*>(prefix.prefix.c_str()),
                            reinterpret_cast<const xmlChar*>(prefix.uri.c_str()));
@@ -173,7 +194,7 @@ XPathResult evaluateXPath(const LineList& lines, const std::string& expression, 
         failExpression(error, expression);
     std::unique_ptr<xmlXPathObject, ObjectFree> value(xmlXPathCompiledEval(compiled.get(), context.get()));
     if (!value || error.offset >= 0)
-        failExpression(error, expression);
+        failExpression(error, expression, false);
 
     XPathResult result;
     switch (value->type) {
