@@ -13,9 +13,9 @@ namespace {
 using ::testing::HasSubstr;
 
 const char* const kShelf =
-    "<shelf xmlns=\"urn:s\" xmlns:d=\"urn:d\">\\n"
-    "  <book id=\"b1\"><title>One</title></book>\\n"
-    "  <book id=\"b2\"><d:note>two</d:note></book>\\n"
+    "<shelf xmlns='urn:s' xmlns:d='urn:d'>\\n"
+    "  <book id='b1'><title>One</title></book>\\n"
+    "  <book id='b2'><d:note>two</d:note></book>\\n"
     "</shelf>";
 
 class XPathDrive : public DriveTest {
