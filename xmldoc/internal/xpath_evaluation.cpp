@@ -161,8 +161,9 @@ XPathResult rowsOf(const LineList& lines, xmlDoc* doc, xmlNodeSet* set, std::siz
 }  // namespace
 
 XPathExpressionError::XPathExpressionError(std::string reason, int position)
-    : std::runtime_error("The XPath expression is not valid: " + reason +
-                         (position > 0 ? " at character " + std::to_string(position) : std::string())),
+    : std::runtime_error(position > 0 ? "The XPath expression is not valid: " + reason + " at character " +
+                                            std::to_string(position)
+                                      : "The XPath expression could not be evaluated: " + reason),
       reason_(std::move(reason)),
       position_(position)
 {
