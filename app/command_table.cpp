@@ -76,6 +76,7 @@ const std::vector<MenuRows>& mainMenuRows()
              runs("FindNext1", "Find Next", &MainController::FindNext1Click),
              runs("FindPrevious1", "Find Previous", &MainController::FindPrevious1Click),
              forwards("Goto1", "Go to line...", "ToolButton16"),
+             runs("CopyXPath1", "Copy XPath", &MainController::CopyXPath1Click),
          }},
         {"View1", "View",
          {
@@ -93,6 +94,7 @@ const std::vector<MenuRows>& mainMenuRows()
              forwards("Validate1", "Validate", "ToolButton9"),
              runs("ValidateAgainst1", "Validate against...", &MainController::ValidateAgainst1Click),
              runs("DocConfiguration1", "Doc Configuration", &MainController::DocConfiguration1Click),
+             runs("XPath1", "XPath...", &MainController::XPath1Click, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X)),
          }},
         {"Help1", "Help",
          {

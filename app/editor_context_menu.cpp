@@ -41,6 +41,9 @@ void showEditorContextMenu(const EditorContextMenuParts& parts, const QPoint& gl
     add(QStringLiteral("Delete"), selected, &EditCommands::deleteSelection, "delete the text");
     menu.addSeparator();
     add(QStringLiteral("Select All\tCtrl-A"), true, &EditCommands::selectAll, "select the text");
+    QAction* copyXPath = menu.addAction(QStringLiteral("Copy XPath"));
+    QObject::connect(copyXPath, &QAction::triggered, &menu,
+                     [&runner, command = parts.copyXPath] { runner.run(command); });
     parts.platform.runPopupMenu(menu, globalPos);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The editor's context menu: Undo, Redo, Copy, Cut, Paste, Delete and Select
-// All, each enabled for the state it finds; an item chosen runs its edit
+// The editor's context menu: Undo, Redo, Copy, Cut, Paste, Delete, Select
+// All and Copy XPath, each enabled for the state it finds; an item chosen runs its
 // command through the command runner, as every other route does.
+
+#include "app/command.h"
 
 class QPoint;
 
@@ -17,6 +19,7 @@ struct EditorContextMenuParts {
     Platform& platform;
     CommandRunner& runner;
     EditCommands& commands;
+    Command copyXPath;  // the path of the node at the caret
 };
 
 // Builds the menu for the current state and shows it at the point.

@@ -10,6 +10,8 @@
 #include "app/tabout_box.h"
 #include "app/tform1.h"
 #include "app/web_page.h"
+#include "app/xpath_results_panel.h"
+#include "app/xpath_window.h"
 #include "dialogs/find_dialog.h"
 #include "dialogs/tfrm_add_node.h"
 #include "dialogs/tfrm_goto.h"
@@ -46,6 +48,8 @@ MainController::MainController(Platform& platform, ProgramWindows& windows)
       editCommands_(contextOf(form_, platform)),
       searchPrintCommands_(contextOf(form_, platform)),
       addNodeCommands_(contextOf(form_, platform), form_.XMLDoc1(), *windows.frmAddNode),
+      xpathWindow_(new XPathWindow(&form_)),
+      xpathCommands_(contextOf(form_, platform), *xpathWindow_, *form_.xpathResults()),
       recovery_(form_.AdvMemo1()->model(), form_.documentState(), RecoveryKeeper::intervalFromEnvironment()),
       diskWatch_(form_.documentState())
 {
@@ -55,6 +59,7 @@ MainController::MainController(Platform& platform, ProgramWindows& windows)
     wireDiskWatch();
     wireRecentFiles();
     wireProblems();
+    wireXPath();
 }
 
 MainController::~MainController() = default;
@@ -173,6 +178,17 @@ void MainController::wireRecentFiles()
     });
 }
 
+void MainController::wireXPath()
+{
+    connect(xpathWindow_, &XPathWindow::evaluateClicked, this, [this](const QString& expression) {
+        runner_.run({QStringLiteral("evaluate the XPath expression"),
+                     [this, &expression] { xpathCommands_.evaluate(expression); }});
+    });
+    connect(form_.xpathResults(), &XPathResultsPanel::nodeChosen, this, [this](const XPathRow& row) {
+        runner_.run({QStringLiteral("go to the node"), [this, &row] { xpathCommands_.jumpTo(row); }});
+    });
+}
+
 void MainController::showDiskChange()
 {
     FileChangedBar& bar = *form_.fileChangedBar();
@@ -186,7 +202,8 @@ void MainController::showDiskChange()
 
 void MainController::showContextMenu(const QPoint& globalPos)
 {
-    showEditorContextMenu({*form_.AdvMemo1(), platform_, runner_, editCommands_}, globalPos);
+    const Command copyXPath{QStringLiteral("copy the XPath"), [this] { xpathCommands_.copyXPath(); }};
+    showEditorContextMenu({*form_.AdvMemo1(), platform_, runner_, editCommands_, copyXPath}, globalPos);
 }
 
 void MainController::openAfterStartUp(const QString& path)

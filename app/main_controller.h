@@ -13,6 +13,7 @@
 #include "app/recent_files_menu.h"
 #include "app/recovery_keeper.h"
 #include "app/search_print_commands.h"
+#include "app/xpath_commands.h"
 
 #include <QObject>
 #include <QString>
@@ -29,6 +30,7 @@ struct CommandRow;
 class Platform;
 class ProgramWindows;
 class TForm1;
+class XPathWindow;
 
 class MainController : public QObject {
     Q_OBJECT
@@ -38,6 +40,7 @@ public:
     ~MainController() override;
 
     CommandRunner& runner() { return runner_; }
+    XPathWindow& xpathWindow() { return *xpathWindow_; }
 
     // A file named on the command line: opened with the Open command's steps
     // just after the first activation has put the template in, so the file
@@ -68,6 +71,8 @@ public:
     void ColourschemeClassic1Click();
     void DocConfiguration1Click();
     void ValidateAgainst1Click();
+    void XPath1Click();
+    void CopyXPath1Click();
     void About1Click();
 
     void ToolButton1Click();
@@ -92,6 +97,7 @@ private:
     void wireEditor();
     void wireDiskWatch();
     void wireRecentFiles();
+    void wireXPath();
     void showDiskChange();
     void wireProblems();
     void showContextMenu(const QPoint& globalPos);
@@ -107,6 +113,8 @@ private:
     EditCommands editCommands_;
     SearchPrintCommands searchPrintCommands_;
     AddNodeCommands addNodeCommands_;
+    XPathWindow* xpathWindow_;
+    XPathCommands xpathCommands_;
     RecoveryKeeper recovery_;
     DiskWatch diskWatch_;
     std::unique_ptr<RecentFilesMenu> recentFiles_;

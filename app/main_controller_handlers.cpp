@@ -76,6 +76,16 @@ void MainController::Paste1Click()
     editCommands_.paste();
 }
 
+void MainController::CopyXPath1Click()
+{
+    xpathCommands_.copyXPath();
+}
+
+void MainController::XPath1Click()
+{
+    xpathCommands_.showWindow();
+}
+
 void MainController::Delete1Click()
 {
     editCommands_.deleteAll();

@@ -33,10 +33,15 @@ std::string decodedLine(const QByteArray& line)
 
 }  // namespace
 
-std::string recentFilesPath()
+std::string configFilePath(const std::string& name)
 {
     const std::string folder = quillonFolder("XDG_CONFIG_HOME", "/.config");
-    return folder.empty() ? folder : folder + "/recent-files";
+    return folder.empty() ? folder : folder + "/" + name;
+}
+
+std::string recentFilesPath()
+{
+    return configFilePath("recent-files");
 }
 
 RecentFiles::RecentFiles(std::string storePath) : storePath_(std::move(storePath))

@@ -32,4 +32,8 @@ private:
 // absolute path) nor HOME is set.
 std::string recentFilesPath();
 
+// A file of the program's own under $XDG_CONFIG_HOME/quillon (else
+// ~/.config/quillon); empty as above.
+std::string configFilePath(const std::string& name);
+
 }  // namespace quillon

@@ -28,6 +28,7 @@ struct CommandRow;
 class Platform;
 class ProblemsPanel;
 class TAdvMemo;
+class XPathResultsPanel;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -55,6 +56,7 @@ public:
     QToolBar* ToolBar1() const { return toolBar1_; }  // the command tool bar
     ClickableLabel* Label2() const { return label2_; }  // the web link in the status line
     FileChangedBar* fileChangedBar() const { return fileChangedBar_; }  // above the editor
+    XPathResultsPanel* xpathResults() const { return xpathResults_; }  // under the editor
 
     // A menu item or tool button by its name ("Open1", "ToolButton6").
     QAction* action(const QString& name) const;
@@ -97,6 +99,7 @@ private:
     TAdvMemo* advMemo1_ = nullptr;
     FileChangedBar* fileChangedBar_ = nullptr;
     ProblemsPanel* problemsPanel_ = nullptr;
+    XPathResultsPanel* xpathResults_ = nullptr;
     TXMLDocument xmlDoc1_;
     QLabel* label4_ = nullptr;          // status text
     ClickableLabel* label2_ = nullptr;  // web link in the status line

@@ -12,6 +12,7 @@
 #include "app/usual_keys.h"
 #include "app/web_page.h"
 #include "app/window_place.h"
+#include "app/xpath_results_panel.h"
 #include "editor/syntax/style_sets.h"
 #include "editor/view/tadv_memo.h"
 
@@ -66,6 +67,8 @@ void TForm1::buildLayout()
     advMemo1_->setObjectName(QStringLiteral("AdvMemo1"));
     advMemo1_->setSyntaxStyles(&AdvXMLMemoStyler1());
     column->addWidget(advMemo1_, 1);
+    xpathResults_ = new XPathResultsPanel(this);
+    column->addWidget(xpathResults_);
     problemsPanel_ = new ProblemsPanel(*advMemo1_, this);
     column->addWidget(problemsPanel_);
     column->addWidget(buildStatusLine());

@@ -44,6 +44,7 @@ QString captionWithAccessKey(const QString& controlName, const QString& caption)
         {QStringLiteral("FindNext1"), QStringLiteral("Find &Next")},
         {QStringLiteral("FindPrevious1"), QStringLiteral("Find Pre&vious")},
         {QStringLiteral("Goto1"), QStringLiteral("&Go to line...")},
+        {QStringLiteral("CopyXPath1"), QStringLiteral("Copy XPat&h")},
         {QStringLiteral("View1"), QStringLiteral("&View")},
         {QStringLiteral("WordWrap1"), QStringLiteral("&Word Wrap")},
         {QStringLiteral("ViewinIE1"), QStringLiteral("View in &IE")},
@@ -54,6 +55,7 @@ QString captionWithAccessKey(const QString& controlName, const QString& caption)
         {QStringLiteral("Validate1"), QStringLiteral("&Validate")},
         {QStringLiteral("ValidateAgainst1"), QStringLiteral("Validate &against...")},
         {QStringLiteral("DocConfiguration1"), QStringLiteral("Doc &Configuration")},
+        {QStringLiteral("XPath1"), QStringLiteral("&XPath...")},
         {QStringLiteral("Help1"), QStringLiteral("&Help")},
         {QStringLiteral("About1"), QStringLiteral("&About")},
     };

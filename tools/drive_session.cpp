@@ -31,6 +31,7 @@ void registerSearchPrintCommands(DriveSession& session);
 void registerProblemCommands(DriveSession& session);
 void registerFileFormCommands(DriveSession& session);
 void registerKeepEditsCommands(DriveSession& session);
+void registerXPathCommands(DriveSession& session);
 
 namespace {
 
@@ -88,6 +89,7 @@ DriveSession::DriveSession(const std::optional<QString>& startUpFile) : platform
     registerProblemCommands(*this);
     registerFileFormCommands(*this);
     registerKeepEditsCommands(*this);
+    registerXPathCommands(*this);
     TForm1& main = form();
     if (startUpFile)
         windows_->controller().openAfterStartUp(*startUpFile);

@@ -182,13 +182,13 @@ TEST_F(EditCommandsTest, ContextMenuItemsFollowTheState)
               "menu: \"Undo\" greyed\nmenu: \"Redo\" greyed\nmenu: -\n"
               "menu: \"Copy\\tCtrl-C\" greyed\nmenu: \"Cut\\tCtrl-X\" greyed\n"
               "menu: \"Paste\\tCtrl-V\" greyed\nmenu: \"Delete\" greyed\nmenu: -\n"
-              "menu: \"Select All\\tCtrl-A\" enabled");
+              "menu: \"Select All\\tCtrl-A\" enabled\nmenu: \"Copy XPath\" enabled");
     run("type x\nselect 0 0 0 2\nset clipboard y\nrightclick 0 1");
     EXPECT_EQ(joined("show menu"),
               "menu: \"Undo\" enabled\nmenu: \"Redo\" greyed\nmenu: -\n"
               "menu: \"Copy\\tCtrl-C\" enabled\nmenu: \"Cut\\tCtrl-X\" enabled\n"
               "menu: \"Paste\\tCtrl-V\" enabled\nmenu: \"Delete\" enabled\nmenu: -\n"
-              "menu: \"Select All\\tCtrl-A\" enabled");
+              "menu: \"Select All\\tCtrl-A\" enabled\nmenu: \"Copy XPath\" enabled");
 }
 
 TEST_F(EditCommandsTest, ContextMenuDeleteRemovesOnlyTheSelection)

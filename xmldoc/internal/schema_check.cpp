@@ -6,8 +6,7 @@
 #include "xmldoc/external_reads.h"
 #include "xmldoc/internal/external_resolver.h"
 #include "xmldoc/internal/libxml_version.h"
-#include "xmldoc/internal/parse_run.h"
-#include "xmldoc/internal/source_reader.h"
+#include "xmldoc/internal/tree_of_lines.h"
 #include "xmldoc/xml_errors.h"
 
 #include <libxml/relaxng.h>
@@ -74,24 +73,7 @@ struct SchemaErrors {
     fail(lines, std::move(record));
 }
 
-struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-using Tree = std::unique_ptr<xmlDoc, DocFree>;
-
-// The text as a tree, parsed as Open parses it.
-Tree treeOf(const LineList& lines)
-{
-    const std::string head = headOfLines(lines);
-    const LinesEncoding encoding = encodingOfLines(head);
-    LinesSource source(lines);
-    SourceReader reader{&source, nullptr, {}};
-    ParseRun run(0, lineOfLines(lines));
-    XmlDocPtr doc = run.parse(reader, encoding.name, encoding.options, nullptr);
-    if (!doc)
-        throw EDOMParseError(run.firstError());
-    return Tree(doc.release());
-}
+using Tree = XmlDocPtr;
 
 std::string text(const xmlChar* value)
 {
@@ -363,7 +345,7 @@ int validateAgainstNamedSchemas(const LineList& lines, ParseProblems* problems)
     if (!namesSchemas(lines))
         return 0;
     ExternalResolver* resolver = ExternalResolver::current();
-    const Tree doc = treeOf(lines);
+    const Tree doc = treeOfLines(lines);
     const std::vector<NamedSchema> schemas = namedSchemas(doc.get());
     for (const NamedSchema& schema : schemas) {
         const std::optional<std::string> file = resolver ? resolver->resolve(schema.location.c_str(), nullptr)
@@ -393,7 +375,7 @@ void validateAgainstSchemaFile(const LineList& lines, const std::string& path, P
         throw EXMLDocError("\"" + path + "\" is not a DTD (.dtd), an XML Schema (.xsd) or a RELAX NG schema (.rng)");
     const std::size_t slash = path.rfind('/');
     const ExternalReadsAllowed reads(slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1));
-    const Tree doc = treeOf(lines);
+    const Tree doc = treeOfLines(lines);
     xmlNode* root = xmlDocGetRootElement(doc.get());
     check(lines, doc.get(), {kind, path, root ? static_cast<int>(xmlGetLineNo(root)) : 1}, path, problems);
 }
