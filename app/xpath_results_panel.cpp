@@ -25,7 +25,8 @@ XPathResultsPanel::XPathResultsPanel(QWidget* parent) : QWidget(parent), model_(
     column->addWidget(list_, 1);
     connect(list_, &QTreeView::clicked, this, &XPathResultsPanel::chosen);
     connect(list_, &QTreeView::activated, this, &XPathResultsPanel::chosen);
-    setMinimumHeight(120);
+    // Six rows, as the problems panel shows, so the editor keeps the room.
+    list_->setFixedHeight(list_->header()->sizeHint().height() + 6 * list_->fontMetrics().height() + 8);
     hide();
 }
 
