@@ -1,22 +1,22 @@
 #include "app/add_node_commands.h"
 
+#include "app/document.h"
 #include "dialogs/tfrm_add_node.h"
-#include "editor/view/tadv_memo.h"
 #include "platform/platform.h"
 #include "xmldoc/xml_document.h"
 
 
 namespace quillon {
 
-AddNodeCommands::AddNodeCommands(CommandContext context, TXMLDocument& document, TfrmAddNode& window)
-    : context_(context), document_(document), window_(window)
+AddNodeCommands::AddNodeCommands(CommandContext context, TXMLDocument& xmlDoc, TfrmAddNode& window)
+    : context_(context), xmlDoc_(xmlDoc), window_(window)
 {
 }
 
 void AddNodeCommands::showWindow()
 {
-    document_.setXML(context_.editor.model().lines());
-    document_.setActive(true);
+    xmlDoc_.setXML(context_.document.text().lines());
+    xmlDoc_.setActive(true);
     window_.showBeside();
 }
 
@@ -26,10 +26,10 @@ void AddNodeCommands::showWindow()
 void AddNodeCommands::addElement(const QString& name)
 {
     BusyCursor busy(context_.platform);
-    document_.setXMLText(context_.editor.model().text());
-    document_.setActive(true);
+    xmlDoc_.setXMLText(context_.document.text().text());
+    xmlDoc_.setActive(true);
     try {
-        XMLNode root = document_.documentElement();
+        XMLNode root = xmlDoc_.documentElement();
         if (root.isNull())
             throw EXMLDocError("The document has no root element to add to");
         root.addChild(name.toStdString());
@@ -37,12 +37,12 @@ void AddNodeCommands::addElement(const QString& name)
         busy.restore();
         context_.platform.plainMessage(&window_, QString::fromUtf8(error.what()));
     }
-    context_.editor.model().replaceText(document_.XMLText());
+    context_.document.text().replaceText(xmlDoc_.XMLText());
 }
 
 QStringList AddNodeCommands::firstNodeLines() const
 {
-    const std::vector<XMLNode> topLevel = document_.childNodes();
+    const std::vector<XMLNode> topLevel = xmlDoc_.childNodes();
     if (topLevel.empty())
         throw EXMLDocError("The document has no nodes");
     const XMLNode& first = topLevel.front();

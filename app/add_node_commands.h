@@ -14,7 +14,7 @@ class TfrmAddNode;
 
 class AddNodeCommands {
 public:
-    AddNodeCommands(CommandContext context, TXMLDocument& document, TfrmAddNode& window);
+    AddNodeCommands(CommandContext context, TXMLDocument& xmlDoc, TfrmAddNode& window);
 
     void showWindow();
     // Adds an element of that name to the document's root.
@@ -25,7 +25,7 @@ public:
 
 private:
     CommandContext context_;
-    TXMLDocument& document_;
+    TXMLDocument& xmlDoc_;
     TfrmAddNode& window_;
 };
 

@@ -1,20 +1,25 @@
 #pragma once
-// What every command class works with: the document's state, the editor,
-// the desktop, and the main window as the parent of what they show.
+// What the command classes work with. The document's commands need only the
+// document, the desktop and a window to own what they show, so they run
+// without any window; the commands on what the editor shows (caret,
+// scrolling, clipboard, Find) have the editor as well.
 
 class QWidget;
 
 namespace quillon {
 
-class DocumentState;
+class Document;
 class Platform;
 class TAdvMemo;
 
 struct CommandContext {
-    DocumentState& state;
-    TAdvMemo& editor;
+    Document& document;
     Platform& platform;
-    QWidget& window;
+    QWidget* window;  // owns the boxes and dialogs shown; null: the desktop's
+};
+
+struct EditorCommandContext : CommandContext {
+    TAdvMemo& editor;
 };
 
 }  // namespace quillon

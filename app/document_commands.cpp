@@ -1,11 +1,8 @@
 #include "app/document_commands.h"
 
-#include "app/document_state.h"
-#include "app/problems_panel.h"
 #include "app/save_target.h"
 #include "dialogs/tfrm_config.h"
 #include "editor/model/file_reader.h"
-#include "editor/view/tadv_memo.h"
 #include "platform/local_file_name.h"
 #include "platform/platform.h"
 #include "text/char_set.h"
@@ -80,40 +77,40 @@ private:
 
 }  // namespace
 
-DocumentCommands::DocumentCommands(CommandContext context, TXMLDocument& document, TfrmConfig& config,
-                                   ProblemsPanel& problems)
-    : context_(context), document_(document), config_(config), problems_(problems)
+DocumentCommands::DocumentCommands(CommandContext context, TXMLDocument& xmlDoc, TfrmConfig& config,
+                                   ShowProblems showProblems)
+    : context_(context), xmlDoc_(xmlDoc), config_(config), showProblems_(std::move(showProblems))
 {
 }
 
 void DocumentCommands::handEditorTextToDocument()
 {
-    document_.setXML(context_.editor.model().lines());
+    xmlDoc_.setXML(text().lines());
 }
 
 void DocumentCommands::activateDocument()
 {
-    if (!document_.Active())
-        document_.setActive(true);
+    if (!xmlDoc_.Active())
+        xmlDoc_.setActive(true);
 }
 
 // The editor's lines become the document's serialisation, as one step that
 // Undo can take back.
 void DocumentCommands::putDocumentIntoEditor()
 {
-    context_.editor.model().replaceLines(document_.XML());
+    text().replaceLines(xmlDoc_.XML());
 }
 
 // --- New ------------------------------------------------------------------------
 
 bool DocumentCommands::mayDiscardEdits()
 {
-    if (!context_.editor.model().hasUnsavedEdits())
+    if (!text().hasUnsavedEdits())
         return true;
-    const std::string& file = context_.state.currentFile();
+    const std::string& file = state().currentFile();
     const QString what = file.empty() ? QStringLiteral("the new document")
                                       : QStringLiteral("\"%1\"").arg(shownFileName(file));
-    return context_.platform.askYesNo(&context_.window, QStringLiteral("Unsaved changes"),
+    return context_.platform.askYesNo(context_.window, QStringLiteral("Unsaved changes"),
                                       QStringLiteral("The changes to %1 have not been saved and will be lost. "
                                                      "Continue?")
                                           .arg(what));
@@ -125,22 +122,22 @@ void DocumentCommands::newDocument()
 {
     if (!mayDiscardEdits())
         return;
-    document_.clearXML();
-    document_.setActive(true);
-    document_.setVersion("1.0");
-    document_.setEncoding("ISO-8859-1");
-    document_.setOptions(doNodeAutoIndent);
-    XMLNode root = document_.documentNode().addChild("xml");
+    xmlDoc_.clearXML();
+    xmlDoc_.setActive(true);
+    xmlDoc_.setVersion("1.0");
+    xmlDoc_.setEncoding("ISO-8859-1");
+    xmlDoc_.setOptions(doNodeAutoIndent);
+    XMLNode root = xmlDoc_.documentNode().addChild("xml");
     root.addChild("a");
     // Setting the whole text from a string starts a new undo history.
-    TextModel& model = context_.editor.model();
-    model.loadText(document_.XMLText());
-    problems_.clear();
+    TextModel& model = text();
+    model.loadText(xmlDoc_.XMLText());
+    showProblems_(ParseProblems());
     model.markSavePoint();
-    context_.state.fileLeft();
+    state().fileLeft();
 
-    config_.showDocument(QString::fromUtf8(document_.version()), QString::fromUtf8(document_.encoding()),
-                         QString::fromStdString(document_.DOMVendorDesc()));
+    config_.showDocument(QString::fromUtf8(xmlDoc_.version()), QString::fromUtf8(xmlDoc_.encoding()),
+                         QString::fromStdString(xmlDoc_.DOMVendorDesc()));
 }
 
 // --- Open, Save, Save as ---------------------------------------------------------
@@ -149,7 +146,7 @@ void DocumentCommands::open()
 {
     if (!mayDiscardEdits())
         return;
-    const std::optional<QString> chosen = context_.platform.openFileName(&context_.window, kOpenDialog);
+    const std::optional<QString> chosen = context_.platform.openFileName(context_.window, kOpenDialog);
     if (!chosen)
         return;
     openChosenFile(*chosen);
@@ -173,8 +170,8 @@ std::string DocumentCommands::readIntoEditor(const QString& path, FileStamp* sta
     } catch (const FileNameError& error) {
         throw FileOpenError(path.toStdString(), error.what());
     }
-    context_.editor.model().loadFile(readFileText(local, stamp));
-    problems_.clear();
+    text().loadFile(readFileText(local, stamp));
+    showProblems_(ParseProblems());
     return local;
 }
 
@@ -185,12 +182,12 @@ void DocumentCommands::openChosenFile(const QString& path)
 {
     FileStamp stamp;
     const std::string local = readIntoEditor(path, &stamp);
-    context_.editor.model().markSavePoint();
-    document_.setActive(false);
+    text().markSavePoint();
+    xmlDoc_.setActive(false);
     handEditorTextToDocument();
-    context_.state.fileRead(local, stamp);
-    document_.setActive(true);
-    context_.state.opened();
+    state().fileRead(local, stamp);
+    xmlDoc_.setActive(true);
+    state().opened();
 }
 
 void DocumentCommands::loadDroppedFiles(const QStringList& paths)
@@ -205,9 +202,9 @@ bool DocumentCommands::recover(RecoveryCopy copy)
 {
     if (!mayDiscardEdits())
         return false;
-    context_.editor.model().loadFile(FileText{std::move(copy.text), copy.header.encoding});
-    problems_.clear();
-    context_.state.recovered(std::move(copy.header.file), copy.header.stamp);
+    text().loadFile(FileText{std::move(copy.text), copy.header.encoding});
+    showProblems_(ParseProblems());
+    state().recovered(std::move(copy.header.file), copy.header.stamp);
     return true;
 }
 
@@ -216,7 +213,7 @@ bool DocumentCommands::recover(RecoveryCopy copy)
 bool DocumentCommands::askOverwriteChangedFile(const std::string& path)
 {
     return context_.platform.askYesNo(
-        &context_.window, QStringLiteral("File changed"),
+        context_.window, QStringLiteral("File changed"),
         QStringLiteral("%1 was changed by another program since it was opened. Overwrite it?").arg(shownFileName(path)));
 }
 
@@ -224,13 +221,13 @@ bool DocumentCommands::askOverwriteChangedFile(const std::string& path)
 // asks first.
 bool DocumentCommands::mayReplaceOtherFile(const std::string& path)
 {
-    const std::string& current = context_.state.currentFile();
+    const std::string& current = state().currentFile();
     const FileStamp target = stampOfPath(path);
     if (!current.empty() && (path == current || target.sameFile(stampOfPath(current))))
-        return fileStillAsStamped(path, context_.state.fileStamp()) || askOverwriteChangedFile(path);
+        return fileStillAsStamped(path, state().fileStamp()) || askOverwriteChangedFile(path);
     if (!target.exists)
         return true;
-    return context_.platform.askYesNo(&context_.window, QStringLiteral("Save as"),
+    return context_.platform.askYesNo(context_.window, QStringLiteral("Save as"),
                                       QStringLiteral("%1 already exists. Replace it?").arg(shownFileName(path)));
 }
 
@@ -240,18 +237,18 @@ bool DocumentCommands::mayReplaceOtherFile(const std::string& path)
 // becomes the current one, and the text its saved state.
 void DocumentCommands::writeDocumentTo(const std::string& path)
 {
-    TextModel& model = context_.editor.model();
-    document_.saveToFile(path, model.fileLineBreaks(), model.writeBackEncoding());
+    TextModel& model = text();
+    xmlDoc_.saveToFile(path, model.fileLineBreaks(), model.writeBackEncoding());
     model.markSavePoint();
 }
 
 void DocumentCommands::save()
 {
     BusyCursor busy(context_.platform);
-    const std::string path = context_.state.currentFile();
+    const std::string path = state().currentFile();
     handEditorTextToDocument();
     activateDocument();
-    if (!path.empty() && !fileStillAsStamped(path, context_.state.fileStamp())) {
+    if (!path.empty() && !fileStillAsStamped(path, state().fileStamp())) {
         busy.restore();
         if (!askOverwriteChangedFile(path))
             return;
@@ -259,12 +256,12 @@ void DocumentCommands::save()
     }
     writeDocumentTo(path);
     busy.restore();
-    context_.state.saved(path, stampOfPath(path));
+    state().saved(path, stampOfPath(path));
 }
 
 void DocumentCommands::saveAs()
 {
-    const std::optional<QString> chosen = context_.platform.saveFileName(&context_.window, kSaveDialog);
+    const std::optional<QString> chosen = context_.platform.saveFileName(context_.window, kSaveDialog);
     if (!chosen)
         return;
     const std::string path = saveAsTarget(*chosen);
@@ -275,7 +272,7 @@ void DocumentCommands::saveAs()
     activateDocument();
     writeDocumentTo(path);
     busy.restore();
-    context_.state.saved(path, stampOfPath(path));
+    state().saved(path, stampOfPath(path));
 }
 
 // --- Configuration --------------------------------------------------------------
@@ -292,7 +289,7 @@ void DocumentCommands::configure()
     handEditorTextToDocument();
     showConfiguration();
     activateDocument();
-    document_.setEncoding(config_.encoding().toStdString());
+    xmlDoc_.setEncoding(config_.encoding().toStdString());
     putDocumentIntoEditor();
 }
 
@@ -309,9 +306,9 @@ void DocumentCommands::format()
 {
     BusyCursor busy(context_.platform);
     handEditorTextToDocument();
-    FormattedLines formatted = formatLines(document_.XML(), config_.encoding().toStdString(),
-                                           document_.ParseOptions() & poPreserveWhiteSpace);
-    document_.activateWithText(std::move(formatted.lines), std::move(formatted.declaration), formatted.hasElement);
+    FormattedLines formatted = formatLines(xmlDoc_.XML(), config_.encoding().toStdString(),
+                                           xmlDoc_.ParseOptions() & poPreserveWhiteSpace);
+    xmlDoc_.activateWithText(std::move(formatted.lines), std::move(formatted.declaration), formatted.hasElement);
     putDocumentIntoEditor();
 }
 
@@ -322,30 +319,30 @@ void DocumentCommands::format()
 void DocumentCommands::validate()
 {
     BusyCursor busy(context_.platform);
-    TextModel& model = context_.editor.model();
+    TextModel& model = text();
     const LineList& lines = model.lines();
     // The DTD may be read from the document's folder and the catalogues.
-    const std::string& file = context_.state.currentFile();
+    const std::string& file = state().currentFile();
     const ExternalReadsAllowed reads(file.empty() ? std::string() : file.substr(0, file.rfind('/') + 1));
     ValidationOutcome outcome;
     try {
-        outcome = validateXml(document_, lines, [&lines] { return std::make_unique<EditorTextAsUnicode>(lines); });
+        outcome = validateXml(xmlDoc_, lines, [&lines] { return std::make_unique<EditorTextAsUnicode>(lines); });
     } catch (...) {
         // Listed before the error box shows the first of them.
-        problems_.replace(document_.parseProblems());
+        showProblems_(xmlDoc_.parseProblems());
         throw;
     }
-    problems_.replace(document_.parseProblems());
+    showProblems_(xmlDoc_.parseProblems());
     // The schemas the document names, once it is valid against its DTD.
     if (outcome.valid)
         listingProblems([&lines](ParseProblems& found) { validateAgainstNamedSchemas(lines, &found); });
     busy.restore();
     if (outcome.valid) {
-        context_.platform.infoMessage(&context_.window, QStringLiteral("XML document is valid."));
+        context_.platform.infoMessage(context_.window, QStringLiteral("XML document is valid."));
         return;
     }
     const ParseErrorRecord& record = outcome.record;
-    context_.platform.errorMessage(&context_.window,
+    context_.platform.errorMessage(context_.window,
                                    QStringLiteral("Error in %1, position %2: ").arg(record.line).arg(record.linePos) +
                                        QString::fromUtf8(record.srcText) + QStringLiteral(": ") +
                                        QString::fromUtf8(record.reason));
@@ -359,17 +356,17 @@ void DocumentCommands::listingProblems(const std::function<void(ParseProblems&)>
     try {
         check(found);
     } catch (...) {
-        problems_.replace(found);
+        showProblems_(found);
         throw;
     }
-    problems_.replace(found);
+    showProblems_(found);
 }
 
 // Any schema the user chose may be read, from any folder, with what it
 // includes from its own folder.
 void DocumentCommands::validateAgainst()
 {
-    const std::optional<QString> chosen = context_.platform.openFileName(&context_.window, kSchemaDialog);
+    const std::optional<QString> chosen = context_.platform.openFileName(context_.window, kSchemaDialog);
     if (!chosen)
         return;
     std::string path;
@@ -379,10 +376,10 @@ void DocumentCommands::validateAgainst()
         throw FileOpenError(chosen->toStdString(), error.what());
     }
     BusyCursor busy(context_.platform);
-    const LineList& lines = context_.editor.model().lines();
+    const LineList& lines = text().lines();
     listingProblems([&lines, &path](ParseProblems& found) { validateAgainstSchemaFile(lines, path, &found); });
     busy.restore();
-    context_.platform.infoMessage(&context_.window, QStringLiteral("XML document is valid."));
+    context_.platform.infoMessage(context_.window, QStringLiteral("XML document is valid."));
 }
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 // Each runs its steps in order; a failure ends it at the failing step.
 
 #include "app/command_context.h"
+#include "app/document.h"
 #include "app/recovery_copy.h"
 #include "editor/model/file_stamp.h"
 
@@ -15,15 +16,17 @@
 
 namespace quillon {
 
-class ProblemsPanel;
 class ParseProblems;
 class TfrmConfig;
 class TXMLDocument;
 
 class DocumentCommands {
 public:
-    // Validate lists what it finds in `problems`; Open and New empty it.
-    DocumentCommands(CommandContext context, TXMLDocument& document, TfrmConfig& config, ProblemsPanel& problems);
+    // Shows the problems list: Validate's findings, or an empty list after
+    // Open and New.
+    using ShowProblems = std::function<void(const ParseProblems&)>;
+
+    DocumentCommands(CommandContext context, TXMLDocument& xmlDoc, TfrmConfig& config, ShowProblems showProblems);
 
     // New, Open and a drop first ask before they discard unsaved edits;
     // the answer No ends them with nothing changed.
@@ -55,6 +58,8 @@ public:
     void validateAgainst();
 
 private:
+    TextModel& text() { return context_.document.text(); }
+    DocumentState& state() { return context_.document.state(); }
     void handEditorTextToDocument();
     void activateDocument();
     void putDocumentIntoEditor();
@@ -66,9 +71,9 @@ private:
     void listingProblems(const std::function<void(ParseProblems&)>& check);
 
     CommandContext context_;
-    TXMLDocument& document_;
+    TXMLDocument& xmlDoc_;
     TfrmConfig& config_;
-    ProblemsPanel& problems_;
+    ShowProblems showProblems_;
 };
 
 }  // namespace quillon

@@ -1,5 +1,6 @@
 #include "app/edit_commands.h"
 
+#include "app/document.h"
 #include "editor/view/tadv_memo.h"
 
 #include <cctype>
@@ -33,16 +34,16 @@ int parseWholeNumber(const QString& text)
     return static_cast<int>(negative ? -value : value);
 }
 
-EditCommands::EditCommands(CommandContext context) : context_(context) {}
+EditCommands::EditCommands(EditorCommandContext context) : context_(context) {}
 
 void EditCommands::undo()
 {
-    context_.editor.model().undo();
+    context_.document.text().undo();
 }
 
 void EditCommands::redo()
 {
-    context_.editor.model().redo();
+    context_.document.text().redo();
 }
 
 void EditCommands::cut()
@@ -63,29 +64,29 @@ void EditCommands::paste()
 // Empties the editor whatever is selected; Undo brings the text back.
 void EditCommands::deleteAll()
 {
-    context_.editor.model().clearAll();
+    context_.document.text().clearAll();
     context_.editor.scrollToTop();
 }
 
 void EditCommands::selectAll()
 {
-    context_.editor.model().selectAll();
+    context_.document.text().selectAll();
 }
 
 void EditCommands::deleteLine()
 {
-    context_.editor.model().deleteLine();
+    context_.document.text().deleteLine();
 }
 
 void EditCommands::deleteSelection()
 {
-    context_.editor.model().deleteSelection();
+    context_.document.text().deleteSelection();
 }
 
 void EditCommands::goToLine(const QString& fieldText)
 {
     const int line = parseWholeNumber(fieldText);
-    TextModel& model = context_.editor.model();
+    TextModel& model = context_.document.text();
     // A number that names no line puts the caret at the start of the text.
     const TextPos target = line >= 0 && line < model.lineCount() ? TextPos{line, 0} : TextPos{0, 0};
     model.placeCaret(target);

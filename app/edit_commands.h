@@ -10,7 +10,7 @@ namespace quillon {
 
 class EditCommands {
 public:
-    explicit EditCommands(CommandContext context);
+    explicit EditCommands(EditorCommandContext context);
 
     void undo();
     void redo();
@@ -26,7 +26,7 @@ public:
     void goToLine(const QString& fieldText);
 
 private:
-    CommandContext context_;
+    EditorCommandContext context_;
 };
 
 // A whole number as the field holds it, or an error naming the text:

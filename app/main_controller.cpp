@@ -34,7 +34,12 @@ namespace {
 
 CommandContext contextOf(TForm1& form, Platform& platform)
 {
-    return {form.documentState(), *form.AdvMemo1(), platform, form};
+    return {form.document(), platform, &form};
+}
+
+EditorCommandContext editorContextOf(TForm1& form, Platform& platform)
+{
+    return {contextOf(form, platform), *form.AdvMemo1()};
 }
 
 }  // namespace
@@ -44,13 +49,14 @@ MainController::MainController(Platform& platform, ProgramWindows& windows)
       windows_(windows),
       form_(*windows.Form1),
       runner_(platform, &form_, *form_.AdvMemo1()),
-      documentCommands_(contextOf(form_, platform), form_.XMLDoc1(), *windows.frmConfig, *form_.problemsPanel()),
-      editCommands_(contextOf(form_, platform)),
-      searchPrintCommands_(contextOf(form_, platform)),
+      documentCommands_(contextOf(form_, platform), form_.XMLDoc1(), *windows.frmConfig,
+                        [this](const ParseProblems& problems) { form_.problemsPanel()->replace(problems); }),
+      editCommands_(editorContextOf(form_, platform)),
+      searchPrintCommands_(editorContextOf(form_, platform)),
       addNodeCommands_(contextOf(form_, platform), form_.XMLDoc1(), *windows.frmAddNode),
       xpathWindow_(new XPathWindow(&form_)),
-      xpathCommands_(contextOf(form_, platform), *xpathWindow_, *form_.xpathResults()),
-      recovery_(form_.AdvMemo1()->model(), form_.documentState(), RecoveryKeeper::intervalFromEnvironment()),
+      xpathCommands_(editorContextOf(form_, platform), *xpathWindow_, *form_.xpathResults()),
+      recovery_(windows.document().text(), windows.document().state(), RecoveryKeeper::intervalFromEnvironment()),
       diskWatch_(form_.documentState())
 {
     wireTable();

@@ -15,7 +15,7 @@ ProgramWindows::ProgramWindows(Platform& platform)
 {
     registerPictures();
     registerFontSubstitutes();
-    form1_ = std::make_unique<TForm1>(platform);
+    form1_ = std::make_unique<TForm1>(platform, document_);
     Form1 = form1_.get();
     aboutBox_ = std::make_unique<TAboutBox>(Form1);
     AboutBox = aboutBox_.get();

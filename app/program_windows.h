@@ -1,8 +1,10 @@
 #pragma once
-// The program's five windows, created once at start-up in this order: the
-// main window, the About box, the Add Node window, the Go to window and the
+// The document and the program's five windows, created once at start-up in
+// this order: the document (which outlives them all), the main window, the About box, the Add Node window, the Go to window and the
 // document configuration dialog. They live until the program ends. The main
 // window's commands are built once all five exist.
+
+#include "app/document.h"
 
 #include <memory>
 
@@ -30,8 +32,10 @@ public:
     TfrmConfig* frmConfig = nullptr;
 
     MainController& controller() { return *controller_; }
+    Document& document() { return document_; }
 
 private:
+    Document document_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TAboutBox> aboutBox_;
     std::unique_ptr<TfrmAddNode> addNode_;

@@ -15,8 +15,8 @@
 
 namespace quillon {
 
-SearchPrintCommands::SearchPrintCommands(CommandContext context)
-    : context_(context), AdvMemoFindDialog1(std::make_unique<FindDialog>(&context.window))
+SearchPrintCommands::SearchPrintCommands(EditorCommandContext context)
+    : context_(context), AdvMemoFindDialog1(std::make_unique<FindDialog>(context.window))
 {
 }
 
@@ -37,7 +37,7 @@ QPoint SearchPrintCommands::findDialogPlace() const
 {
     const TAdvMemo& memo = context_.editor;
     const QPoint clientCorner = memo.mapToGlobal(memo.contentsRect().topLeft());
-    const QPoint place = clientCorner + memo.mapTo(&context_.window, QPoint(0, 0));
+    const QPoint place = clientCorner + memo.mapTo(context_.window, QPoint(0, 0));
     if (QGuiApplication::screenAt(place))
         return place;
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -57,7 +57,7 @@ void SearchPrintCommands::findAgain(bool down)
         openFindDialog();
         return;
     }
-    search(*lastSearch_, down, &context_.window);
+    search(*lastSearch_, down, context_.window);
 }
 
 void SearchPrintCommands::search(const Search& what, bool down, QWidget* boxOwner)
@@ -72,7 +72,7 @@ void SearchPrintCommands::search(const Search& what, bool down, QWidget* boxOwne
         model.setSelection(hit->end, hit->start);
         memo.ensureCaretVisible();
         memo.viewport()->update();
-        context_.window.activateWindow();
+        context_.window->activateWindow();
         memo.setFocus(Qt::OtherFocusReason);
         return;
     }

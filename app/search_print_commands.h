@@ -21,7 +21,7 @@ public:
         "Finished searching the document. The search item was not found.";
     static constexpr const char* kNoPrinterMessage = "There is no default printer currently selected";
 
-    explicit SearchPrintCommands(CommandContext context);
+    explicit SearchPrintCommands(EditorCommandContext context);
     ~SearchPrintCommands();
     SearchPrintCommands(const SearchPrintCommands&) = delete;
     SearchPrintCommands& operator=(const SearchPrintCommands&) = delete;
@@ -53,7 +53,7 @@ private:
     // Where a newly opened Find window goes, in screen coordinates.
     QPoint findDialogPlace() const;
 
-    CommandContext context_;
+    EditorCommandContext context_;
     std::unique_ptr<FindDialog> AdvMemoFindDialog1;
     std::optional<Search> lastSearch_;
 };

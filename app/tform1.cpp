@@ -12,22 +12,17 @@
 
 namespace quillon {
 
-TForm1::TForm1(Platform& platform) : platform_(platform)
+TForm1::TForm1(Platform& platform, Document& document) : platform_(platform), document_(document)
 {
     setObjectName(QStringLiteral("Form1"));
     buildLayout();
-    state_.addListener([this] { showDocumentState(); });
+    document_.state().addListener([this] { showDocumentState(); });
     showDocumentState();
     connect(advMemo1_, &TAdvMemo::changed, this, &TForm1::AdvMemo1Change);
     FormCreate();
 }
 
-// The problems panel observes the editor's text, so it goes before the
-// editor, which owns that text (children go in the order they were made).
-TForm1::~TForm1()
-{
-    delete problemsPanel_;
-}
+TForm1::~TForm1() = default;
 
 QAction* TForm1::action(const QString& name) const
 {
@@ -54,7 +49,7 @@ QString TForm1::caretPositionText() const
 
 QString TForm1::caption() const
 {
-    return QString::fromStdString(state_.caption());
+    return QString::fromStdString(document_.state().caption());
 }
 
 void TForm1::showDocumentState()
@@ -64,18 +59,18 @@ void TForm1::showDocumentState()
     QString title = caption();
     title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(title);
-    label4_->setText(QString::fromStdString(state_.statusText()));
+    label4_->setText(QString::fromStdString(document_.state().statusText()));
     label4_->adjustSize();
 }
 
 void TForm1::AdvMemo1Change()
 {
-    state_.changed();
+    document_.state().changed();
 }
 
 bool TForm1::FormCloseQuery()
 {
-    if (!state_.modified())
+    if (!document_.state().modified())
         return true;
     return platform_.askYesNo(this, QStringLiteral("Unsaved chances"),
                               QStringLiteral("Are you sure you wish to exit"));

@@ -1,10 +1,10 @@
 #pragma once
-// TForm1: the main window. It owns the editor, the XML document object, the
-// document state and the command table's menu items and tool buttons, and
-// shows the document state in its caption and status line. The handlers
+// TForm1: the main window. It owns the editor, which shows the document's
+// text, the XML document object and the command table's menu items and tool
+// buttons, and shows the document's state in its caption and status line. The handlers
 // behind the commands are MainController's, built once all windows exist.
 
-#include "app/document_state.h"
+#include "app/document.h"
 #include "xmldoc/xml_document.h"
 
 #include <QHash>
@@ -34,14 +34,16 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(Platform& platform);
+    // The document outlives the window.
+    TForm1(Platform& platform, Document& document);
     ~TForm1() override;
 
     // --- Document state ---------------------------------------------------------
     // The current file, unsaved changes, caption and status text; the
     // window shows them whenever they change.
-    const DocumentState& documentState() const { return state_; }
-    DocumentState& documentState() { return state_; }
+    Document& document() { return document_; }
+    const DocumentState& documentState() const { return document_.state(); }
+    DocumentState& documentState() { return document_.state(); }
     // The caption as the user reads it in the title bar.
     QString caption() const;
     QString statusText() const;
@@ -95,7 +97,7 @@ private:
     void addCommand(QAction* entry, const CommandRow& row);
 
     Platform& platform_;
-    DocumentState state_;
+    Document& document_;
     TAdvMemo* advMemo1_ = nullptr;
     FileChangedBar* fileChangedBar_ = nullptr;
     ProblemsPanel* problemsPanel_ = nullptr;

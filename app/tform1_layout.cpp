@@ -63,7 +63,7 @@ void TForm1::buildLayout()
     column->addWidget(buildBanner());
     fileChangedBar_ = new FileChangedBar(this);
     column->addWidget(fileChangedBar_);
-    advMemo1_ = new TAdvMemo(platform_, this);
+    advMemo1_ = new TAdvMemo(platform_, document_.text(), this);
     advMemo1_->setObjectName(QStringLiteral("AdvMemo1"));
     advMemo1_->setSyntaxStyles(&AdvXMLMemoStyler1());
     column->addWidget(advMemo1_, 1);

@@ -1,6 +1,7 @@
 // The XPath commands.
 #include "app/xpath_commands.h"
 
+#include "app/document.h"
 #include "app/xpath_results_panel.h"
 #include "app/xpath_window.h"
 #include "editor/view/tadv_memo.h"
@@ -9,7 +10,7 @@
 
 namespace quillon {
 
-XPathCommands::XPathCommands(CommandContext context, XPathWindow& window, XPathResultsPanel& panel)
+XPathCommands::XPathCommands(EditorCommandContext context, XPathWindow& window, XPathResultsPanel& panel)
     : context_(context), window_(window), panel_(panel), history_(xpathHistoryPath())
 {
 }
@@ -27,7 +28,7 @@ void XPathCommands::evaluate(const QString& expression)
     if (expression.trimmed().isEmpty())
         throw std::runtime_error("Type an XPath expression to evaluate");
     BusyCursor busy(context_.platform);
-    XPathResult result = evaluateXPath(context_.editor.model().lines(), expression.toStdString());
+    XPathResult result = evaluateXPath(context_.document.text().lines(), expression.toStdString());
     history_.add(expression);
     window_.setHistory(history_.expressions());
     panel_.showResult(expression, std::move(result));
@@ -35,7 +36,7 @@ void XPathCommands::evaluate(const QString& expression)
 
 void XPathCommands::jumpTo(const XPathRow& row)
 {
-    TextModel& model = context_.editor.model();
+    TextModel& model = context_.document.text();
     const int last = model.lineCount() - 1;
     if (row.selectTo.line > last)
         return;  // the text changed since the evaluation
@@ -47,7 +48,7 @@ void XPathCommands::jumpTo(const XPathRow& row)
 
 void XPathCommands::copyXPath()
 {
-    TextModel& model = context_.editor.model();
+    TextModel& model = context_.document.text();
     const TextPos caret = model.caret();
     const std::string path = xpathAt(model.lines(), {caret.line, model.characterColumn(caret)});
     if (path.empty())

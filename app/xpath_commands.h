@@ -16,7 +16,7 @@ struct XPathRow;
 
 class XPathCommands {
 public:
-    XPathCommands(CommandContext context, XPathWindow& window, XPathResultsPanel& panel);
+    XPathCommands(EditorCommandContext context, XPathWindow& window, XPathResultsPanel& panel);
 
     // Shows the XPath window with the expressions last evaluated.
     void showWindow();
@@ -28,7 +28,7 @@ public:
     void copyXPath();
 
 private:
-    CommandContext context_;
+    EditorCommandContext context_;
     XPathWindow& window_;
     XPathResultsPanel& panel_;
     XPathHistory history_;

@@ -29,8 +29,8 @@ int TAdvMemo::columnAtCell(int line, int cell) const
     return model_.positionOfCell(line, cell).column;
 }
 
-TAdvMemo::TAdvMemo(Platform& platform, QWidget* parent)
-    : QAbstractScrollArea(parent), platform_(platform)
+TAdvMemo::TAdvMemo(Platform& platform, TextModel& model, QWidget* parent)
+    : QAbstractScrollArea(parent), platform_(platform), model_(model)
 {
     font_ = QFont(QStringLiteral("Courier New"));
     font_.setPixelSize(11);  // 8 points at 96 dots per inch

@@ -1,6 +1,6 @@
 #pragma once
-// TAdvMemo: the editor control. It shows the text model in a fixed-pitch
-// font with a line-number gutter and a right-margin line, turns keys and
+// TAdvMemo: the editor control. It shows a text model it is given, which
+// outlives it, in a fixed-pitch font with a line-number gutter and a right-margin line, turns keys and
 // mouse actions into model operations, and raises `changed` (the editor's
 // change event) whenever the model reports an edit.
 
@@ -34,7 +34,7 @@ public:
     static constexpr int kTextLeft = kGutterWidth + 3;
     static constexpr int kRightMargin = 80;
 
-    explicit TAdvMemo(Platform& platform, QWidget* parent = nullptr);
+    TAdvMemo(Platform& platform, TextModel& model, QWidget* parent = nullptr);
     ~TAdvMemo() override;
 
     TextModel& model() { return model_; }
@@ -182,7 +182,7 @@ private:
     void selectWordAt(TextPos pos);
 
     Platform& platform_;
-    TextModel model_;
+    TextModel& model_;
     SyntaxColouring colouring_{model_};
     MemoColours colours_;
     QFont font_;
