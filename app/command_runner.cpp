@@ -1,29 +1,49 @@
 // The command runner: one error policy for every route to a command.
 #include "app/command_runner.h"
 
+#include "app/long_work.h"
 #include "editor/view/tadv_memo.h"
 #include "platform/platform.h"
 #include "platform/qt_text.h"
 #include "text/char_set_conversion.h"
+#include "text/work_progress.h"
 #include "xmldoc/xml_errors.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
 #include <exception>
 #include <new>
 #include <stdexcept>
 
 namespace quillon {
 
-CommandRunner::CommandRunner(Platform& platform, QWidget* window, TAdvMemo& editor)
-    : platform_(platform), window_(window), editor_(editor)
+namespace {
+
+constexpr std::chrono::milliseconds kWaitWhileBusy{50};
+
+}  // namespace
+
+CommandRunner::CommandRunner(Platform& platform, QWidget* window, TAdvMemo& editor, const LongWork& longWork)
+    : platform_(platform), window_(window), editor_(editor), longWork_(longWork)
 {
 }
 
 void CommandRunner::run(const Command& command)
 {
+    if (longWork_.running()) {
+        QObject* owner = window_ ? static_cast<QObject*>(window_) : QCoreApplication::instance();
+        QTimer::singleShot(kWaitWhileBusy, owner, [this, command] { run(command); });
+        return;
+    }
     // The mark of an earlier error lasts until the next command.
     editor_.clearErrorMarks();
     try {
         command.work();
+    } catch (const WorkCancelled&) {
+        // What the user asked for: everything is as it was.
     } catch (const std::bad_alloc&) {
         reportFailure(notEnoughMemoryText(command.inWords));
     } catch (const std::length_error&) {

@@ -1,11 +1,13 @@
 #include "app/document_commands.h"
 
+#include "app/long_work.h"
 #include "app/save_target.h"
 #include "dialogs/tfrm_config.h"
 #include "editor/model/file_reader.h"
 #include "platform/local_file_name.h"
 #include "platform/platform.h"
 #include "text/char_set.h"
+#include "text/work_progress.h"
 #include "xmldoc/external_reads.h"
 #include "xmldoc/schema_validation.h"
 #include "xmldoc/xml_document.h"
@@ -24,6 +26,8 @@ namespace {
 
 const FileDialogSpec kOpenDialog{QStringLiteral("XML Files"), QStringLiteral("*.XML *.xml")};
 const FileDialogSpec kSaveDialog{QStringLiteral("XML File (*.XML)"), QStringLiteral("*.XML")};
+const QString kValidating = QStringLiteral("Validating...");
+const QString kSaving = QStringLiteral("Saving...");
 const FileDialogSpec kSchemaDialog{QStringLiteral("DTD, XML Schema and RELAX NG files"),
                                    QStringLiteral("*.dtd *.xsd *.rng *.DTD *.XSD *.RNG")};
 
@@ -88,10 +92,25 @@ void DocumentCommands::handEditorTextToDocument()
     xmlDoc_.setXML(text().lines());
 }
 
-void DocumentCommands::activateDocument()
+// The editor's text handed to the XML document object and parsed, as a long
+// step: on an object of its own, which takes the document object's place
+// once the step is over, whatever its outcome, unless the user stopped it.
+void DocumentCommands::parseEditorTextInBackground(const QString& doing)
 {
-    if (!xmlDoc_.Active())
-        xmlDoc_.setActive(true);
+    const LineList lines = text().lines();
+    std::unique_ptr<TXMLDocument> parsed = xmlDoc_.emptyWithSettings();
+    try {
+        context_.longWork.run(doing, sizeAsSource(lines), [&lines, &parsed] {
+            parsed->setXML(lines);
+            parsed->setActive(true);
+        });
+    } catch (const WorkCancelled&) {
+        throw;
+    } catch (...) {
+        xmlDoc_.swap(*parsed);
+        throw;
+    }
+    xmlDoc_.swap(*parsed);
 }
 
 // The editor's lines become the document's serialisation, as one step that
@@ -235,10 +254,15 @@ bool DocumentCommands::mayReplaceOtherFile(const std::string& path)
 // the line breaks of the file it came from, and in the encoding its
 // declaration names (the file's own when it names none). The written file
 // becomes the current one, and the text its saved state.
+// Once the write has begun it is not broken off: a file half written is
+// never left in place of the old one.
 void DocumentCommands::writeDocumentTo(const std::string& path)
 {
     TextModel& model = text();
-    xmlDoc_.saveToFile(path, model.fileLineBreaks(), model.writeBackEncoding());
+    const LineBreaks& breaks = model.fileLineBreaks();
+    const FileEncoding encoding = model.writeBackEncoding();
+    context_.longWork.run(
+        kSaving, 0, [&] { xmlDoc_.saveToFile(path, breaks, encoding); }, LongWork::Stop::refused);
     model.markSavePoint();
 }
 
@@ -246,8 +270,7 @@ void DocumentCommands::save()
 {
     BusyCursor busy(context_.platform);
     const std::string path = state().currentFile();
-    handEditorTextToDocument();
-    activateDocument();
+    parseEditorTextInBackground(kSaving);
     if (!path.empty() && !fileStillAsStamped(path, state().fileStamp())) {
         busy.restore();
         if (!askOverwriteChangedFile(path))
@@ -268,8 +291,7 @@ void DocumentCommands::saveAs()
     if (!mayReplaceOtherFile(path))
         return;
     BusyCursor busy(context_.platform);
-    handEditorTextToDocument();
-    activateDocument();
+    parseEditorTextInBackground(kSaving);
     writeDocumentTo(path);
     busy.restore();
     state().saved(path, stampOfPath(path));
@@ -286,9 +308,8 @@ void DocumentCommands::showConfiguration()
 // command is kept; Apply, Cancel and the close box all go on alike.
 void DocumentCommands::configure()
 {
-    handEditorTextToDocument();
     showConfiguration();
-    activateDocument();
+    parseEditorTextInBackground(QStringLiteral("Checking..."));
     xmlDoc_.setEncoding(config_.encoding().toStdString());
     putDocumentIntoEditor();
 }
@@ -305,9 +326,21 @@ void DocumentCommands::configure()
 void DocumentCommands::format()
 {
     BusyCursor busy(context_.platform);
+    const LineList lines = text().lines();
+    const std::string encoding = config_.encoding().toStdString();
+    const bool keepWhiteSpace = xmlDoc_.ParseOptions() & poPreserveWhiteSpace;
+    FormattedLines formatted;
+    try {
+        context_.longWork.run(QStringLiteral("Formatting..."), sizeAsSource(lines), [&] {
+            formatted = formatLines(lines, encoding, keepWhiteSpace);
+        });
+    } catch (const WorkCancelled&) {
+        throw;
+    } catch (...) {
+        handEditorTextToDocument();
+        throw;
+    }
     handEditorTextToDocument();
-    FormattedLines formatted = formatLines(xmlDoc_.XML(), config_.encoding().toStdString(),
-                                           xmlDoc_.ParseOptions() & poPreserveWhiteSpace);
     xmlDoc_.activateWithText(std::move(formatted.lines), std::move(formatted.declaration), formatted.hasElement);
     putDocumentIntoEditor();
 }
@@ -319,23 +352,36 @@ void DocumentCommands::format()
 void DocumentCommands::validate()
 {
     BusyCursor busy(context_.platform);
-    TextModel& model = text();
-    const LineList& lines = model.lines();
-    // The DTD may be read from the document's folder and the catalogues.
+    const LineList lines = text().lines();
     const std::string& file = state().currentFile();
-    const ExternalReadsAllowed reads(file.empty() ? std::string() : file.substr(0, file.rfind('/') + 1));
+    const std::string folder = file.empty() ? std::string() : file.substr(0, file.rfind('/') + 1);
+    // The two parses run on an object of their own, which takes the
+    // document object's place unless the user stops them.
+    std::unique_ptr<TXMLDocument> checked = xmlDoc_.emptyWithSettings();
     ValidationOutcome outcome;
     try {
-        outcome = validateXml(xmlDoc_, lines, [&lines] { return std::make_unique<EditorTextAsUnicode>(lines); });
+        context_.longWork.run(kValidating, 2 * sizeAsSource(lines), [&] {
+            // The DTD may be read from the document's folder and the catalogues.
+            const ExternalReadsAllowed reads(folder);
+            outcome = validateXml(*checked, lines, [&lines] { return std::make_unique<EditorTextAsUnicode>(lines); });
+        });
+    } catch (const WorkCancelled&) {
+        throw;
     } catch (...) {
+        xmlDoc_.swap(*checked);
         // Listed before the error box shows the first of them.
         showProblems_(xmlDoc_.parseProblems());
         throw;
     }
+    xmlDoc_.swap(*checked);
     showProblems_(xmlDoc_.parseProblems());
     // The schemas the document names, once it is valid against its DTD.
-    if (outcome.valid)
-        listingProblems([&lines](ParseProblems& found) { validateAgainstNamedSchemas(lines, &found); });
+    if (outcome.valid) {
+        listingProblems(sizeAsSource(lines), [&lines, &folder](ParseProblems& found) {
+            const ExternalReadsAllowed reads(folder);
+            validateAgainstNamedSchemas(lines, &found);
+        });
+    }
     busy.restore();
     if (outcome.valid) {
         context_.platform.infoMessage(context_.window, QStringLiteral("XML document is valid."));
@@ -348,13 +394,16 @@ void DocumentCommands::validate()
                                        QString::fromUtf8(record.reason));
 }
 
-// A schema check's errors go to the problems panel, also when the first of
-// them ends the check with its error box.
-void DocumentCommands::listingProblems(const std::function<void(ParseProblems&)>& check)
+// A schema check runs as a long step; its errors go to the problems panel,
+// also when the first of them ends the check with its error box, but not
+// when the user stopped it.
+void DocumentCommands::listingProblems(std::uint64_t textSize, const std::function<void(ParseProblems&)>& check)
 {
     ParseProblems found;
     try {
-        check(found);
+        context_.longWork.run(kValidating, textSize, [&check, &found] { check(found); });
+    } catch (const WorkCancelled&) {
+        throw;
     } catch (...) {
         showProblems_(found);
         throw;
@@ -376,8 +425,9 @@ void DocumentCommands::validateAgainst()
         throw FileOpenError(chosen->toStdString(), error.what());
     }
     BusyCursor busy(context_.platform);
-    const LineList& lines = text().lines();
-    listingProblems([&lines, &path](ParseProblems& found) { validateAgainstSchemaFile(lines, path, &found); });
+    const LineList lines = text().lines();
+    listingProblems(sizeAsSource(lines),
+                    [&lines, &path](ParseProblems& found) { validateAgainstSchemaFile(lines, path, &found); });
     busy.restore();
     context_.platform.infoMessage(context_.window, QStringLiteral("XML document is valid."));
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -61,14 +62,14 @@ private:
     TextModel& text() { return context_.document.text(); }
     DocumentState& state() { return context_.document.state(); }
     void handEditorTextToDocument();
-    void activateDocument();
     void putDocumentIntoEditor();
     void openChosenFile(const QString& path);
     std::string readIntoEditor(const QString& path, FileStamp* stamp);
     bool askOverwriteChangedFile(const std::string& path);
     bool mayReplaceOtherFile(const std::string& path);
     void writeDocumentTo(const std::string& path);
-    void listingProblems(const std::function<void(ParseProblems&)>& check);
+    void listingProblems(std::uint64_t textSize, const std::function<void(ParseProblems&)>& check);
+    void parseEditorTextInBackground(const QString& doing);
 
     CommandContext context_;
     TXMLDocument& xmlDoc_;

@@ -32,14 +32,14 @@ namespace quillon {
 
 namespace {
 
-CommandContext contextOf(TForm1& form, Platform& platform)
+CommandContext contextOf(TForm1& form, Platform& platform, LongWork& longWork)
 {
-    return {form.document(), platform, &form};
+    return {form.document(), platform, &form, longWork};
 }
 
-EditorCommandContext editorContextOf(TForm1& form, Platform& platform)
+EditorCommandContext editorContextOf(TForm1& form, Platform& platform, LongWork& longWork)
 {
-    return {contextOf(form, platform), *form.AdvMemo1()};
+    return {contextOf(form, platform, longWork), *form.AdvMemo1()};
 }
 
 }  // namespace
@@ -48,14 +48,15 @@ MainController::MainController(Platform& platform, ProgramWindows& windows)
     : platform_(platform),
       windows_(windows),
       form_(*windows.Form1),
-      runner_(platform, &form_, *form_.AdvMemo1()),
-      documentCommands_(contextOf(form_, platform), form_.XMLDoc1(), *windows.frmConfig,
+      longWork_(form_, *form_.workProgress()),
+      runner_(platform, &form_, *form_.AdvMemo1(), longWork_),
+      documentCommands_(contextOf(form_, platform, longWork_), form_.XMLDoc1(), *windows.frmConfig,
                         [this](const ParseProblems& problems) { form_.problemsPanel()->replace(problems); }),
-      editCommands_(editorContextOf(form_, platform)),
-      searchPrintCommands_(editorContextOf(form_, platform)),
-      addNodeCommands_(contextOf(form_, platform), form_.XMLDoc1(), *windows.frmAddNode),
+      editCommands_(editorContextOf(form_, platform, longWork_)),
+      searchPrintCommands_(editorContextOf(form_, platform, longWork_)),
+      addNodeCommands_(contextOf(form_, platform, longWork_), form_.XMLDoc1(), *windows.frmAddNode),
       xpathWindow_(new XPathWindow(&form_)),
-      xpathCommands_(editorContextOf(form_, platform), *xpathWindow_, *form_.xpathResults()),
+      xpathCommands_(editorContextOf(form_, platform, longWork_), *xpathWindow_, *form_.xpathResults()),
       recovery_(windows.document().text(), windows.document().state(), RecoveryKeeper::intervalFromEnvironment()),
       diskWatch_(form_.documentState())
 {

@@ -6,6 +6,7 @@
 // through the one command runner.
 
 #include "app/add_node_commands.h"
+#include "app/background_work.h"
 #include "app/command_runner.h"
 #include "app/disk_watch.h"
 #include "app/document_commands.h"
@@ -40,6 +41,7 @@ public:
     ~MainController() override;
 
     CommandRunner& runner() { return runner_; }
+    BackgroundWork& longWork() { return longWork_; }
     XPathWindow& xpathWindow() { return *xpathWindow_; }
 
     // A file named on the command line: opened with the Open command's steps
@@ -108,6 +110,7 @@ private:
     Platform& platform_;
     ProgramWindows& windows_;
     TForm1& form_;
+    BackgroundWork longWork_;
     CommandRunner runner_;
     DocumentCommands documentCommands_;
     EditCommands editCommands_;

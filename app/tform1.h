@@ -28,6 +28,7 @@ struct CommandRow;
 class Platform;
 class ProblemsPanel;
 class TAdvMemo;
+class WorkProgressBar;
 class XPathResultsPanel;
 
 class TForm1 : public QWidget {
@@ -59,6 +60,7 @@ public:
     ClickableLabel* Label2() const { return label2_; }  // the web link in the status line
     FileChangedBar* fileChangedBar() const { return fileChangedBar_; }  // above the editor
     XPathResultsPanel* xpathResults() const { return xpathResults_; }  // under the editor
+    WorkProgressBar* workProgress() const { return workProgress_; }  // in the status line
 
     // A menu item or tool button by its name ("Open1", "ToolButton6").
     QAction* action(const QString& name) const;
@@ -106,6 +108,7 @@ private:
     QLabel* label4_ = nullptr;          // status text
     ClickableLabel* label2_ = nullptr;  // web link in the status line
     CaretPositionLabel* caretPosition_ = nullptr;  // between the status text and the link
+    WorkProgressBar* workProgress_ = nullptr;       // right of the status text
     QLabel* label5_ = nullptr;          // banner
     QMenuBar* toolBar2_ = nullptr;
     QToolBar* toolBar1_ = nullptr;

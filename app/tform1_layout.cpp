@@ -12,6 +12,7 @@
 #include "app/usual_keys.h"
 #include "app/web_page.h"
 #include "app/window_place.h"
+#include "app/work_progress_bar.h"
 #include "app/xpath_results_panel.h"
 #include "editor/syntax/style_sets.h"
 #include "editor/view/tadv_memo.h"
@@ -204,6 +205,10 @@ QWidget* TForm1::buildStatusLine()
     // The link keeps its distance from the right edge when the window is resized.
     auto* anchor = new QHBoxLayout(status);
     anchor->setContentsMargins(0, 6, 121, 0);
+    // A long command's progress stands right of the status text.
+    workProgress_ = new WorkProgressBar(status);
+    anchor->addSpacing(130);
+    anchor->addWidget(workProgress_, 0, Qt::AlignVCenter);
     anchor->addStretch(1);
     // The caret's place stands in the free room left of the link.
     anchor->addWidget(caretPosition_, 0, Qt::AlignVCenter);

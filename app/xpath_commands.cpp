@@ -2,10 +2,12 @@
 #include "app/xpath_commands.h"
 
 #include "app/document.h"
+#include "app/long_work.h"
 #include "app/xpath_results_panel.h"
 #include "app/xpath_window.h"
 #include "editor/view/tadv_memo.h"
 #include "platform/platform.h"
+#include "xmldoc/text_source.h"
 #include "xmldoc/xpath_query.h"
 
 namespace quillon {
@@ -28,7 +30,11 @@ void XPathCommands::evaluate(const QString& expression)
     if (expression.trimmed().isEmpty())
         throw std::runtime_error("Type an XPath expression to evaluate");
     BusyCursor busy(context_.platform);
-    XPathResult result = evaluateXPath(context_.document.text().lines(), expression.toStdString());
+    const LineList lines = context_.document.text().lines();
+    const std::string query = expression.toStdString();
+    XPathResult result;
+    context_.longWork.run(QStringLiteral("Evaluating..."), sizeAsSource(lines),
+                          [&] { result = evaluateXPath(lines, query); });
     history_.add(expression);
     window_.setHistory(history_.expressions());
     panel_.showResult(expression, std::move(result));

@@ -7,6 +7,14 @@
 
 namespace quillon {
 
+std::uint64_t sizeAsSource(const LineList& lines)
+{
+    std::uint64_t size = 0;
+    for (int i = 0; i < lines.size(); ++i)
+        size += lines[i].size() + 2;
+    return size;
+}
+
 std::size_t LinesSource::read(char* buffer, std::size_t length)
 {
     std::size_t filled = 0;

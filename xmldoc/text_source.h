@@ -5,6 +5,7 @@
 #include "text/line_list.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,9 @@ private:
     int index_ = 0;
     std::size_t offset_ = 0;  // within the current line and its CR LF
 };
+
+// The number of bytes a LinesSource gives for these lines.
+std::uint64_t sizeAsSource(const LineList& lines);
 
 // Up to two pieces of text, the second read after the first.
 class PiecesSource final : public TextSource {

@@ -11,10 +11,42 @@
 #include "xmldoc/safe_file_writer.h"
 #include "text/wide_text.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace quillon {
 
 TXMLDocument::TXMLDocument() = default;
 TXMLDocument::~TXMLDocument() = default;
+
+std::unique_ptr<TXMLDocument> TXMLDocument::emptyWithSettings() const
+{
+    auto empty = std::make_unique<TXMLDocument>();
+    empty->options_ = options_;
+    empty->parseOptions_ = parseOptions_;
+    empty->lastParseOptions_ = lastParseOptions_;
+    empty->nodeIndentStr_ = nodeIndentStr_;
+    return empty;
+}
+
+void TXMLDocument::swap(TXMLDocument& other) noexcept
+{
+    using std::swap;
+    swap(xml_, other.xml_);
+    swap(tree_, other.tree_);
+    swap(active_, other.active_);
+    swap(parsedDeclaration_, other.parsedDeclaration_);
+    swap(parsedElement_, other.parsedElement_);
+    swap(options_, other.options_);
+    swap(parseOptions_, other.parseOptions_);
+    swap(lastParseOptions_, other.lastParseOptions_);
+    swap(nodeIndentStr_, other.nodeIndentStr_);
+    swap(changeCount_, other.changeCount_);
+    swap(textMark_, other.textMark_);
+    swap(parseError_, other.parseError_);
+    swap(parseProblems_, other.parseProblems_);
+    generation_ = other.generation_ = std::max(generation_, other.generation_) + 1;
+}
 
 void TXMLDocument::setXML(const LineList& lines)
 {

@@ -28,6 +28,14 @@ public:
     TXMLDocument(const TXMLDocument&) = delete;
     TXMLDocument& operator=(const TXMLDocument&) = delete;
 
+    // An inactive object with no text and this one's options, parse options
+    // and indent: a command's long step works on it, and it takes this
+    // one's place (swap) only once the step is over.
+    std::unique_ptr<TXMLDocument> emptyWithSettings() const;
+    // Trades everything with the other object; nodes taken from either
+    // before are dead afterwards.
+    void swap(TXMLDocument& other) noexcept;
+
     // Replaces the XML text; an active object is deactivated first, dropping
     // any change not yet written into the text.
     void setXML(const LineList& lines);

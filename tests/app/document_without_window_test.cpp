@@ -2,6 +2,7 @@
 // main window and no editor are made.
 #include "app/document.h"
 #include "app/document_commands.h"
+#include "app/long_work.h"
 #include "dialogs/tfrm_config.h"
 #include "platform/scripted_platform.h"
 #include "xmldoc/parse_problems.h"
@@ -61,8 +62,9 @@ protected:
     ScriptedPlatform platform{QStringLiteral("Quillon")};
     TXMLDocument xmlDoc;
     TfrmConfig config;
+    WorkInPlace longWork;
     std::vector<ParseProblems> listed;
-    DocumentCommands commands{{document, platform, nullptr}, xmlDoc, config,
+    DocumentCommands commands{{document, platform, nullptr, longWork}, xmlDoc, config,
                               [this](const ParseProblems& problems) { listed.push_back(problems); }};
 };
 

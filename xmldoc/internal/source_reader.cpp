@@ -4,6 +4,7 @@
 
 #include "text/char_set.h"
 #include "text/file_encoding.h"
+#include "text/work_progress.h"
 
 #include <libxml/parser.h>
 
@@ -15,7 +16,10 @@ int SourceReader::read(void* context, char* buffer, int length)
 {
     auto* self = static_cast<SourceReader*>(context);
     try {
+        // A command's long work is stopped here, between two pieces.
+        reportWorkDone(0);
         const std::size_t n = self->source->read(buffer, static_cast<std::size_t>(length));
+        reportWorkDone(n);
         if (self->head && self->head->size() < kDeclarationWindow)
             self->head->append(buffer, std::min(n, kDeclarationWindow - self->head->size()));
         return static_cast<int>(n);
@@ -31,8 +35,8 @@ void SourceReader::readToEnd()
         return;
     try {
         char buffer[16 * 1024];
-        while (source->read(buffer, sizeof buffer) != 0) {
-        }
+        while (source->read(buffer, sizeof buffer) != 0)
+            reportWorkDone(0);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,0 +1,44 @@
+// The progress of a command's long work.
+#include "text/work_progress.h"
+
+#include <algorithm>
+
+namespace quillon {
+
+namespace {
+
+thread_local WorkProgress* current = nullptr;
+
+}  // namespace
+
+void WorkProgress::advance(std::uint64_t amount)
+{
+    if (stopRequested())
+        throw WorkCancelled();
+    done_.fetch_add(amount, std::memory_order_relaxed);
+}
+
+double WorkProgress::share() const
+{
+    const std::uint64_t total = total_.load(std::memory_order_relaxed);
+    if (total == 0)
+        return 0.0;
+    return std::min(1.0, static_cast<double>(done_.load(std::memory_order_relaxed)) / static_cast<double>(total));
+}
+
+WorkProgress* currentWorkProgress()
+{
+    return current;
+}
+
+WorkProgressScope::WorkProgressScope(WorkProgress& progress) : previous_(current)
+{
+    current = &progress;
+}
+
+WorkProgressScope::~WorkProgressScope()
+{
+    current = previous_;
+}
+
+}  // namespace quillon
