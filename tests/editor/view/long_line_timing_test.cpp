@@ -100,6 +100,7 @@ protected:
             {"Home", [this] { return press(Qt::Key_Home); }},
             {"End", [this] { return press(Qt::Key_End); }},
             {"typing at the end", [this] { return press(Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); }},
+            {"typing again", [this] { return press(Qt::Key_Y, Qt::NoModifier, QStringLiteral("y")); }},
             {"Home again", [this] { return press(Qt::Key_Home); }},
             {"Page Down", [this] { return press(Qt::Key_PageDown); }},
             {"Ctrl+End again", [this] { return press(Qt::Key_End, Qt::ControlModifier); }},
@@ -117,7 +118,7 @@ protected:
         // The keys did what they are timed for.
         const TextModel& model = memo_->model();
         EXPECT_EQ(model.caret(), (TextPos{0, model.lineLength(0)}));
-        EXPECT_EQ(model.line(0).substr(model.line(0).size() - 5), "</r>x");
+        EXPECT_EQ(model.line(0).substr(model.line(0).size() - 6), "</r>xy");
         return seconds;
     }
 
