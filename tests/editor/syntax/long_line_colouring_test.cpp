@@ -46,6 +46,8 @@ void expectSameAsAWholeScan(SyntaxColouring& colouring, const TextModel& model, 
     const std::vector<TCharStyle> whole = looksOf(colouring.spans(line, kEditor), 0, static_cast<int>(size));
     for (std::size_t mark = kSpacing; mark < size; mark += kSpacing) {
         for (const std::size_t start : {mark - 7, mark, mark + 1, mark + 13}) {
+            if (start >= size)
+                continue;
             SCOPED_TRACE("shown from byte " + std::to_string(start));
             const auto end = static_cast<int>(std::min(start + 200, size));
             const std::vector<TCharStyle> shown =
