@@ -2,7 +2,6 @@
 #include "app/caret_position_label.h"
 
 #include "editor/view/tadv_memo.h"
-#include "text/line_cells.h"
 
 namespace quillon {
 
@@ -13,14 +12,13 @@ CaretPositionLabel::CaretPositionLabel(const TAdvMemo& editor, QWidget* parent) 
     follow();
 }
 
-// Counting costs the bytes before the caret in its own line only.
+// Counting costs the bytes before the caret in its own line only, and in a
+// long line those of one block.
 QString CaretPositionLabel::positionText(const TAdvMemo& editor)
 {
     const TextModel& model = editor.model();
     const TextPos caret = model.caret();
-    const int column = caret.line < model.lineCount()
-                           ? tabbedColumnOfByte(model.charSet(), model.line(caret.line), caret.column)
-                           : caret.column;
+    const int column = model.tabbedColumn(caret);
     return QStringLiteral("Ln %1, Col %2").arg(caret.line + 1).arg(column + 1);
 }
 

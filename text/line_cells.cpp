@@ -37,11 +37,12 @@ std::size_t nextTab(std::string_view line, std::size_t from, std::size_t to)
     return tab ? static_cast<std::size_t>(static_cast<const char*>(tab) - line.data()) : to;
 }
 
-Cells narrowCellOfByte(std::string_view line, std::size_t byte)
+// Counting starts at `from`, a character start whose cell is known.
+Cells narrowCellOfByte(std::string_view line, CellSpot from, std::size_t byte)
 {
-    Cells cell = 0;
-    std::size_t at = 0;
-    for (std::size_t tab = nextTab(line, 0, byte); tab < byte; tab = nextTab(line, at, byte)) {
+    Cells cell = from.cell;
+    std::size_t at = from.byte;
+    for (std::size_t tab = nextTab(line, at, byte); tab < byte; tab = nextTab(line, at, byte)) {
         cell += static_cast<Cells>(tab - at);
         cell += tabCells(cell);
         at = tab + 1;
@@ -50,10 +51,10 @@ Cells narrowCellOfByte(std::string_view line, std::size_t byte)
 }
 
 // Past the end of `line`, its end; callers hand in a piece that holds the answer.
-CellSpot narrowCharacterAtCell(std::string_view line, Cells cell)
+CellSpot narrowCharacterAtCell(std::string_view line, CellSpot from, Cells cell)
 {
-    Cells reached = 0;
-    std::size_t at = 0;
+    Cells reached = from.cell;
+    std::size_t at = from.byte;
     while (at < line.size()) {
         const std::size_t tab = nextTab(line, at, line.size());
         const auto plain = static_cast<Cells>(tab - at);
@@ -71,18 +72,18 @@ CellSpot narrowCharacterAtCell(std::string_view line, Cells cell)
     return {line.size(), toInt(reached)};
 }
 
-Cells walkedCellOfByte(CharSet set, std::string_view line, std::size_t byte)
+Cells walkedCellOfByte(CharSet set, std::string_view line, CellSpot from, std::size_t byte)
 {
-    Cells cell = 0;
-    for (std::size_t at = 0; at < byte; at += static_cast<std::size_t>(charLengthAt(set, line, at)))
+    Cells cell = from.cell;
+    for (std::size_t at = from.byte; at < byte; at += static_cast<std::size_t>(charLengthAt(set, line, at)))
         cell += cellsOfCharacter(charAt(set, line, at), cell);
     return cell;
 }
 
-CellSpot walkedCharacterAtCell(CharSet set, std::string_view line, Cells cell)
+CellSpot walkedCharacterAtCell(CharSet set, std::string_view line, CellSpot from, Cells cell)
 {
-    Cells reached = 0;
-    std::size_t at = 0;
+    Cells reached = from.cell;
+    std::size_t at = from.byte;
     while (at < line.size()) {
         const Cells width = cellsOfCharacter(charAt(set, line, at), reached);
         if (cell < reached + width)
@@ -91,6 +92,12 @@ CellSpot walkedCharacterAtCell(CharSet set, std::string_view line, Cells cell)
         at += static_cast<std::size_t>(charLengthAt(set, line, at));
     }
     return {line.size(), toInt(reached)};
+}
+
+// A spot that lies beyond what is asked for is no help: count from the start.
+CellSpot usableFrom(CellSpot from, std::string_view line, std::size_t byte)
+{
+    return from.byte <= std::min(byte, line.size()) ? from : CellSpot{};
 }
 
 }  // namespace
@@ -102,30 +109,48 @@ int cellsOfCharacter(char32_t c, long long cell)
 
 int cellOfByte(CharSet set, std::string_view line, std::size_t byte)
 {
+    return cellOfByteFrom(set, line, {}, byte);
+}
+
+int cellOfByteFrom(CharSet set, std::string_view line, CellSpot from, std::size_t byte)
+{
     std::size_t inside = byte < line.size() ? byte : line.size();
+    from = usableFrom(from, line, inside);
     const auto beyond = static_cast<Cells>(byte - inside);
-    if (oneBytePerCharacter(set, line.substr(0, inside)))
-        return toInt(narrowCellOfByte(line, inside) + beyond);
-    inside = charStartAt(set, line, inside);
-    return toInt(walkedCellOfByte(set, line, inside) + beyond);
+    if (oneBytePerCharacter(set, line.substr(from.byte, inside - from.byte)))
+        return toInt(narrowCellOfByte(line, from, inside) + beyond);
+    inside = std::max(charStartAt(set, line, inside), from.byte);
+    return toInt(walkedCellOfByte(set, line, from, inside) + beyond);
 }
 
 CellSpot characterAtCell(CharSet set, std::string_view line, int cell)
 {
+    return characterAtCellFrom(set, line, {}, cell);
+}
+
+CellSpot characterAtCellFrom(CharSet set, std::string_view line, CellSpot from, int cell)
+{
     cell = std::max(cell, 0);
+    if (from.cell > cell || from.byte > line.size())
+        from = {};
     // No character takes less than a cell, so the answer lies within the
-    // first `cell` bytes or at the end of them.
-    const std::string_view reach = line.substr(0, static_cast<std::size_t>(cell) + 1);
-    if (oneBytePerCharacter(set, reach))
-        return narrowCharacterAtCell(reach, cell);
-    return walkedCharacterAtCell(set, line, cell);
+    // next `cell - from.cell` bytes or at the end of them.
+    const std::string_view reach = line.substr(0, from.byte + static_cast<std::size_t>(cell - from.cell) + 1);
+    if (oneBytePerCharacter(set, reach.substr(from.byte)))
+        return narrowCharacterAtCell(reach, from, cell);
+    return walkedCharacterAtCell(set, line, from, cell);
 }
 
 std::size_t byteOfCell(CharSet set, std::string_view line, int cell)
 {
+    return byteOfCellFrom(set, line, {}, cell);
+}
+
+std::size_t byteOfCellFrom(CharSet set, std::string_view line, CellSpot from, int cell)
+{
     if (cell <= 0)
         return 0;
-    const CellSpot spot = characterAtCell(set, line, cell);
+    const CellSpot spot = characterAtCellFrom(set, line, from, cell);
     if (spot.byte >= line.size())
         return line.size() + static_cast<std::size_t>(cell - spot.cell);
     if (spot.cell == cell)
@@ -148,20 +173,26 @@ int cellCountAtMost(CharSet set, std::string_view line)
     if (line.find('\t') == std::string_view::npos)
         return toInt(static_cast<Cells>(line.size()));
     if (oneBytePerCharacter(set, line))
-        return toInt(narrowCellOfByte(line, line.size()));
+        return toInt(narrowCellOfByte(line, {}, line.size()));
     const auto tabs = static_cast<Cells>(std::count(line.begin(), line.end(), '\t'));
     return toInt(static_cast<Cells>(line.size()) + tabs * (kTabStop - 1));
 }
 
 int tabbedColumnOfByte(CharSet set, std::string_view line, std::size_t byte)
 {
+    return tabbedColumnOfByteFrom(set, line, {}, byte);
+}
+
+int tabbedColumnOfByteFrom(CharSet set, std::string_view line, CellSpot from, std::size_t byte)
+{
     const std::size_t inside = std::min(byte, line.size());
+    from = usableFrom(from, line, inside);
     const Cells past = static_cast<Cells>(byte - inside);
     const std::string_view head = line.substr(0, inside);
-    if (oneBytePerCharacter(set, head))
-        return toInt(narrowCellOfByte(head, inside) + past);
-    Cells column = 0;
-    for (std::size_t at = 0; at < inside; at += static_cast<std::size_t>(charLengthAt(set, head, at)))
+    if (oneBytePerCharacter(set, head.substr(from.byte)))
+        return toInt(narrowCellOfByte(head, from, inside) + past);
+    Cells column = from.cell;
+    for (std::size_t at = from.byte; at < inside; at += static_cast<std::size_t>(charLengthAt(set, head, at)))
         column += head[at] == '\t' ? tabCells(column) : 1;
     return toInt(column + past);
 }

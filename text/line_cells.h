@@ -17,6 +17,12 @@ constexpr int kTabStop = 4;
 // The cells a character takes when it starts at `cell`.
 int cellsOfCharacter(char32_t c, long long cell);
 
+// A character start in a line and the cell it starts at.
+struct CellSpot {
+    std::size_t byte = 0;
+    int cell = 0;
+};
+
 // The cell where the character at `byte` starts.
 int cellOfByte(CharSet set, std::string_view line, std::size_t byte);
 
@@ -27,11 +33,14 @@ std::size_t byteOfCell(CharSet set, std::string_view line, int cell);
 
 // The character whose cells hold `cell`: its first byte and its first cell.
 // Past the line's end, the end of the line and the cell it ends at.
-struct CellSpot {
-    std::size_t byte = 0;
-    int cell = 0;
-};
 CellSpot characterAtCell(CharSet set, std::string_view line, int cell);
+
+// The same, counted from a spot known before the answer rather than from
+// the line's start, so a long line costs the bytes after the spot. A spot
+// past the answer is not used.
+int cellOfByteFrom(CharSet set, std::string_view line, CellSpot from, std::size_t byte);
+std::size_t byteOfCellFrom(CharSet set, std::string_view line, CellSpot from, int cell);
+CellSpot characterAtCellFrom(CharSet set, std::string_view line, CellSpot from, int cell);
 
 int cellCount(CharSet set, std::string_view line);
 
@@ -39,6 +48,8 @@ int cellCount(CharSet set, std::string_view line);
 // character, wide ones too, and a tab up to its stop; past the line's end one
 // a byte.
 int tabbedColumnOfByte(CharSet set, std::string_view line, std::size_t byte);
+// The same from a character start whose column (in `from.cell`) is known.
+int tabbedColumnOfByteFrom(CharSet set, std::string_view line, CellSpot from, std::size_t byte);
 
 // Never fewer cells than the line takes, found without decoding characters
 // of more than one byte: their bytes stand for their cells. Exact for a line

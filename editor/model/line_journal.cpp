@@ -22,6 +22,8 @@ void LineJournal::insertInLine(int index, int column, std::string_view text)
     Entry entry(Kind::insertedBytes, index, static_cast<int>(text.size()));
     entry.column = column;
     entries_.push_back(std::move(entry));
+    if (follower_)
+        follower_->bytesChanged(index, column);
 }
 
 void LineJournal::eraseInLine(int index, int column, int count)
@@ -34,6 +36,8 @@ void LineJournal::eraseInLine(int index, int column, int count)
     entry.bytes = lines_[index].substr(static_cast<std::size_t>(column), static_cast<std::size_t>(count));
     lines_.eraseInLine(index, column, count);
     entries_.push_back(std::move(entry));
+    if (follower_)
+        follower_->bytesChanged(index, column);
 }
 
 void LineJournal::insertLine(int index, std::string_view text)
@@ -43,6 +47,8 @@ void LineJournal::insertLine(int index, std::string_view text)
     entry.hadOwnBreaks = lines_.hasOwnBreaks();
     lines_.insertLine(index, text);
     entries_.push_back(std::move(entry));
+    if (follower_)
+        follower_->linesReplaced(index, 0, 1);
 }
 
 void LineJournal::insertLines(int index, const LineList& lines)
@@ -54,6 +60,8 @@ void LineJournal::insertLines(int index, const LineList& lines)
     entry.hadOwnBreaks = lines_.hasOwnBreaks();
     lines_.insertLines(index, lines);
     entries_.push_back(std::move(entry));
+    if (follower_)
+        follower_->linesReplaced(index, 0, lines.size());
 }
 
 void LineJournal::eraseLines(int first, int count)
@@ -64,6 +72,8 @@ void LineJournal::eraseLines(int first, int count)
     Entry entry(Kind::takenLines, first, count);
     entry.taken = lines_.takeLines(first, count);
     entries_.push_back(std::move(entry));
+    if (follower_)
+        follower_->linesReplaced(first, count, 0);
 }
 
 void LineJournal::setOwnBreaks(int first, std::string_view breaks)
@@ -93,6 +103,8 @@ void LineJournal::replaceAll(LineList& lines)
     entry.list.swap(lines_);
     lines_.swap(lines);
     entries_.push_back(std::move(entry));
+    if (follower_)
+        follower_->allChanged();
 }
 
 // Each change is taken back on the list as that change left it, since the
@@ -131,12 +143,36 @@ void LineJournal::rollBack() noexcept
     for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry)
         takeBack(*entry);
     entries_.clear();
+    if (follower_)
+        follower_->allChanged();
 }
 
 void LineJournal::keep() noexcept
 {
     entries_.clear();
     lines_.compact();
+}
+
+int LineJournal::unchangedPrefix(int line) const
+{
+    int unchanged = line >= 0 && line < lines_.size() ? static_cast<int>(lines_[line].size()) : 0;
+    bool changedBytes = false;
+    for (const Entry& entry : entries_) {
+        switch (entry.kind) {
+        case Kind::insertedBytes:
+        case Kind::erasedBytes:
+            if (entry.index == line) {
+                unchanged = std::min(unchanged, entry.column);
+                changedBytes = true;
+            }
+            break;
+        case Kind::ownBreaks:
+            break;
+        default:
+            return 0;
+        }
+    }
+    return changedBytes ? unchanged : 0;
 }
 
 }  // namespace quillon

@@ -14,9 +14,25 @@
 
 namespace quillon {
 
+// Hears of each change of the lines as it is made, taking back included, so
+// that what it keeps about the lines is never read stale, not even inside
+// the operation that makes the change.
+class LineChangeFollower {
+public:
+    virtual ~LineChangeFollower() = default;
+    // The bytes of `line` from `column` on changed; those before it did not.
+    virtual void bytesChanged(int line, int column) = 0;
+    // Lines [first, first + removed) were replaced by `inserted` lines.
+    virtual void linesReplaced(int first, int removed, int inserted) = 0;
+    virtual void allChanged() = 0;
+};
+
 class LineJournal {
 public:
-    explicit LineJournal(LineList& lines) : lines_(lines) {}
+    explicit LineJournal(LineList& lines, LineChangeFollower* follower = nullptr)
+        : lines_(lines), follower_(follower)
+    {
+    }
     LineJournal(const LineJournal&) = delete;
     LineJournal& operator=(const LineJournal&) = delete;
 
@@ -35,6 +51,10 @@ public:
     void rollBack() noexcept;
     // Keeps the changes: what they took out of the list is released.
     void keep() noexcept;
+
+    // Until the changes are kept or taken back: how many bytes at the start
+    // of `line` they all left as they were (0 when lines came or went).
+    int unchangedPrefix(int line) const;
 
 private:
     enum class Kind { insertedBytes, erasedBytes, insertedLines, takenLines, ownBreaks, wholeList };
@@ -57,6 +77,7 @@ private:
     void takeBack(Entry& entry);
 
     LineList& lines_;
+    LineChangeFollower* follower_;
     std::vector<Entry> entries_;
 };
 

@@ -123,14 +123,44 @@ int TextModel::cellOf(TextPos pos) const
 {
     if (pos.line < 0 || pos.line >= lineCount())
         return pos.column;
-    return cellOfByte(charSet_, lines_[pos.line], static_cast<std::size_t>(std::max(pos.column, 0)));
+    const std::string_view text = lines_[pos.line];
+    const auto byte = static_cast<std::size_t>(std::max(pos.column, 0));
+    if (!LongLineSpots::isLong(text))
+        return cellOfByte(charSet_, text, byte);
+    const LongLineSpots::Spot spot = longLineSpots_.atByte(pos.line, text, charSet_, byte);
+    return cellOfByteFrom(charSet_, text, {spot.byte, spot.cell}, byte);
 }
 
 TextPos TextModel::positionOfCell(int line, int cell) const
 {
     if (line < 0 || line >= lineCount())
         return {line, cell};
-    return {line, static_cast<int>(byteOfCell(charSet_, lines_[line], cell))};
+    const std::string_view text = lines_[line];
+    if (!LongLineSpots::isLong(text))
+        return {line, static_cast<int>(byteOfCell(charSet_, text, cell))};
+    const LongLineSpots::Spot spot = longLineSpots_.atCell(line, text, charSet_, cell);
+    return {line, static_cast<int>(byteOfCellFrom(charSet_, text, {spot.byte, spot.cell}, cell))};
+}
+
+CellSpot TextModel::characterAtCell(int line, int cell) const
+{
+    const std::string_view text = lines_[line];
+    if (!LongLineSpots::isLong(text))
+        return quillon::characterAtCell(charSet_, text, cell);
+    const LongLineSpots::Spot spot = longLineSpots_.atCell(line, text, charSet_, cell);
+    return characterAtCellFrom(charSet_, text, {spot.byte, spot.cell}, cell);
+}
+
+int TextModel::tabbedColumn(TextPos pos) const
+{
+    if (pos.line < 0 || pos.line >= lineCount())
+        return pos.column;
+    const std::string_view text = lines_[pos.line];
+    const auto byte = static_cast<std::size_t>(std::max(pos.column, 0));
+    if (!LongLineSpots::isLong(text))
+        return tabbedColumnOfByte(charSet_, text, byte);
+    const LongLineSpots::Spot spot = longLineSpots_.atByte(pos.line, text, charSet_, byte);
+    return tabbedColumnOfByteFrom(charSet_, text, {spot.byte, spot.column}, byte);
 }
 
 TextPos TextModel::clamp(TextPos pos) const

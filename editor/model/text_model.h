@@ -13,6 +13,7 @@
 #include "text/line_list.h"
 #include "editor/model/line_change_span.h"
 #include "editor/model/line_journal.h"
+#include "editor/model/long_line_spots.h"
 #include "editor/model/text_position.h"
 #include "editor/model/undo_history.h"
 #include "text/char_set.h"
@@ -82,6 +83,14 @@ public:
     // line's end, one cell a byte.
     int cellOf(TextPos pos) const;
     TextPos positionOfCell(int line, int cell) const;
+    // The character whose cells hold `cell`, as painting places it.
+    CellSpot characterAtCell(int line, int cell) const;
+    // The column the status line shows: characters, a tab up to its stop.
+    int tabbedColumn(TextPos pos) const;
+    // While observers hear of an edit: how many bytes at the start of `line`
+    // it left as they were (0 when not known), so what they keep about the
+    // line's start may stay.
+    int unchangedPrefix(int line) const { return journal_.unchangedPrefix(line); }
 
     // Replaces the whole text and empties the undo history (New). NUL ends
     // the text; tabs are kept.
@@ -242,7 +251,8 @@ private:
     void requestFocus();
 
     LineList lines_;
-    LineJournal journal_{lines_};  // every change of lines_ goes through it
+    mutable LongLineSpots longLineSpots_;
+    LineJournal journal_{lines_, &longLineSpots_};  // every change of lines_ goes through it
     EditState edit_;
     CharSet charSet_ = CharSet::Utf8;
     std::string declaredEncoding_;  // as the first line names it

@@ -159,9 +159,9 @@ LineColourer::LineColourer(const TAdvXMLMemoStyler& styles) : styles_(styles), k
     bracketOpenedBy_[kTab] = bracketOpenedBy_[kSpace];
 }
 
-void LineColourer::checkStartState(ScanState state) const
+void LineColourer::checkStartState(ScanState state, Start start) const
 {
-    if (state.inLineComment)
+    if (state.inLineComment && (start == Start::line || !state.inComment))
         throw std::invalid_argument("A line cannot start inside a line comment");
     if (state.inComment && styles_.MultiCommentLeft.empty())
         throw std::invalid_argument("This style set has no comments that span lines");
@@ -198,8 +198,57 @@ ScanState LineColourer::colourLine(std::string_view line, ScanState atStart, con
     return scanLine<true>(line, atStart, sink);
 }
 
+ScanState LineColourer::colourPart(std::string_view part, ScanState atStart, std::vector<Piece>* pieces) const
+{
+    checkStartState(atStart, Start::run);
+    if (part.size() > static_cast<std::size_t>(INT_MAX))
+        throw std::length_error("Line is too long to colour");
+    pieces->clear();
+    PieceSink sink(pieces);
+    return scanLine<true>(part, atStart, sink);
+}
+
+ScanState LineColourer::colourPart(std::string_view part, ScanState atStart, const PieceLooks& looks,
+                                   std::vector<StyledSpan>& spans) const
+{
+    checkStartState(atStart, Start::run);
+    if (part.size() > static_cast<std::size_t>(INT_MAX))
+        throw std::length_error("Line is too long to colour");
+    SpanJoiner sink(looks, spans);
+    return scanLine<true>(part, atStart, sink);
+}
+
+ScanState LineColourer::stateAfter(std::string_view part, ScanState atStart) const
+{
+    checkStartState(atStart, Start::run);
+    if (part.size() > static_cast<std::size_t>(INT_MAX))
+        throw std::length_error("Line is too long to colour");
+    PieceSink none(nullptr);
+    return scanRuns<false>(part, atStart, none);
+}
+
+bool LineColourer::runStartsAt(std::string_view line, std::size_t byte) const
+{
+    if (byte == 0 || byte >= line.size())
+        return true;
+    const auto* text = reinterpret_cast<const unsigned char*>(line.data());
+    return ((charClass_[text[byte - 1]] ^ charClass_[text[byte]]) & kSeparator) != 0;
+}
+
 template <bool kEmit, class Sink>
 ScanState LineColourer::scanLine(std::string_view line, ScanState state, Sink& sink) const
+{
+    state = scanRuns<kEmit, Sink>(line, state, sink);
+    // A line comment ends with its line.
+    if (state.inLineComment) {
+        state.inComment = false;
+        state.inLineComment = false;
+    }
+    return state;
+}
+
+template <bool kEmit, class Sink>
+ScanState LineColourer::scanRuns(std::string_view line, ScanState state, Sink& sink) const
 {
     const auto* text = reinterpret_cast<const unsigned char*>(line.data());
     const int size = static_cast<int>(line.size());
@@ -235,11 +284,6 @@ ScanState LineColourer::scanLine(std::string_view line, ScanState state, Sink& s
         } else {
             pos = scanRun<kEmit, Sink>(text, pos, size, state, sink);
         }
-    }
-    // A line comment ends with its line.
-    if (state.inLineComment) {
-        state.inComment = false;
-        state.inLineComment = false;
     }
     return state;
 }

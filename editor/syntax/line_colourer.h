@@ -37,6 +37,20 @@ public:
     ScanState colourLine(std::string_view line, ScanState atStart, const PieceLooks& looks,
                          std::vector<StyledSpan>& spans) const;
 
+    // The same for a stretch of a line that begins where a run does, from
+    // the state there, which may be inside a line comment: the pieces and
+    // spans start at 0 for the stretch's first byte. Should the stretch
+    // reach the line's end, the state returned is the line's end state.
+    ScanState colourPart(std::string_view part, ScanState atStart, std::vector<Piece>* pieces) const;
+    ScanState colourPart(std::string_view part, ScanState atStart, const PieceLooks& looks,
+                         std::vector<StyledSpan>& spans) const;
+    // The state where a stretch that begins where a run does ends, when
+    // another run begins right after it: the line goes on, so a line comment
+    // is still open.
+    ScanState stateAfter(std::string_view part, ScanState atStart) const;
+    // Whether a run begins at `byte` of `line` (0 and the end included).
+    bool runStartsAt(std::string_view line, std::size_t byte) const;
+
     // The colours of a piece: the first that applies of web address, comment,
     // bracket, number, symbol, key word, and the editor's plain text.
     TCharStyle pieceStyle(const Piece& piece, const EditorColours& editor) const;
@@ -50,6 +64,8 @@ private:
     template <bool kEmit, class Sink>
     ScanState scanLine(std::string_view line, ScanState state, Sink& sink) const;
     template <bool kEmit, class Sink>
+    ScanState scanRuns(std::string_view line, ScanState state, Sink& sink) const;
+    template <bool kEmit, class Sink>
     int scanRun(const unsigned char* text, int pos, int size, ScanState& state, Sink& sink) const;
     bool startsRun(const unsigned char* text, int pos) const;
     int runEnd(const unsigned char* text, int pos, int size) const;
@@ -59,7 +75,8 @@ private:
     bool startsUrl(const unsigned char* text, int pos, int size) const;
     int numberLength(const unsigned char* text, int pos, int end) const;
     int keyWordLength(const unsigned char* text, int pos, int size, std::uint8_t separator, std::int8_t* style) const;
-    void checkStartState(ScanState state) const;
+    enum class Start { line, run };
+    void checkStartState(ScanState state, Start start = Start::line) const;
 
     TAdvXMLMemoStyler styles_;
     KeyWordTable keyWords_;

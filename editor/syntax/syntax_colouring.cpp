@@ -1,5 +1,7 @@
 #include "editor/syntax/syntax_colouring.h"
 
+#include <algorithm>
+
 namespace quillon {
 
 SyntaxColouring::SyntaxColouring(TextModel& model) : model_(model)
@@ -25,12 +27,14 @@ void SyntaxColouring::attach(const TAdvXMLMemoStyler* styles)
         colourer = prepared.get();
     }
     cache_.attach(colourer);
+    longLines_.clear();
     looks_.reset();
 }
 
 void SyntaxColouring::linesDidChange(int first, int removed, int inserted)
 {
     cache_.linesChanged(first, removed, inserted);
+    longLines_.linesChanged(first, removed, inserted, model_.unchangedPrefix(first));
 }
 
 // Runs are short next to the margin, so the pieces up to the visible end
@@ -52,15 +56,43 @@ void SyntaxColouring::lineColoured(int line, std::string_view coloured, ScanStat
         cache_.lineColoured(line, atEnd);
 }
 
-const std::vector<Piece>& SyntaxColouring::piecesOf(int line, int visibleEnd)
+LongLineStates::Mark SyntaxColouring::colouringStart(int line, int visibleStart)
 {
     const ScanState start = cache_.stateAt(line, model_.lines());
+    const std::string_view text = model_.line(line);
+    if (!LongLineStates::isLong(text) || visibleStart <= 0)
+        return {0, start};
+    const auto from = std::min(static_cast<std::size_t>(visibleStart), text.size());
+    return longLines_.before(line, text, start, from, *cache_.colourer());
+}
+
+namespace {
+
+template <typename Stretch>
+void moveBy(std::vector<Stretch>& stretches, std::size_t offset)
+{
+    for (Stretch& stretch : stretches)
+        stretch.start += static_cast<int>(offset);
+}
+
+}  // namespace
+
+const std::vector<Piece>& SyntaxColouring::piecesOf(int line, int visibleStart, int visibleEnd)
+{
+    const LongLineStates::Mark from = colouringStart(line, std::min(visibleStart, visibleEnd));
     const std::string_view text = textToColour(line, visibleEnd);
-    lineColoured(line, text, cache_.colourer()->colourLine(text, start, &pieces_));
+    if (from.byte == 0) {
+        lineColoured(line, text, cache_.colourer()->colourLine(text, from.state, &pieces_));
+        return pieces_;
+    }
+    const ScanState atEnd = cache_.colourer()->colourPart(text.substr(from.byte), from.state, &pieces_);
+    moveBy(pieces_, from.byte);
+    lineColoured(line, text, atEnd);
     return pieces_;
 }
 
-const std::vector<StyledSpan>& SyntaxColouring::spans(int line, const EditorColours& editor, int visibleEnd)
+const std::vector<StyledSpan>& SyntaxColouring::spans(int line, const EditorColours& editor, int visibleEnd,
+                                                      int visibleStart)
 {
     spans_.clear();
     if (!cache_.colourer()) {
@@ -70,9 +102,15 @@ const std::vector<StyledSpan>& SyntaxColouring::spans(int line, const EditorColo
     }
     if (!looks_ || !looks_->madeFor(*cache_.colourer(), editor))
         looks_.emplace(*cache_.colourer(), editor);
-    const ScanState start = cache_.stateAt(line, model_.lines());
+    const LongLineStates::Mark from = colouringStart(line, std::min(visibleStart, visibleEnd));
     const std::string_view text = textToColour(line, visibleEnd);
-    lineColoured(line, text, cache_.colourer()->colourLine(text, start, *looks_, spans_));
+    if (from.byte == 0) {
+        lineColoured(line, text, cache_.colourer()->colourLine(text, from.state, *looks_, spans_));
+        return spans_;
+    }
+    const ScanState atEnd = cache_.colourer()->colourPart(text.substr(from.byte), from.state, *looks_, spans_);
+    moveBy(spans_, from.byte);
+    lineColoured(line, text, atEnd);
     return spans_;
 }
 
@@ -80,7 +118,7 @@ std::string SyntaxColouring::urlAt(TextPos pos)
 {
     if (!cache_.colourer() || pos.line < 0 || pos.line >= model_.lineCount())
         return {};
-    for (const Piece& piece : piecesOf(pos.line, pos.column + 1)) {
+    for (const Piece& piece : piecesOf(pos.line, pos.column, pos.column + 1)) {
         if (piece.kind == PieceKind::Url && pos.column >= piece.start && pos.column < piece.start + piece.length)
             return std::string(model_.line(pos.line).substr(piece.start, piece.length));
     }

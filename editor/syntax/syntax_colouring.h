@@ -6,6 +6,7 @@
 
 #include "editor/model/text_model.h"
 #include "editor/syntax/line_colourer.h"
+#include "editor/syntax/long_line_states.h"
 #include "editor/syntax/styled_spans.h"
 #include "editor/syntax/styling_cache.h"
 
@@ -34,22 +35,27 @@ public:
     // column `visibleEnd` (a very long line is coloured only a little beyond
     // what is shown, so painting it does not scan megabytes each time).
     // The spans stay until the next call: painting asks line after line, and
-    // one buffer serves them all.
-    const std::vector<StyledSpan>& spans(int line, const EditorColours& editor, int visibleEnd = INT_MAX);
+    // one buffer serves them all. From `visibleStart` on, a long line's spans
+    // may start at a run some way before it rather than at the line's start.
+    const std::vector<StyledSpan>& spans(int line, const EditorColours& editor, int visibleEnd = INT_MAX,
+                                         int visibleStart = 0);
     // The web address at a position, or empty: a URL run the position lies in.
     std::string urlAt(TextPos pos);
 
 private:
     void linesDidChange(int first, int removed, int inserted) override;
     void textDidChange() override {}
-    const std::vector<Piece>& piecesOf(int line, int visibleEnd = INT_MAX);
+    const std::vector<Piece>& piecesOf(int line, int visibleStart, int visibleEnd);
     std::string_view textToColour(int line, int visibleEnd) const;
+    // Where colouring a line starts to show it from `visibleStart` on.
+    LongLineStates::Mark colouringStart(int line, int visibleStart);
     void lineColoured(int line, std::string_view coloured, ScanState atEnd);
 
     TextModel& model_;
     const TAdvXMLMemoStyler* styles_ = nullptr;
     std::map<const TAdvXMLMemoStyler*, std::unique_ptr<LineColourer>> colourers_;
     StylingCache cache_;
+    LongLineStates longLines_;
     std::vector<Piece> pieces_;
     std::vector<StyledSpan> spans_;
     // The looks of the last colours asked for; painting asks for the same ones line after line.

@@ -50,7 +50,7 @@ const QRawFont& LinePainter::fontFor(TFontStyles style) const
 }
 
 std::vector<LinePainter::Placed> LinePainter::placeCharacters(std::string_view line, int first, int count,
-                                                             CharSet set)
+                                                             CharSet set, CellSpot known)
 {
     std::vector<Placed> placed;
     const int end = first + count;
@@ -58,7 +58,7 @@ std::vector<LinePainter::Placed> LinePainter::placeCharacters(std::string_view l
         return placed;
     // From the character under the first visible cell, which may begin left
     // of it, to the last one that begins before the view's end.
-    const CellSpot from = characterAtCell(set, line, first);
+    const CellSpot from = characterAtCellFrom(set, line, known, first);
     int cell = from.cell;
     for (std::size_t byte = from.byte; byte < line.size() && cell < end;) {
         const int length = charLengthAt(set, line, byte);
@@ -74,7 +74,7 @@ std::vector<LinePainter::Placed> LinePainter::placeCharacters(std::string_view l
 void LinePainter::paint(QPainter& painter, const LineGeometry& at, std::string_view line,
                         const std::vector<StyledSpan>& spans, const SelectionColours& selection, CharSet set) const
 {
-    const std::vector<Placed> placed = placeCharacters(line, at.firstColumn, at.columnCount, set);
+    const std::vector<Placed> placed = placeCharacters(line, at.firstColumn, at.columnCount, set, at.known);
     if (placed.empty())
         return;
     const int visibleEnd = placed.back().byte + placed.back().length;

@@ -10,6 +10,7 @@
 #include "editor/syntax/styled_spans.h"
 #include "editor/view/fallback_fonts.h"
 #include "text/char_set.h"
+#include "text/line_cells.h"
 
 #include <QColor>
 #include <QFont>
@@ -29,6 +30,9 @@ struct LineGeometry {
     int top = 0;          // y of the line's band
     int firstColumn = 0;  // first visible cell
     int columnCount = 0;  // how many cells fit
+    // A character start at or before the first visible cell: placing the
+    // characters counts cells from there, not from the line's start.
+    CellSpot known;
 };
 
 struct SelectionColours {
@@ -60,7 +64,8 @@ public:
         char32_t character = 0;
     };
     // The characters that show in cells [first, first + count).
-    static std::vector<Placed> placeCharacters(std::string_view line, int first, int count, CharSet set);
+    static std::vector<Placed> placeCharacters(std::string_view line, int first, int count, CharSet set,
+                                               CellSpot known = {});
 
 private:
     const QRawFont& fontFor(TFontStyles style) const;

@@ -74,9 +74,10 @@ void TAdvMemo::setSyntaxStyles(const TAdvXMLMemoStyler* styles)
     viewport()->update();
 }
 
-const std::vector<StyledSpan>& TAdvMemo::spansForLine(int line, int visibleEnd)
+const std::vector<StyledSpan>& TAdvMemo::spansForLine(int line, int visibleEnd, int visibleStart)
 {
-    return colouring_.spans(line, EditorColours{colours_.font, 0, colours_.background, kUrlStyle}, visibleEnd);
+    return colouring_.spans(line, EditorColours{colours_.font, 0, colours_.background, kUrlStyle}, visibleEnd,
+                            visibleStart);
 }
 
 QString TAdvMemo::urlAt(TextPos pos)

@@ -47,9 +47,9 @@ public:
     // whole text is coloured afresh, also when the set is attached already.
     void setSyntaxStyles(const TAdvXMLMemoStyler* styles);
     const TAdvXMLMemoStyler* syntaxStyles() const { return colouring_.styles(); }
-    // The spans a line is drawn with, in the editor's colours, at least up
-    // to column `visibleEnd`; they stay until the next call.
-    const std::vector<StyledSpan>& spansForLine(int line, int visibleEnd = INT_MAX);
+    // The spans a line is drawn with, in the editor's colours, at least from
+    // byte `visibleStart` up to byte `visibleEnd`; they stay until the next call.
+    const std::vector<StyledSpan>& spansForLine(int line, int visibleEnd = INT_MAX, int visibleStart = 0);
     // UrlStyle: how web addresses are drawn.
     static constexpr TCharStyle kUrlStyle{0x0000FF, 0xFFFFFF, fsUnderline};
     // The web address at a position, or empty.

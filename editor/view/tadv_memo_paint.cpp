@@ -85,9 +85,10 @@ std::vector<TAdvMemo::GutterNumber> TAdvMemo::paintLines(QPainter& painter)
         at.top = (line - firstLine) * lineHeight();
         at.firstColumn = firstColumn;
         at.columnCount = visibleColumnCount() + 1;
-        const std::string_view text = model_.line(line);
-        const auto visibleEnd = static_cast<int>(byteOfCell(set, text, firstColumn + at.columnCount));
-        painter_->paint(painter, at, text, spansForLine(line, visibleEnd), selectionOn(line), set);
+        at.known = model_.characterAtCell(line, firstColumn);
+        const int visibleEnd = model_.positionOfCell(line, firstColumn + at.columnCount).column;
+        painter_->paint(painter, at, model_.line(line), spansForLine(line, visibleEnd, static_cast<int>(at.known.byte)),
+                        selectionOn(line), set);
         numbers.push_back({line + 1, at.top});
     }
     return numbers;
@@ -109,16 +110,16 @@ std::vector<TAdvMemo::GutterNumber> TAdvMemo::paintWrappedRows(QPainter& painter
             // Coloured as far as the rows the view can still show; a cell
             // holds at most four bytes.
             const int rowsLeft = (height - top) / lineHeight() + 1;
-            spans = spansForLine(row.line, row.start + rowsLeft * (wrap_.width() + 1) * 4);
+            spans = spansForLine(row.line, row.start + rowsLeft * (wrap_.width() + 1) * 4, row.start);
             spansLine = row.line;
         }
         const std::string_view text = model_.line(row.line);
         LineGeometry at;
         at.left = kTextLeft;
         at.top = top;
-        at.firstColumn = cellOfByte(set, text, static_cast<std::size_t>(row.start));
-        at.columnCount = row.last ? visibleColumnCount() + 1
-                                  : cellOfByte(set, text, static_cast<std::size_t>(row.end)) - at.firstColumn;
+        at.firstColumn = model_.cellOf({row.line, row.start});
+        at.known = {static_cast<std::size_t>(row.start), at.firstColumn};
+        at.columnCount = row.last ? visibleColumnCount() + 1 : model_.cellOf({row.line, row.end}) - at.firstColumn;
         painter_->paint(painter, at, text, spans, selectionOn(row.line), set);
         if (row.start == 0)
             numbers.push_back({row.line + 1, top});
