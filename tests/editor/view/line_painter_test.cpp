@@ -47,7 +47,7 @@ TEST(LinePainter, ALongRunEndsInItsLastGridColumn)
             page.fill(Qt::white);
             QPainter on(&page);
             const StyledSpan run{0, 200, TCharStyle{0x000000, 0xFFFFFF, style}};
-            painter.paint(on, LineGeometry{0, 0, 0, 210}, line, {run}, SelectionColours{}, CharSet::Windows1252);
+            painter.paint(on, LineGeometry{0, 0, 0, 210, {}}, line, {run}, SelectionColours{}, CharSet::Windows1252);
             on.end();
             // The last 'W' fills most of the 200th cell: its ink ends past the
             // middle of that cell and before the 201st.
@@ -113,7 +113,7 @@ TEST_P(LinePainterCells, EachCharacterStaysInsideItsCells)
         page.fill(Qt::white);
         QPainter on(&page);
         const StyledSpan run{0, static_cast<int>(line.size()), TCharStyle{0x000000, 0xFFFFFF, 0}};
-        painter.paint(on, LineGeometry{0, 0, 0, 8}, line, {run}, SelectionColours{}, CharSet::Utf8);
+        painter.paint(on, LineGeometry{0, 0, 0, 8, {}}, line, {run}, SelectionColours{}, CharSet::Utf8);
         on.end();
         const QRgb white = QColor(Qt::white).rgb();
         const int cells = GetParam().cells;

@@ -65,7 +65,7 @@ class LongLineTiming : public testing::Test {
 protected:
     void open(std::size_t bytes, Filler filler, bool wrap)
     {
-        memo_ = std::make_unique<TAdvMemo>(platform_);
+        memo_ = std::make_unique<TAdvMemo>(platform_, model_);
         memo_->resize(900, 600);
         memo_->setSyntaxStyles(&AdvXMLMemoStyler1());
         memo_->model().loadText(oneLineDocument(bytes, filler));
@@ -128,6 +128,7 @@ protected:
     }
 
     ScriptedPlatform platform_{QStringLiteral("Quillon")};
+    TextModel model_;  // outlives the editor that shows it
     std::unique_ptr<TAdvMemo> memo_;
     QPixmap painted_;
 };
