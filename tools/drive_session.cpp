@@ -23,6 +23,10 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 namespace quillon {
 
 void registerWindowCommands(DriveSession& session);
@@ -32,8 +36,26 @@ void registerProblemCommands(DriveSession& session);
 void registerFileFormCommands(DriveSession& session);
 void registerKeepEditsCommands(DriveSession& session);
 void registerXPathCommands(DriveSession& session);
+void registerLongWorkCommands(DriveSession& session);
 
 namespace {
+
+// The lines `show lines` or `show xml` prints: all of them, or those from A
+// to B; nothing after printing the error when the range is wrong.
+std::optional<std::pair<int, int>> shownRange(const QStringList& range, int count, const char* what, QStringList& out)
+{
+    if (range.isEmpty())
+        return std::pair(0, count - 1);
+    bool firstOk = false;
+    bool lastOk = false;
+    const int first = range.value(0).toInt(&firstOk);
+    const int last = range.value(1).toInt(&lastOk);
+    if (range.size() != 2 || !firstOk || !lastOk || first < 0 || first > last) {
+        out << QStringLiteral("error: show %1 takes no numbers, or the first and last line to show").arg(QLatin1String(what));
+        return std::nullopt;
+    }
+    return std::pair(first, std::min(last, count - 1));
+}
 
 QString boxKindWord(BoxKind kind)
 {
@@ -90,6 +112,7 @@ DriveSession::DriveSession(const std::optional<QString>& startUpFile) : platform
     registerFileFormCommands(*this);
     registerKeepEditsCommands(*this);
     registerXPathCommands(*this);
+    registerLongWorkCommands(*this);
     TForm1& main = form();
     if (startUpFile)
         windows_->controller().openAfterStartUp(*startUpFile);
@@ -195,16 +218,21 @@ void DriveSession::addCommands()
                    .arg(range.start.line).arg(model.characterColumn(range.start))
                    .arg(range.end.line).arg(model.characterColumn(range.end));
     });
-    shows_.insert(QStringLiteral("lines"), [&memo](QStringList& out) {
+    // All lines, or lines A to B only, so that a check on a large document
+    // need not print it all.
+    showsWithArguments_.insert(QStringLiteral("lines"), [&memo](const QStringList& range, QStringList& out) {
         const TextModel& model = memo.model();
-        for (int i = 0; i < model.lineCount(); ++i)
-            out << QStringLiteral("line %1: ").arg(i) + escapeBytes(model.line(i));
+        if (const auto shown = shownRange(range, model.lineCount(), "lines", out))
+            for (int i = shown->first; i <= shown->second; ++i)
+                out << QStringLiteral("line %1: ").arg(i) + escapeBytes(model.line(i));
     });
-    shows_.insert(QStringLiteral("xml"), [&main](QStringList& out) {
-        out << QStringLiteral("active: ") + yesNo(main.XMLDoc1().Active());
+    showsWithArguments_.insert(QStringLiteral("xml"), [&main](const QStringList& range, QStringList& out) {
         const LineList& xml = main.XMLDoc1().XML();
-        for (int i = 0; i < xml.size(); ++i)
-            out << QStringLiteral("xml %1: ").arg(i) + escapeBytes(xml[i]);
+        if (const auto shown = shownRange(range, xml.size(), "xml", out)) {
+            out << QStringLiteral("active: ") + yesNo(main.XMLDoc1().Active());
+            for (int i = shown->first; i <= shown->second; ++i)
+                out << QStringLiteral("xml %1: ").arg(i) + escapeBytes(xml[i]);
+        }
     });
     shows_.insert(QStringLiteral("boxes"), [this](QStringList& out) {
         for (const LoggedBox& box : platform_.takeBoxes()) {
@@ -295,6 +323,11 @@ void DriveSession::click(const QString& arguments, QStringList& out)
 
 void DriveSession::key(const QString& arguments, QStringList& out)
 {
+    // key during KEYS: pressed while the next command's long step runs.
+    if (arguments.trimmed().startsWith(QLatin1String("during "))) {
+        commands_.value(QStringLiteral("key during"))(*this, arguments, out);
+        return;
+    }
     const QKeySequence sequence = QKeySequence::fromString(arguments.trimmed(), QKeySequence::PortableText);
     if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown) {
         out << QStringLiteral("error: unknown key: ") + escapeText(arguments.trimmed());
