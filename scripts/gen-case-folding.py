@@ -47,10 +47,13 @@ print('#include "text/case_folding_table.h"')
 print()
 print("namespace quillon {")
 print()
+# One run a line, as the data file lists them.
+print("// clang-format off")
 print("const CaseFoldingRun kCaseFoldingRuns[] = {")
 for first, last, stride, delta in rows:
     print("    {0x%04X, 0x%04X, %d, %d}," % (first, last, stride, delta))
 print("};")
+print("// clang-format on")
 print()
 print("const std::size_t kCaseFoldingRunCount = sizeof kCaseFoldingRuns / sizeof kCaseFoldingRuns[0];")
 print()

@@ -22,6 +22,7 @@ test_packages=(
   cups printer-driver-cups-pdf poppler-utils
   iso-codes xkb-data
   desktop-file-utils appstream lintian man-db
+  clang-format  # Debian 12's is version 14, which scripts/check-format.sh expects
 )
 
 fuzz_packages=(

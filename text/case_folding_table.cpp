@@ -5,6 +5,7 @@
 
 namespace quillon {
 
+// clang-format off
 const CaseFoldingRun kCaseFoldingRuns[] = {
     {0x0041, 0x005A, 1, 32},
     {0x00B5, 0x00B5, 1, 775},
@@ -209,6 +210,7 @@ const CaseFoldingRun kCaseFoldingRuns[] = {
     {0x16E40, 0x16E5F, 1, 32},
     {0x1E900, 0x1E921, 1, 34},
 };
+// clang-format on
 
 const std::size_t kCaseFoldingRunCount = sizeof kCaseFoldingRuns / sizeof kCaseFoldingRuns[0];
 
