@@ -79,6 +79,17 @@ private:
     std::size_t headAt_ = 0;
 };
 
+// The system's bytes of a file's name; a name that has none is a file that
+// cannot be opened.
+std::string localNameOfFile(const QString& path)
+{
+    try {
+        return localFileBytes(path);
+    } catch (const FileNameError& error) {
+        throw FileOpenError(path.toStdString(), error.what());
+    }
+}
+
 }  // namespace
 
 DocumentCommands::DocumentCommands(CommandContext context, TXMLDocument& xmlDoc, TfrmConfig& config,
@@ -183,29 +194,45 @@ void DocumentCommands::openFile(const QString& path)
 // FileOpenError with the editor unchanged.
 std::string DocumentCommands::readIntoEditor(const QString& path, FileStamp* stamp)
 {
-    std::string local;
-    try {
-        local = localFileBytes(path);
-    } catch (const FileNameError& error) {
-        throw FileOpenError(path.toStdString(), error.what());
-    }
+    const std::string local = localNameOfFile(path);
     text().loadFile(readFileText(local, stamp));
     showProblems_(ParseProblems());
     return local;
 }
 
-// The file is read, and refused when its bytes could not come back
-// unchanged, before the current file changes: a file that cannot be opened
-// leaves the editor and the document's name as they were.
+// The file is read (and refused when its bytes could not come back
+// unchanged), split into lines and parsed as one long step, on an XML
+// document object of its own; only then do the editor, the document object
+// and the state change, in Open's order. A file that cannot be opened, or an
+// Open the user stopped, leaves everything as it was; a file that does not
+// parse stays in the editor as its text.
 void DocumentCommands::openChosenFile(const QString& path)
 {
+    const std::string local = localNameOfFile(path);
     FileStamp stamp;
-    const std::string local = readIntoEditor(path, &stamp);
+    TextModel::PreparedFile file;
+    std::unique_ptr<TXMLDocument> parsed = xmlDoc_.emptyWithSettings();
+    std::exception_ptr parseFailure;
+    context_.longWork.run(QStringLiteral("Opening..."), 0, [&] {
+        file = TextModel::prepareFile(readFileText(local, &stamp));
+        if (WorkProgress* progress = currentWorkProgress())
+            progress->setTotal(sizeAsSource(file.lines));
+        parsed->setXML(file.lines);
+        try {
+            parsed->setActive(true);
+        } catch (const WorkCancelled&) {
+            throw;
+        } catch (...) {
+            parseFailure = std::current_exception();
+        }
+    });
+    text().loadPrepared(std::move(file));
+    showProblems_(ParseProblems());
     text().markSavePoint();
-    xmlDoc_.setActive(false);
-    handEditorTextToDocument();
+    xmlDoc_.swap(*parsed);
     state().fileRead(local, stamp);
-    xmlDoc_.setActive(true);
+    if (parseFailure)
+        std::rethrow_exception(parseFailure);
     state().opened();
 }
 

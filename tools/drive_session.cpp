@@ -227,12 +227,12 @@ void DriveSession::addCommands()
                 out << QStringLiteral("line %1: ").arg(i) + escapeBytes(model.line(i));
     });
     showsWithArguments_.insert(QStringLiteral("xml"), [&main](const QStringList& range, QStringList& out) {
+        out << QStringLiteral("active: ") + yesNo(main.XMLDoc1().Active());
+        // Reading the text may fail (a document that cannot be written).
         const LineList& xml = main.XMLDoc1().XML();
-        if (const auto shown = shownRange(range, xml.size(), "xml", out)) {
-            out << QStringLiteral("active: ") + yesNo(main.XMLDoc1().Active());
+        if (const auto shown = shownRange(range, xml.size(), "xml", out))
             for (int i = shown->first; i <= shown->second; ++i)
                 out << QStringLiteral("xml %1: ").arg(i) + escapeBytes(xml[i]);
-        }
     });
     shows_.insert(QStringLiteral("boxes"), [this](QStringList& out) {
         for (const LoggedBox& box : platform_.takeBoxes()) {

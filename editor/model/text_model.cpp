@@ -283,13 +283,23 @@ void TextModel::assignLines(LineList lines)
 
 void TextModel::loadFile(FileText file)
 {
+    loadPrepared(prepareFile(std::move(file)));
+}
+
+TextModel::PreparedFile TextModel::prepareFile(FileText file)
+{
     const LineBreaks breaks = LineBreaks::of(file.text);
     LineList lines = LineList::fromFileText(editorTextFromBytes(std::move(file.text)), breaks.kind);
+    return {std::move(lines), breaks, std::move(file.encoding)};
+}
+
+void TextModel::loadPrepared(PreparedFile file)
+{
     Edit edit(*this);
     history_.clear();
-    assignLines(std::move(lines));
-    fileLineBreaks_ = breaks;
-    fileEncoding_ = file.encoding;
+    assignLines(std::move(file.lines));
+    fileLineBreaks_ = std::move(file.breaks);
+    fileEncoding_ = std::move(file.encoding);
     notifyTextChanged();
     edit.finish();
 }

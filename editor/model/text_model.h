@@ -99,6 +99,16 @@ public:
     // breaks, each line's own among them, and encoding are remembered for
     // writing the text back.
     void loadFile(FileText file);
+    // The same in two parts: the file's text split into lines, the long
+    // part, which touches no model and may run on another thread; then the
+    // lines put in.
+    struct PreparedFile {
+        LineList lines;
+        LineBreaks breaks;
+        FileEncoding encoding;
+    };
+    static PreparedFile prepareFile(FileText file);
+    void loadPrepared(PreparedFile file);
     // How the file the text was read from ends its lines (the usual break;
     // a line's own is in lines()); LF with a final break for a text that was
     // not read from a file.

@@ -1,0 +1,80 @@
+// Long commands run their work off the window's thread: Esc stops them with
+// everything as it was and no box, and keys pressed meanwhile reach nothing.
+#include "tests/app/drive_fixture.h"
+#include "tests/app/large_catalogue.h"
+
+namespace quillon {
+namespace {
+
+class LongWorkTest : public DriveTest {
+protected:
+    void SetUp() override
+    {
+        path = writeFile("catalogue.xml", largeCatalogue(300000));
+        openDiscarding(path);
+        // An unsaved edit, so that Save has something to write.
+        run("caret 1 0\ntype <!-- mine -->");
+        session.platform().takeBoxes();
+    }
+
+    // Everything a cancelled command must leave as it was; the file is
+    // compared apart.
+    std::string state()
+    {
+        return joined(
+            "show lines 0 4\nshow undo\nshow caption\nshow status\nshow modified\nshow xml 0 4\nshow problems\n"
+            "show results\nshow boxes");
+    }
+
+    QString path;
+};
+
+struct CancelCase {
+    const char* name;
+    const char* script;
+};
+
+TEST_F(LongWorkTest, EscDuringTheLongStepLeavesEverythingAsItWas)
+{
+    const CancelCase commands[] = {
+        {"Format", "click ToolButton2"},
+        {"Validate", "click ToolButton9"},
+        {"Save", "click ToolButton6"},
+        {"Config", "answer config - UTF-8 - apply\nclick ToolButton18"},
+        {"XPath", "xpath \"//book[@id='b299999']\""},
+    };
+    const QByteArray file = readFile(path);
+    for (const CancelCase& command : commands) {
+        for (const int milliseconds : {0, 40, 120}) {
+            SCOPED_TRACE(std::string(command.name) + " cancelled after " + std::to_string(milliseconds) + " ms");
+            const std::string before = state();
+            run(QStringLiteral("cancel after %1\n").arg(milliseconds) + QString::fromLatin1(command.script));
+            EXPECT_EQ(state(), before);
+            EXPECT_TRUE(readFile(path) == file) << "the file was written";
+            EXPECT_EQ(one("show progress").rfind("progress: ", 0), 0u);
+        }
+    }
+    // Not stopped, the same commands do their work.
+    run("click ToolButton6");
+    EXPECT_EQ(one("show modified"), "modified: no");
+    EXPECT_FALSE(readFile(path) == file) << "Save wrote nothing";
+}
+
+TEST_F(LongWorkTest, KeysPressedDuringTheLongStepReachNothing)
+{
+    // Letters for the editor, Undo's shortcut and Open's key.
+    run("key during Q, Ctrl+Z, Q, F2\nclick ToolButton2");
+    EXPECT_EQ(joined("show lines 0 3"),
+              "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"ISO-8859-1\\\"?>\n"
+              "line 1: <!-- mine -->\n"
+              "line 2: <catalog>\n"
+              "line 3:   <book id=\\\"b0\\\">");
+    EXPECT_EQ(one("show undo"), "undo: 2 redo: 0");
+    EXPECT_EQ(joined("show boxes"), "");
+    // Keys after the command reach the editor as ever.
+    run("caret 0 0\nkey Q");
+    EXPECT_EQ(one("show lines 0 0").substr(0, 10), "line 0: q<");
+}
+
+}  // namespace
+}  // namespace quillon
