@@ -11,6 +11,7 @@ protected:
     void SetUp() override
     {
         path = writeFile("catalogue.xml", largeCatalogue(300000));
+        other = writeFile("other.xml", largeCatalogue(300000));
         openDiscarding(path);
         // An unsaved edit, so that Save has something to write.
         run("caret 1 0\ntype <!-- mine -->");
@@ -23,10 +24,20 @@ protected:
     {
         return joined(
             "show lines 0 4\nshow undo\nshow caption\nshow status\nshow modified\nshow xml 0 4\nshow problems\n"
-            "show results\nshow boxes");
+            "show results");
+    }
+
+    // The boxes shown since the last look, but for the question about
+    // unsaved edits that Open asks before its long step.
+    std::string boxesButQuestions()
+    {
+        QStringList shown = run("show boxes");
+        shown.removeIf([](const QString& box) { return box.startsWith(QLatin1String("box question")); });
+        return shown.join(QLatin1Char('\n')).toStdString();
     }
 
     QString path;
+    QString other;  // for Open
 };
 
 struct CancelCase {
@@ -42,14 +53,17 @@ TEST_F(LongWorkTest, EscDuringTheLongStepLeavesEverythingAsItWas)
         {"Save", "click ToolButton6"},
         {"Config", "answer config - UTF-8 - apply\nclick ToolButton18"},
         {"XPath", "xpath \"//book[@id='b299999']\""},
+        {"Open", "answer question yes\nanswer open OTHER\nclick ToolButton1"},
     };
     const QByteArray file = readFile(path);
     for (const CancelCase& command : commands) {
-        for (const int milliseconds : {0, 40, 120}) {
+        for (const int milliseconds : {0, 25, 60}) {
             SCOPED_TRACE(std::string(command.name) + " cancelled after " + std::to_string(milliseconds) + " ms");
             const std::string before = state();
-            run(QStringLiteral("cancel after %1\n").arg(milliseconds) + QString::fromLatin1(command.script));
+            run(QStringLiteral("cancel after %1\n").arg(milliseconds) +
+                QString::fromLatin1(command.script).replace(QStringLiteral("OTHER"), other));
             EXPECT_EQ(state(), before);
+            EXPECT_EQ(boxesButQuestions(), "");
             EXPECT_TRUE(readFile(path) == file) << "the file was written";
             EXPECT_EQ(one("show progress").rfind("progress: ", 0), 0u);
         }
