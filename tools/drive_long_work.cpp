@@ -66,6 +66,24 @@ void keyDuring(DriveSession& session, const QString& arguments, QStringList& out
     session.windows().controller().longWork().whenNextStepStarts([&form, keys] { pressKeys(form, keys); });
 }
 
+// A picture of the window MS milliseconds into the next command's long step.
+void screenshotDuring(DriveSession& session, const QString& arguments, QStringList& out)
+{
+    const QStringList words = splitWords(arguments);
+    bool ok = false;
+    const int milliseconds = words.value(1).toInt(&ok);
+    if (words.size() != 3 || !ok || milliseconds < 0) {
+        out << QStringLiteral("error: screenshot during takes a number of milliseconds and a path");
+        return;
+    }
+    BackgroundWork& work = session.windows().controller().longWork();
+    TForm1& form = session.form();
+    const QString path = words.value(2);
+    work.whenNextStepStarts([&work, &form, milliseconds, path] {
+        QTimer::singleShot(milliseconds, &work, [&form, path] { form.grab().save(path, "PNG"); });
+    });
+}
+
 }  // namespace
 
 void registerLongWorkCommands(DriveSession& session)
@@ -77,6 +95,7 @@ void registerLongWorkCommands(DriveSession& session)
     });
     // Reached through `key`, whose first word it takes.
     session.add(QStringLiteral("key during"), keyDuring);
+    session.add(QStringLiteral("screenshot during"), screenshotDuring);
 }
 
 }  // namespace quillon

@@ -454,6 +454,11 @@ void DriveSession::close(const QString&, QStringList&)
 
 void DriveSession::screenshot(const QString& arguments, QStringList& out)
 {
+    // screenshot during MS PATH: taken while the next command's long step runs.
+    if (arguments.trimmed().startsWith(QLatin1String("during "))) {
+        commands_.value(QStringLiteral("screenshot during"))(*this, arguments, out);
+        return;
+    }
     const QString path = splitWords(arguments).value(0);
     if (path.isEmpty() || !form().grab().save(path, "PNG"))
         out << QStringLiteral("error: cannot save a screenshot to ") + escapeText(path);
