@@ -90,6 +90,16 @@ std::string localNameOfFile(const QString& path)
     }
 }
 
+// A store of its own, copied on the long step's thread: the XML document
+// object keeps one and the editor the other, so that the first key after the
+// command copies nothing and the window never waits for the copy.
+LineList ownCopy(const LineList& lines)
+{
+    LineList copy = lines;
+    copy.unshare();
+    return copy;
+}
+
 }  // namespace
 
 DocumentCommands::DocumentCommands(CommandContext context, TXMLDocument& xmlDoc, TfrmConfig& config,
@@ -112,7 +122,7 @@ void DocumentCommands::parseEditorTextInBackground(const QString& doing)
     std::unique_ptr<TXMLDocument> parsed = xmlDoc_.emptyWithSettings();
     try {
         context_.longWork.run(doing, sizeAsSource(lines), [&lines, &parsed] {
-            parsed->setXML(lines);
+            parsed->setXML(ownCopy(lines));
             parsed->setActive(true);
         });
     } catch (const WorkCancelled&) {
@@ -217,7 +227,7 @@ void DocumentCommands::openChosenFile(const QString& path)
         file = TextModel::prepareFile(readFileText(local, &stamp));
         if (WorkProgress* progress = currentWorkProgress())
             progress->setTotal(sizeAsSource(file.lines));
-        parsed->setXML(file.lines);
+        parsed->setXML(ownCopy(file.lines));
         try {
             parsed->setActive(true);
         } catch (const WorkCancelled&) {
@@ -357,9 +367,11 @@ void DocumentCommands::format()
     const std::string encoding = config_.encoding().toStdString();
     const bool keepWhiteSpace = xmlDoc_.ParseOptions() & poPreserveWhiteSpace;
     FormattedLines formatted;
+    LineList editorLines;
     try {
         context_.longWork.run(QStringLiteral("Formatting..."), sizeAsSource(lines), [&] {
             formatted = formatLines(lines, encoding, keepWhiteSpace);
+            editorLines = ownCopy(formatted.lines);
         });
     } catch (const WorkCancelled&) {
         throw;
@@ -369,7 +381,9 @@ void DocumentCommands::format()
     }
     handEditorTextToDocument();
     xmlDoc_.activateWithText(std::move(formatted.lines), std::move(formatted.declaration), formatted.hasElement);
-    putDocumentIntoEditor();
+    // The lines the document object now serialises to, as one step that Undo
+    // can take back.
+    text().replaceLines(editorLines);
 }
 
 // Validation is done on a parse of its own; the document's parse options
@@ -390,7 +404,8 @@ void DocumentCommands::validate()
         context_.longWork.run(kValidating, 2 * sizeAsSource(lines), [&] {
             // The DTD may be read from the document's folder and the catalogues.
             const ExternalReadsAllowed reads(folder);
-            outcome = validateXml(*checked, lines, [&lines] { return std::make_unique<EditorTextAsUnicode>(lines); });
+            const LineList own = ownCopy(lines);
+            outcome = validateXml(*checked, own, [&own] { return std::make_unique<EditorTextAsUnicode>(own); });
         });
     } catch (const WorkCancelled&) {
         throw;
