@@ -1,10 +1,19 @@
+// The hidden Add Node window's commands.
 #include "app/add_node_commands.h"
 
+#include "app/background_parse.h"
 #include "app/document.h"
+#include "app/long_work.h"
 #include "dialogs/tfrm_add_node.h"
 #include "platform/platform.h"
+#include "text/work_progress.h"
+#include "xmldoc/text_source.h"
 #include "xmldoc/xml_document.h"
 
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace quillon {
 
@@ -15,29 +24,59 @@ AddNodeCommands::AddNodeCommands(CommandContext context, TXMLDocument& xmlDoc, T
 
 void AddNodeCommands::showWindow()
 {
-    xmlDoc_.setXML(context_.document.text().lines());
-    xmlDoc_.setActive(true);
+    parseInBackground(context_.longWork, QStringLiteral("Checking..."), context_.document.text().lines(), xmlDoc_);
     window_.showBeside();
 }
 
 // A name the parser refuses is reported in the plain box; the editor is
 // rewritten from the document in every case once the text has parsed, as one
-// step that Undo can take back.
+// step that Undo can take back. The parse, the addition and the writing of
+// the new text are the long step, on an XML document object of its own that
+// takes the object's place once it is over, unless the user stopped it.
 void AddNodeCommands::addElement(const QString& name)
 {
     BusyCursor busy(context_.platform);
-    xmlDoc_.setXMLText(context_.document.text().text());
-    xmlDoc_.setActive(true);
+    const LineList lines = context_.document.text().lines();
+    const std::string element = name.toStdString();
+    std::unique_ptr<TXMLDocument> edited = xmlDoc_.emptyWithSettings();
+    std::optional<std::string> refusal;
+    std::string newText;
+    std::exception_ptr writeFailure;
     try {
-        XMLNode root = xmlDoc_.documentElement();
-        if (root.isNull())
-            throw EXMLDocError("The document has no root element to add to");
-        root.addChild(name.toStdString());
-    } catch (const EXMLDocError& error) {
-        busy.restore();
-        context_.platform.plainMessage(&window_, QString::fromUtf8(error.what()));
+        context_.longWork.run(QStringLiteral("Adding..."), sizeAsSource(lines), [&] {
+            edited->setXMLText(lines.joined());
+            edited->setActive(true);
+            try {
+                XMLNode root = edited->documentElement();
+                if (root.isNull())
+                    throw EXMLDocError("The document has no root element to add to");
+                root.addChild(element);
+            } catch (const EXMLDocError& error) {
+                refusal = error.what();
+            }
+            // A text that cannot be written fails after the refusal's box.
+            try {
+                newText = edited->XMLText();
+            } catch (const WorkCancelled&) {
+                throw;
+            } catch (...) {
+                writeFailure = std::current_exception();
+            }
+        });
+    } catch (const WorkCancelled&) {
+        throw;
+    } catch (...) {
+        xmlDoc_.swap(*edited);
+        throw;
     }
-    context_.document.text().replaceText(xmlDoc_.XMLText());
+    xmlDoc_.swap(*edited);
+    if (refusal) {
+        busy.restore();
+        context_.platform.plainMessage(&window_, QString::fromUtf8(*refusal));
+    }
+    if (writeFailure)
+        std::rethrow_exception(writeFailure);
+    context_.document.text().replaceText(std::move(newText));
 }
 
 QStringList AddNodeCommands::firstNodeLines() const

@@ -1,5 +1,6 @@
 #include "app/document_commands.h"
 
+#include "app/background_parse.h"
 #include "app/long_work.h"
 #include "app/save_target.h"
 #include "dialogs/tfrm_config.h"
@@ -90,16 +91,6 @@ std::string localNameOfFile(const QString& path)
     }
 }
 
-// A store of its own, copied on the long step's thread: the XML document
-// object keeps one and the editor the other, so that the first key after the
-// command copies nothing and the window never waits for the copy.
-LineList ownCopy(const LineList& lines)
-{
-    LineList copy = lines;
-    copy.unshare();
-    return copy;
-}
-
 }  // namespace
 
 DocumentCommands::DocumentCommands(CommandContext context, TXMLDocument& xmlDoc, TfrmConfig& config,
@@ -114,24 +105,10 @@ void DocumentCommands::handEditorTextToDocument()
 }
 
 // The editor's text handed to the XML document object and parsed, as a long
-// step: on an object of its own, which takes the document object's place
-// once the step is over, whatever its outcome, unless the user stopped it.
+// step.
 void DocumentCommands::parseEditorTextInBackground(const QString& doing)
 {
-    const LineList lines = text().lines();
-    std::unique_ptr<TXMLDocument> parsed = xmlDoc_.emptyWithSettings();
-    try {
-        context_.longWork.run(doing, sizeAsSource(lines), [&lines, &parsed] {
-            parsed->setXML(ownCopy(lines));
-            parsed->setActive(true);
-        });
-    } catch (const WorkCancelled&) {
-        throw;
-    } catch (...) {
-        xmlDoc_.swap(*parsed);
-        throw;
-    }
-    xmlDoc_.swap(*parsed);
+    parseInBackground(context_.longWork, doing, text().lines(), xmlDoc_);
 }
 
 // The editor's lines become the document's serialisation, as one step that

@@ -54,6 +54,8 @@ TEST_F(LongWorkTest, EscDuringTheLongStepLeavesEverythingAsItWas)
         {"Config", "answer config - UTF-8 - apply\nclick ToolButton18"},
         {"XPath", "xpath \"//book[@id='b299999']\""},
         {"Open", "answer question yes\nanswer open OTHER\nclick ToolButton1"},
+        {"Add Node", "addnode open"},
+        {"Add", "addnode name extra\naddnode add"},
     };
     const QByteArray file = readFile(path);
     for (const CancelCase& command : commands) {
