@@ -360,7 +360,7 @@ void DocumentCommands::format()
     xmlDoc_.activateWithText(std::move(formatted.lines), std::move(formatted.declaration), formatted.hasElement);
     // The lines the document object now serialises to, as one step that Undo
     // can take back.
-    text().replaceLines(editorLines);
+    text().replaceLines(editorLines, xmlDoc_.XML());
 }
 
 // Validation is done on a parse of its own; the document's parse options

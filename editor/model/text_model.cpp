@@ -334,17 +334,25 @@ void TextModel::replaceText(std::string bytes)
 
 void TextModel::replaceLines(const LineList& lines)
 {
+    replaceLines(lines, lines);
+}
+
+void TextModel::replaceLines(const LineList& lines, const LineList& sameLines)
+{
     Edit edit(*this);
     LineList before = lines_;
     const TextPos caretBefore = caret_;
     LineList incoming = lines;
+    bool asGiven = true;
     for (int i = 0; i < incoming.size(); ++i) {
         const std::string_view line = incoming[i];
-        if (line.find('\0') != std::string_view::npos)
+        if (line.find('\0') != std::string_view::npos) {
             incoming.setLine(i, editorTextFromBytes(std::string(line)));
+            asGiven = false;
+        }
     }
     assignLines(std::move(incoming));
-    recordWholeText(std::move(before), caretBefore);
+    history_.record(UndoStep::wholeText(caretBefore, caret_, std::move(before), asGiven ? sameLines : lines_));
     notifyTextChanged();
     edit.finish();
 }

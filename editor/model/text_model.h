@@ -122,6 +122,10 @@ public:
     // Replaces the whole text as one undoable step (Format, Config, Add).
     void replaceText(std::string bytes);
     void replaceLines(const LineList& lines);
+    // The same, when the caller holds the same lines in another store
+    // (`sameLines`): the undo history keeps that one, so the text's own
+    // store is shared with nothing and the next key need not copy it.
+    void replaceLines(const LineList& lines, const LineList& sameLines);
     // The Edit menu's Delete: one empty line remains; one undoable step.
     void clearAll();
 
