@@ -276,7 +276,8 @@ void DocumentCommands::writeDocumentTo(const std::string& path)
     const LineBreaks& breaks = model.fileLineBreaks();
     const FileEncoding encoding = model.writeBackEncoding();
     context_.longWork.run(
-        kSaving, 0, [&] { xmlDoc_.saveToFile(path, breaks, encoding); }, LongWork::Stop::refused);
+        kSaving, sizeAsSource(model.lines()), [&] { xmlDoc_.saveToFile(path, breaks, encoding); },
+        LongWork::Stop::refused);
     model.markSavePoint();
 }
 

@@ -15,7 +15,7 @@ void WorkProgress::advance(std::uint64_t amount)
 {
     if (stopRequested())
         throw WorkCancelled();
-    done_.fetch_add(amount, std::memory_order_relaxed);
+    count(amount);
 }
 
 double WorkProgress::share() const

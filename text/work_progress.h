@@ -28,6 +28,9 @@ public:
     void setTotal(std::uint64_t total) { total_.store(total, std::memory_order_relaxed); }
     // Counts `amount` more done; raises WorkCancelled once a stop was asked.
     void advance(std::uint64_t amount);
+    // Counts `amount` more done, whether or not a stop was asked (a write
+    // under way is never broken off).
+    void count(std::uint64_t amount) { done_.fetch_add(amount, std::memory_order_relaxed); }
     // The share done, from 0 to 1 (0 while the total is unknown).
     double share() const;
 
@@ -61,6 +64,13 @@ inline void reportWorkDone(std::uint64_t amount)
 {
     if (WorkProgress* progress = currentWorkProgress())
         progress->advance(amount);
+}
+
+// Counts `amount` written for the current work, if any; never stops it.
+inline void reportWorkWritten(std::uint64_t amount)
+{
+    if (WorkProgress* progress = currentWorkProgress())
+        progress->count(amount);
 }
 
 }  // namespace quillon

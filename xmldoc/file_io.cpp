@@ -2,6 +2,8 @@
 
 #include "xmldoc/file_io.h"
 
+#include "text/work_progress.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -41,6 +43,7 @@ bool writeAll(int fd, std::string_view bytes)
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        reportWorkWritten(static_cast<std::uint64_t>(written));
     }
     return true;
 }
