@@ -10,6 +10,8 @@ namespace quillon {
 namespace {
 
 constexpr std::size_t kMaxLineSize = std::numeric_limits<std::uint32_t>::max() / 2;
+// From this size on a line that becomes owned gets room to grow.
+constexpr std::size_t kRoomyLine = 64 * 1024;
 
 std::uint32_t checkedSize(std::size_t size)
 {
@@ -99,8 +101,14 @@ void LineList::Line::insert(std::size_t column, std::string_view text)
     const std::size_t oldSize = size();
     const std::size_t newSize = oldSize + text.size();
     checkedSize(newSize);
-    if (!isOwned() || newSize > capacity())
-        reserveOwned(std::max<std::size_t>({newSize, std::size_t(isOwned() ? capacity() : 0) * 3 / 2, 16}));
+    if (!isOwned() || newSize > capacity()) {
+        // A long line gets room to grow the first time it is copied too, so
+        // the keys typed after the first do not copy it again; the room a
+        // large allocation leaves untouched costs no memory.
+        const std::size_t held = isOwned() ? capacity() : newSize >= kRoomyLine ? size() : 0;
+        const std::size_t grown = held * 3 / 2;
+        reserveOwned(std::max<std::size_t>({newSize, std::min(grown, kMaxLineSize), 16}));
+    }
     char* bytes = const_cast<char*>(data_);
     std::memmove(bytes + column + text.size(), bytes + column, oldSize - column);
     std::memcpy(bytes + column, text.data(), text.size());
