@@ -285,6 +285,8 @@ void TextModel::loadFile(FileText file)
 {
     const LineBreaks breaks = LineBreaks::of(file.text);
     LineList lines = LineList::fromFileText(editorTextFromBytes(std::move(file.text)), breaks.kind);
+    // A very long line is copied now rather than at the first key typed in it.
+    lines.ownLongLines();
     Edit edit(*this);
     history_.clear();
     assignLines(std::move(lines));
@@ -303,6 +305,8 @@ FileEncoding TextModel::writeBackEncoding() const
 void TextModel::loadText(std::string bytes)
 {
     LineList lines = LineList::fromText(editorTextFromBytes(std::move(bytes)));
+    // A very long line is copied now rather than at the first key typed in it.
+    lines.ownLongLines();
     Edit edit(*this);
     fileLineBreaks_ = {};
     fileEncoding_ = {};
