@@ -60,7 +60,8 @@ const WrapLayout::LineRows& WrapLayout::rowsOf(int line) const
     const bool byBlanks = text.size() <= static_cast<std::size_t>(kWordBreakLimit);
     LineRows& rows = byBlanks ? recent_ : recentLong_;
     if (rows.line != line) {
-        rows.line = line;
+        // Named only once found: running out of memory on the way leaves none.
+        rows.line = -1;
         rows.byBytes = cutByBytes(line);
         rows.byBlanks = byBlanks;
         rows.starts.clear();
@@ -68,6 +69,7 @@ const WrapLayout::LineRows& WrapLayout::rowsOf(int line) const
             rows.starts = wrapRowStarts(text, width_, model_.charSet());
             rows.characterCutAt = byBlanks ? 0 : firstCharacterCutByte(text, model_.charSet());
         }
+        rows.line = line;
     }
     return rows;
 }
@@ -96,8 +98,10 @@ void WrapLayout::continueEditedRows(int line)
         return;
     }
     // The first start, 0, is at most keptUpTo, so one stays.
+    rows.line = -1;
     rows.starts.erase(std::upper_bound(rows.starts.begin(), rows.starts.end(), keptUpTo), rows.starts.end());
     continueLongRowStarts(rows.starts, text, width_, set, model_.cellOf({line, rows.starts.back()}));
+    rows.line = line;
 }
 
 void WrapLayout::forgetRowsOf(int first, int removed, int inserted)
