@@ -10,6 +10,16 @@ namespace quillon {
 namespace {
 
 constexpr std::size_t kMaxLineSize = std::numeric_limits<std::uint32_t>::max() / 2;
+// From this size on a line that becomes owned gets room to grow.
+constexpr std::size_t kRoomyLine = 64 * 1024;
+
+// The buffer for a line of `size` bytes: a long line gets room to grow,
+// which a large allocation does not take from memory until it is used, so
+// typing in it does not copy it again.
+std::size_t roomFor(std::size_t size)
+{
+    return std::max<std::size_t>(size >= kRoomyLine ? std::min(size + size / 2, kMaxLineSize) : size, 16);
+}
 
 std::uint32_t checkedSize(std::size_t size)
 {
@@ -35,7 +45,7 @@ void reserveRoom(Vector& vector, std::size_t extra)
 LineList::Line LineList::Line::owned(std::string_view text)
 {
     Line line;
-    line.reserveOwned(std::max<std::size_t>(text.size(), 16));
+    line.reserveOwned(roomFor(text.size()));
     std::memcpy(const_cast<char*>(line.data_), text.data(), text.size());
     line.setSize(checkedSize(text.size()));
     return line;
@@ -99,12 +109,19 @@ void LineList::Line::insert(std::size_t column, std::string_view text)
     const std::size_t oldSize = size();
     const std::size_t newSize = oldSize + text.size();
     checkedSize(newSize);
-    if (!isOwned() || newSize > capacity())
-        reserveOwned(std::max<std::size_t>({newSize, std::size_t(isOwned() ? capacity() : 0) * 3 / 2, 16}));
+    if (!isOwned() || newSize > capacity()) {
+        const std::size_t room = isOwned() ? std::min<std::size_t>(std::size_t(capacity()) * 3 / 2, kMaxLineSize) : roomFor(newSize);
+        reserveOwned(std::max<std::size_t>({newSize, room, 16}));
+    }
     char* bytes = const_cast<char*>(data_);
     std::memmove(bytes + column + text.size(), bytes + column, oldSize - column);
     std::memcpy(bytes + column, text.data(), text.size());
     setSize(static_cast<std::uint32_t>(newSize));
+}
+
+void LineList::Line::takeOwnCopy()
+{
+    reserveOwned(roomFor(size()));
 }
 
 void LineList::Line::erase(std::size_t column, std::size_t count)
@@ -205,6 +222,23 @@ void LineList::unshare() noexcept
     } catch (const std::bad_alloc&) {
         // The next change copies it, or fails as it would have.
     }
+}
+
+void LineList::ownLongLines() noexcept
+{
+    try {
+        Data& data = mutableData();
+        for (Line& line : data.lines) {
+            const std::size_t size = line.view().size();
+            if (line.isOwned() || size < kOwnedAhead)
+                continue;
+            line.takeOwnCopy();
+            data.borrowedBytes -= size;
+        }
+    } catch (const std::bad_alloc&) {
+        // The first change of such a line copies it, or fails as it would have.
+    }
+    compact();
 }
 
 LineList::Data& LineList::mutableData()

@@ -33,6 +33,12 @@ public:
     // Takes a store of its own now when the store is shared with copies, so
     // the next change need not copy it; when memory runs out it stays shared.
     void unshare() noexcept;
+    // Lines of at least kOwnedAhead bytes still borrowed from a block get
+    // bytes of their own now, with room to grow, so the first key typed in
+    // one does not wait for its copy; when memory runs out they stay
+    // borrowed. Takes a store of its own as unshare() does.
+    static constexpr std::size_t kOwnedAhead = 1 << 20;
+    void ownLongLines() noexcept;
 
     // Splits at CR LF, a lone CR and a lone LF; a break at the very end adds no
     // empty line, so an empty text gives no lines.
@@ -121,6 +127,8 @@ private:
         Line copy() const;
         void insert(std::size_t column, std::string_view text);
         void erase(std::size_t column, std::size_t count);
+        // A borrowed line's bytes copied into a buffer of its own.
+        void takeOwnCopy();
 
     private:
         static constexpr std::uint32_t kOwned = 0x80000000u;

@@ -1,6 +1,5 @@
+// The cells of the longest line, followed through edits.
 #include "editor/model/longest_line.h"
-
-#include "text/line_cells.h"
 
 namespace quillon {
 
@@ -37,19 +36,46 @@ int LongestLine::length()
     return length_;
 }
 
+int LongestLine::cellsOfEdited(int line)
+{
+    const std::string_view text = model_.line(line);
+    const CharSet set = model_.charSet();
+    if (text.size() < kLongLine)
+        return cellCountAtMost(set, text);
+    CellBoundPrefix from;
+    const int unchanged = model_.unchangedPrefix(line);
+    if (knownLine_ == line && knownSet_ == set && static_cast<long long>(known_.bytes) <= unchanged)
+        from = known_;
+    if (const std::size_t checkpoint = text.size() / kLongLine * kLongLine; checkpoint > from.bytes)
+        from = cellBoundPrefix(set, text, from, checkpoint);
+    known_ = from;
+    knownLine_ = line;
+    knownSet_ = set;
+    return cellCountAtMost(set, text, from);
+}
+
 void LongestLine::linesDidChange(int first, int removed, int inserted)
 {
-    const int changedCells = removed == 1 && inserted == 1 && line_ == first ? cellsOf(first) : -1;
-    if (changedCells >= length_)
-        length_ = changedCells;
-    else if (line_ >= first && line_ < first + removed)
+    const bool editedInside = removed == 1 && inserted == 1;
+    if (knownLine_ >= first && !(editedInside && knownLine_ == first))
+        knownLine_ = -1;
+    if (editedInside && line_ == first) {
+        // Still the longest when it did not shrink; else the next question scans.
+        const int cells = cellsOfEdited(first);
+        if (cells >= length_)
+            length_ = cells;
+        else
+            line_ = -1;
+        return;
+    }
+    if (line_ >= first && line_ < first + removed)
         line_ = -1;
     else if (line_ >= first + removed)
         line_ += inserted - removed;
     if (line_ < 0)
         return;
     for (int i = first; i < first + inserted && i < model_.lineCount(); ++i) {
-        if (const int cells = cellsOf(i); cells > length_) {
+        if (const int cells = editedInside ? cellsOfEdited(i) : cellsOf(i); cells > length_) {
             length_ = cells;
             line_ = i;
         }

@@ -5,9 +5,11 @@
 // asked for. A line of characters of more than one byte counts its bytes for
 // their cells and four for each tab (never fewer), so no line is decoded to
 // be measured; either count stays an upper bound when the character set
-// changes.
+// changes. Editing near the end of a line of megabytes goes on from what
+// is known of its unchanged start.
 
 #include "editor/model/text_model.h"
+#include "text/line_cells.h"
 
 namespace quillon {
 
@@ -24,10 +26,19 @@ private:
     void linesDidChange(int first, int removed, int inserted) override;
     void textDidChange() override {}
     int cellsOf(int line) const;
+    // The same for a line just edited inside.
+    int cellsOfEdited(int line);
+
+    // Lines from this length on keep what is known of their start, up to
+    // the last multiple of it.
+    static constexpr std::size_t kLongLine = 64 * 1024;
 
     const TextModel& model_;
     int length_ = 0;
     int line_ = -1;  // -1: scan on the next question
+    int knownLine_ = -1;  // the long line `known_` describes; -1: none
+    CharSet knownSet_ = CharSet::Utf8;
+    CellBoundPrefix known_;
 };
 
 }  // namespace quillon

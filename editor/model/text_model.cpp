@@ -290,6 +290,9 @@ TextModel::PreparedFile TextModel::prepareFile(FileText file)
 {
     const LineBreaks breaks = LineBreaks::of(file.text);
     LineList lines = LineList::fromFileText(editorTextFromBytes(std::move(file.text)), breaks.kind);
+    // A very long line is copied now (on the thread that prepares the file)
+    // rather than at the first key typed in it.
+    lines.ownLongLines();
     return {std::move(lines), breaks, std::move(file.encoding)};
 }
 
@@ -313,6 +316,8 @@ FileEncoding TextModel::writeBackEncoding() const
 void TextModel::loadText(std::string bytes)
 {
     LineList lines = LineList::fromText(editorTextFromBytes(std::move(bytes)));
+    // A very long line is copied now rather than at the first key typed in it.
+    lines.ownLongLines();
     Edit edit(*this);
     fileLineBreaks_ = {};
     fileEncoding_ = {};

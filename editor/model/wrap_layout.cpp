@@ -1,7 +1,7 @@
+// The rows of wrapped lines, kept up to date through the model's changes.
 #include "editor/model/wrap_layout.h"
 
 #include "text/characters.h"
-#include "text/line_cells.h"
 
 #include <algorithm>
 
@@ -9,77 +9,16 @@ namespace quillon {
 
 namespace {
 
-// Where the row that starts at `start` ends when the rest does not fit: after
-// the last blank within the width, else at the width.
-int wordBreakAfter(std::string_view line, int start, int width)
-{
-    const int limit = start + width;
-    for (int cut = limit; cut > start; --cut) {
-        if (line[cut - 1] == ' ')
-            return cut;
-    }
-    return limit;
-}
-
 bool hasTab(std::string_view line)
 {
     return line.find('\t') != std::string_view::npos;
 }
 
-// The row starts of a line with tabs or characters of more than one byte or
-// cell: a row takes characters while their cells fit, and a row holds at
-// least one. Cells count from the line's start, where the tab stops are.
-std::vector<int> characterRowStarts(std::string_view line, int width, CharSet set, bool byBlanks)
-{
-    std::vector<int> starts{0};
-    std::size_t rowStart = 0;
-    long long rowStartCell = 0;
-    std::size_t afterBlank = 0;  // just after the row's last blank; 0: none
-    long long afterBlankCell = 0;
-    long long cell = 0;          // where the character at `at` starts
-    for (std::size_t at = 0; at < line.size();) {
-        const char32_t c = charAt(set, line, at);
-        const int cells = cellsOfCharacter(c, cell);
-        if (cell + cells - rowStartCell > width && at > rowStart) {
-            const bool atBlank = byBlanks && afterBlank > rowStart;
-            rowStart = atBlank ? afterBlank : at;
-            rowStartCell = atBlank ? afterBlankCell : cell;
-            starts.push_back(static_cast<int>(rowStart));
-            afterBlank = 0;
-            continue;
-        }
-        cell += cells;
-        at += static_cast<std::size_t>(charLengthAt(set, line, at));
-        if (c == U' ' || c == U'\t') {
-            afterBlank = at;
-            afterBlankCell = cell;
-        }
-    }
-    return starts;
-}
+// An edit can join the bytes just before it into one character with its
+// own, and a cut depends on the whole character it falls before.
+constexpr int kCutMargin = 8;
 
 }  // namespace
-
-std::vector<int> wrapRowStarts(std::string_view line, int width, CharSet set)
-{
-    width = std::max(1, width);
-    const int length = static_cast<int>(line.size());
-    if (hasTab(line) || (length > width && set == CharSet::Utf8 && !isAsciiOnly(line)))
-        return characterRowStarts(line, width, set, length <= WrapLayout::kWordBreakLimit);
-    std::vector<int> starts{0};
-    if (length > WrapLayout::kWordBreakLimit) {
-        starts.reserve(length / width + 1);
-        for (int start = width; start < length; start += width)
-            starts.push_back(start);
-        return starts;
-    }
-    int start = 0;
-    while (length - start > width) {
-        start = wordBreakAfter(line, start, width);
-        starts.push_back(start);
-    }
-    return starts;
-}
 
 WrapLayout::WrapLayout(const TextModel& model) : model_(model)
 {
@@ -105,6 +44,7 @@ void WrapLayout::switchOff()
     sumsValidUpTo_ = 0;
     totalRows_ = 0;
     recent_.line = -1;
+    recentLong_.line = -1;
 }
 
 bool WrapLayout::cutByBytes(int line) const
@@ -116,14 +56,61 @@ bool WrapLayout::cutByBytes(int line) const
 
 const WrapLayout::LineRows& WrapLayout::rowsOf(int line) const
 {
-    if (recent_.line != line) {
-        recent_.line = line;
-        recent_.byBytes = cutByBytes(line);
-        recent_.starts.clear();
-        if (!recent_.byBytes)
-            recent_.starts = wrapRowStarts(model_.line(line), width_, model_.charSet());
+    const std::string_view text = model_.line(line);
+    const bool byBlanks = text.size() <= static_cast<std::size_t>(kWordBreakLimit);
+    LineRows& rows = byBlanks ? recent_ : recentLong_;
+    if (rows.line != line) {
+        // Named only once found: running out of memory on the way leaves none.
+        rows.line = -1;
+        rows.byBytes = cutByBytes(line);
+        rows.byBlanks = byBlanks;
+        rows.starts.clear();
+        if (!rows.byBytes) {
+            rows.starts = wrapRowStarts(text, width_, model_.charSet());
+            rows.characterCutAt = byBlanks ? 0 : firstCharacterCutByte(text, model_.charSet());
+        }
+        rows.line = line;
     }
-    return recent_;
+    return rows;
+}
+
+void WrapLayout::continueEditedRows(int line)
+{
+    LineRows& rows = recentLong_;
+    const std::string_view text = model_.line(line);
+    const int unchanged = model_.unchangedPrefix(line);
+    const bool stillLong = text.size() > static_cast<std::size_t>(std::max(kWordBreakLimit, width_));
+    if (rows.line != line || rows.byBlanks || !stillLong || unchanged <= 0) {
+        rows.line = -1;
+        return;
+    }
+    const CharSet set = model_.charSet();
+    if (rows.byBytes) {
+        // Still cut every `width` bytes unless the new bytes hold a tab or a character of more than one byte.
+        const std::string_view changed = text.substr(static_cast<std::size_t>(unchanged));
+        if (firstCharacterCutByte(changed, set) != changed.size())
+            rows.line = -1;
+        return;
+    }
+    const int keptUpTo = unchanged - kCutMargin;
+    if (static_cast<long long>(rows.characterCutAt) >= keptUpTo) {
+        rows.line = -1;
+        return;
+    }
+    // The first start, 0, is at most keptUpTo, so one stays.
+    rows.line = -1;
+    rows.starts.erase(std::upper_bound(rows.starts.begin(), rows.starts.end(), keptUpTo), rows.starts.end());
+    continueLongRowStarts(rows.starts, text, width_, set, model_.cellOf({line, rows.starts.back()}));
+    rows.line = line;
+}
+
+void WrapLayout::forgetRowsOf(int first, int removed, int inserted)
+{
+    recent_.line = -1;
+    if (recentLong_.line >= first + removed)
+        recentLong_.line += inserted - removed;
+    else if (recentLong_.line >= first)
+        recentLong_.line = -1;
 }
 
 int WrapLayout::measure(int line) const
@@ -141,6 +128,7 @@ int WrapLayout::measure(int line) const
 void WrapLayout::reset()
 {
     recent_.line = -1;
+    recentLong_.line = -1;
     measuredIn_ = model_.charSet();
     const int lines = model_.lineCount();
     rows_.resize(lines);
@@ -153,9 +141,11 @@ void WrapLayout::reset()
 // document's character set changed with them, every line is measured again.
 void WrapLayout::linesDidChange(int first, int removed, int inserted)
 {
-    recent_.line = -1;
-    if (width_ == 0)
+    if (width_ == 0) {
+        recent_.line = -1;
+        recentLong_.line = -1;
         return;
+    }
     const bool consistent = first >= 0 && removed >= 0 && inserted >= 0 &&
                             first + removed <= static_cast<int>(rows_.size()) &&
                             static_cast<int>(rows_.size()) - removed + inserted == model_.lineCount();
@@ -166,6 +156,8 @@ void WrapLayout::linesDidChange(int first, int removed, int inserted)
     if (removed == 1 && inserted == 1) {
         // An edit inside one line: the sums below stay right unless its row
         // count changed.
+        recent_.line = -1;
+        continueEditedRows(first);
         const int rows = measure(first);
         if (rows != rows_[first]) {
             rows_[first] = rows;
@@ -173,6 +165,7 @@ void WrapLayout::linesDidChange(int first, int removed, int inserted)
         }
         return;
     }
+    forgetRowsOf(first, removed, inserted);
     rows_.erase(rows_.begin() + first, rows_.begin() + first + removed);
     rows_.insert(rows_.begin() + first, inserted, 1);
     for (int line = first; line < first + inserted; ++line)

@@ -1,31 +1,26 @@
 #pragma once
-// The rows the editor shows when Word Wrap is on. A line that does not fit
-// the width is cut after the last blank (space or tab) that keeps a row
-// within the width, or at the width where a row has no blank; the width
-// counts cells, two for an East Asian wide character, up to the next tab
-// stop of the line for a tab, and a cut never falls inside a character.
-// Lines longer than kWordBreakLimit are cut at the width alone, so that
-// finding a row of a huge single line of ASCII costs nothing. While it has a
-// width the layout follows the model's changes: row counts are kept per line
-// and their running sums are brought up to date only when asked for, so an
-// edit costs the changed lines, and a pass over the sums below them only
-// when a line's row count changed.
+// The rows the editor shows when Word Wrap is on, cut as wrapRowStarts
+// cuts them. While it has a width the layout follows the model's changes:
+// row counts are kept per line and their running sums are brought up to
+// date only when asked for, so an edit costs the changed lines, and a pass
+// over the sums below them only when a line's row count changed. An edit
+// inside a long line finds its rows again from the last row start before
+// the edited bytes, not from the line's start.
 
 #include "editor/model/text_model.h"
+#include "editor/model/wrap_row_starts.h"
 #include "text/char_set.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
 namespace quillon {
 
-// Where the rows of a line start, as byte offsets: the first is 0.
-std::vector<int> wrapRowStarts(std::string_view line, int width, CharSet set);
-
 class WrapLayout : private TextModelObserver {
 public:
-    static constexpr int kWordBreakLimit = 65536;
+    static constexpr int kWordBreakLimit = kWrapWordBreakLimit;
 
     struct Row {
         int line = 0;
@@ -74,6 +69,8 @@ private:
     struct LineRows {
         int line = -1;
         bool byBytes = false;    // cut every `width` bytes; starts then stay empty
+        bool byBlanks = false;   // not longer than kWordBreakLimit
+        std::size_t characterCutAt = 0;  // a long line's firstCharacterCutByte
         std::vector<int> starts;
     };
 
@@ -82,6 +79,11 @@ private:
     // Measures every line again.
     void reset();
     const LineRows& rowsOf(int line) const;
+    // After an edit inside `line`: the long line's rows kept up to the edited
+    // bytes and found again from there, or forgotten when that cannot be.
+    void continueEditedRows(int line);
+    // Lines [first, first + removed) were replaced by `inserted` lines.
+    void forgetRowsOf(int first, int removed, int inserted);
     Row makeRow(int line, int start, int end, bool last) const;
     // A line cut every `width` bytes, with no row to find by walking it.
     bool cutByBytes(int line) const;
@@ -98,6 +100,9 @@ private:
     mutable int sumsValidUpTo_ = 0;     // firstRow_ is right up to this line's entry
     mutable int totalRows_ = 0;
     mutable LineRows recent_;
+    // The same for the last line longer than kWordBreakLimit, kept apart so
+    // painting the lines around it does not make it be measured again.
+    mutable LineRows recentLong_;
 };
 
 }  // namespace quillon

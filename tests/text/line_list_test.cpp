@@ -237,5 +237,38 @@ INSTANTIATE_TEST_SUITE_P(
                     TakeCase{"None", true, 2, 0}),
     [](const testing::TestParamInfo<TakeCase>& info) { return std::string(info.param.name); });
 
+// A very long line gets its own bytes ahead of the first key, with room to
+// grow: neither the first key nor the next copies it again. Lists sharing
+// the text keep reading it as it was.
+TEST(LineList, ALongLineOwnedAheadTakesKeysWithoutMovingItsBytes)
+{
+    const std::string longLine(LineList::kOwnedAhead + 10, 'a');
+    LineList lines = LineList::fromText("first\r\n" + longLine + "\r\nlast");
+    const LineList sharing = lines;
+    lines.ownLongLines();
+    ASSERT_EQ(lines, sharing);
+    const char* bytes = lines[1].data();
+    lines.insertInLine(1, static_cast<int>(longLine.size()), "x");
+    lines.insertInLine(1, static_cast<int>(longLine.size()) + 1, "y");
+    EXPECT_EQ(lines[1].data(), bytes);
+    EXPECT_EQ(lines[1], longLine + "xy");
+    EXPECT_EQ(lines[0], "first");
+    EXPECT_EQ(lines[2], "last");
+    EXPECT_EQ(sharing[1], longLine);
+}
+
+// A long line that is first edited without having been owned ahead makes
+// room for the keys after the first one.
+TEST(LineList, TheSecondKeyInALongLineDoesNotCopyItAgain)
+{
+    const std::string longLine(100000, 'a');
+    LineList lines = LineList::fromText(longLine);
+    lines.insertInLine(0, 100000, "x");
+    const char* bytes = lines[0].data();
+    lines.insertInLine(0, 100001, "y");
+    EXPECT_EQ(lines[0].data(), bytes);
+    EXPECT_EQ(lines[0], longLine + "xy");
+}
+
 }  // namespace
 }  // namespace quillon

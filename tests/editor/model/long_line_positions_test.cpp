@@ -166,5 +166,25 @@ TEST(LongLinePositions, LinesAboveComingAndGoingKeepEachLineItsOwnSpots)
     probeEnd(1);
 }
 
+// Keys typed at the end of a line of megabytes, whose bytes were copied
+// when it was loaded, are one undo step that holds the typed characters;
+// Undo gives the line back byte for byte and Redo types them again.
+TEST(LongLineTyping, UndoAndRedoOfKeysTypedAtTheEnd)
+{
+    const std::string line = "<r>" + repeated("<a b=\"1\">t\xC3\xA9xt</a>\t", LineList::kOwnedAhead + 100) + "</r>";
+    TextModel model;
+    model.loadText(line);
+    model.placeCaret({0, model.lineLength(0)});
+    model.typeText("xy\xC3\xA9");
+    ASSERT_EQ(model.line(0), line + "xy\xC3\xA9");
+    ASSERT_EQ(model.history().undoableCount(), 1);
+    model.undo();
+    EXPECT_EQ(model.line(0), line);
+    EXPECT_EQ(model.caret(), (TextPos{0, static_cast<int>(line.size())}));
+    model.redo();
+    EXPECT_EQ(model.line(0), line + "xy\xC3\xA9");
+    EXPECT_EQ(model.cellOf(model.caret()), cellCount(model.charSet(), model.line(0)));
+}
+
 }  // namespace
 }  // namespace quillon

@@ -62,5 +62,44 @@ TEST(LongestLine, CountsMultiByteLinesHighButNeverLow)
     EXPECT_GE(longest.length(), cellCount(model.charSet(), model.line(0)));
 }
 
+// A long line edited near its end is counted on from what is known of its
+// start; the count must stay what counting the whole line gives, also when
+// the edit lies before what is known, or shifts the tab stops after it.
+TEST(LongestLine, ALongLineEditedAnywhereCountsAsFromScratch)
+{
+    struct Edit {
+        const char* name;
+        int fromEnd;  // where, counted back from the line's end
+        int erase;
+        const char* text;
+    };
+    const Edit edits[] = {
+        {"typing at the end", 0, 0, "xyz"},
+        {"a tab at the end", 0, 0, "\t"},
+        {"Backspace at the end", 1, 1, ""},
+        {"a character before the last tab stops", 200, 0, "x"},
+        {"a wide character in the middle", 70000, 0, "\xE4\xB8\xAD"},
+        {"a character erased from the middle", 70002, 1, ""},
+        {"a character at the start", -1, 0, "y"},
+    };
+    for (const char* unit : {"ab\tcd ", "\xC3\xA9\tx", "abcd"}) {
+        TextModel model;
+        LongestLine longest(model);
+        std::string line;
+        while (line.size() < 150000)
+            line += unit;
+        model.loadText("short\r\n" + line);
+        ASSERT_EQ(longest.length(), cellCountAtMost(model.charSet(), model.line(1)));
+        for (const Edit& edit : edits) {
+            const int column = edit.fromEnd < 0 ? 0 : model.lineLength(1) - edit.fromEnd;
+            model.setSelection({1, column}, {1, column + edit.erase});
+            model.deleteSelection();
+            if (*edit.text != '\0')
+                model.paste(std::string(edit.text));
+            EXPECT_EQ(longest.length(), cellCountAtMost(model.charSet(), model.line(1))) << unit << ": " << edit.name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quillon

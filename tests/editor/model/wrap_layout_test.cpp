@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -180,6 +181,103 @@ TEST_F(WrapLayoutTest, FollowsEditsAsAFreshLayoutWouldMeasure)
             const WrapLayout::Row b = fresh.row(i);
             ASSERT_TRUE(a.line == b.line && a.start == b.start && a.end == b.end && a.last == b.last)
                 << "step " << step << " row " << i;
+        }
+    }
+}
+
+// A line longer than the word-break limit, `unit` repeated.
+std::string longLine(const std::string& unit)
+{
+    std::string line;
+    while (line.size() <= static_cast<std::size_t>(WrapLayout::kWordBreakLimit) + 1000)
+        line += unit;
+    return line;
+}
+
+// The starts of the rows the layout shows for line 0.
+std::vector<int> shownStarts(const WrapLayout& layout)
+{
+    std::vector<int> starts;
+    for (int index = layout.firstRowOf(0); index < layout.firstRowOf(1); ++index)
+        starts.push_back(layout.row(index).start);
+    return starts;
+}
+
+// Erases the wide character that starts a row because it did not fit in
+// the one cell left on the row before: the character after it fits there.
+void eraseWideCharacterAtARowStart(TextModel& model)
+{
+    const std::string_view line = model.line(0);
+    const std::vector<int> starts = wrapRowStarts(line, 80, model.charSet());
+    for (std::size_t k = starts.size() - 2; k > 0; --k) {
+        const int start = starts[k];
+        if (line.substr(static_cast<std::size_t>(start), 3) == "\xE4\xB8\xAD" &&
+            model.cellOf({0, start}) - model.cellOf({0, starts[k - 1]}) == 79) {
+            model.setSelection({0, start}, {0, start + 3});
+            model.deleteSelection();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no row starts with a wide character that did not fit";
+}
+
+struct LongLineEdit {
+    const char* name;
+    std::string line;
+    std::function<void(TextModel&)> edit;
+};
+
+void typeAt(TextModel& model, int fromEnd, const std::string& text)
+{
+    model.placeCaret({0, model.lineLength(0) - fromEnd});
+    model.paste(text);
+}
+
+void eraseAt(TextModel& model, int fromEnd, int count)
+{
+    const int column = model.lineLength(0) - fromEnd;
+    model.setSelection({0, column}, {0, column + count});
+    model.deleteSelection();
+}
+
+// After an edit inside a long line, whose rows the layout finds again from
+// the last row start before the edit, they are the rows a wrap from scratch
+// finds, whichever way the line was cut before and after it.
+TEST(WrapLayoutLongLine, RowsAfterAnEditAreTheRowsOfAWrapFromScratch)
+{
+    const std::string tabs = longLine("ab\tcd ");
+    const std::string accents = longLine("\xC3\xA9 a\xE4\xB8\xAD");
+    const std::string ascii = longLine("abc ");
+    const LongLineEdit edits[] = {
+        {"typing at the end of a line with tabs", tabs, [](TextModel& m) { typeAt(m, 0, "xyz"); }},
+        {"a tab typed near the end", tabs, [](TextModel& m) { typeAt(m, 7, "\t"); }},
+        {"a wide character typed near the end", accents, [](TextModel& m) { typeAt(m, 5, "\xE4\xB8\xAD"); }},
+        {"bytes erased just before a row start", tabs, [](TextModel& m) { eraseAt(m, 3 * 80 + 1, 2); }},
+        {"a wide character that started a row erased", longLine("\xC3\xA9\xE4\xB8\xAD"), eraseWideCharacterAtARowStart},
+        {"an edit in the middle", accents, [](TextModel& m) { typeAt(m, m.lineLength(0) / 2, "\t\t"); }},
+        {"an edit at the start", tabs, [](TextModel& m) { typeAt(m, m.lineLength(0), "x"); }},
+        {"typing at the end of a line cut by bytes", ascii, [](TextModel& m) { typeAt(m, 0, "xyz"); }},
+        {"a tab typed into a line cut by bytes", ascii, [](TextModel& m) { typeAt(m, 10, "\t"); }},
+        {"a wide character typed into a line cut by bytes", ascii, [](TextModel& m) { typeAt(m, 10, "\xE4\xB8\xAD"); }},
+        {"its only tab erased", ascii + "\tend", [](TextModel& m) { eraseAt(m, 4, 1); }},
+        {"the line erased down to cutting at blanks", tabs, [](TextModel& m) { eraseAt(m, 2000, 1900); }},
+        {"the first tab erased", "abc\t" + ascii, [](TextModel& m) { eraseAt(m, m.lineLength(0) - 3, 1); }},
+    };
+    for (const LongLineEdit& c : edits) {
+        TextModel model;
+        WrapLayout layout{model};
+        model.loadText(c.line);
+        layout.setWidth(80);
+        shownStarts(layout);  // as painting asks for them before the edit
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            c.edit(model);
+            const std::vector<int> expected = wrapRowStarts(model.line(0), 80, model.charSet());
+            if (shownStarts(layout) == expected) {
+                EXPECT_EQ(layout.rowCount(), static_cast<int>(expected.size())) << c.name;
+                continue;
+            }
+            ADD_FAILURE() << c.name << ", edit " << repeat + 1 << ": the rows differ from a wrap from scratch";
+            break;
         }
     }
 }

@@ -93,9 +93,8 @@ protected:
         const char* name;
         std::function<double()> run;
         // Held to the small line's time. The first visit to the line's end
-        // reads the whole line once, and typing in a line of megabytes still
-        // costs its length (the line's first copy, re-measuring it): those
-        // are printed beside the others, not held to it yet.
+        // reads the whole line once: it is printed beside the others, not
+        // held to it yet.
         bool held = true;
     };
     std::vector<Action> actions()
@@ -104,8 +103,8 @@ protected:
             {"Ctrl+End", [this] { return press(Qt::Key_End, Qt::ControlModifier); }, false},
             {"Home", [this] { return press(Qt::Key_Home); }},
             {"End", [this] { return press(Qt::Key_End); }},
-            {"typing at the end", [this] { return press(Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); }, false},
-            {"typing again", [this] { return press(Qt::Key_Y, Qt::NoModifier, QStringLiteral("y")); }, false},
+            {"typing at the end", [this] { return press(Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); }},
+            {"typing again", [this] { return press(Qt::Key_Y, Qt::NoModifier, QStringLiteral("y")); }},
             {"Home again", [this] { return press(Qt::Key_Home); }},
             {"Page Down", [this] { return press(Qt::Key_PageDown); }},
             {"Ctrl+End again", [this] { return press(Qt::Key_End, Qt::ControlModifier); }},
