@@ -54,6 +54,7 @@ std::string describe(const std::optional<TextRange>& range)
            std::to_string(range->end.line) + "," + std::to_string(range->end.column) + ")";
 }
 
+// clang-format off
 const FindCase kCases[] = {
     // Stepping through a line: each hit's selection end is where the next find starts.
     {"first of two", {"ab ab", "ab"}, {0, 0}, collapsed(0, 0), "ab", kDown, at(0, 0, 2)},
@@ -156,6 +157,7 @@ const FindCase kCases[] = {
      {"x needle 012345678901234567890123456789012345678901234567890123456789"}, {0, 0}, collapsed(1, 0), "needle",
      kUp, at(0, 2, 8)},
 };
+// clang-format on
 
 class FindCases : public testing::TestWithParam<FindCase> {};
 
@@ -167,6 +169,7 @@ TEST_P(FindCases, FindsTheExpectedRange)
     EXPECT_EQ(describe(found), describe(c.expected)) << c.name;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Find, FindCases, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<FindCase>& info) {
                              std::string name;
@@ -174,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Find, FindCases, testing::ValuesIn(kCases),
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
+// clang-format on
 
 // A plain loop over every start position, for comparison with the scanner.
 std::optional<std::size_t> referenceOccurrence(std::string_view part, std::string_view text, bool down,
@@ -235,10 +239,12 @@ TEST(FindFolded, AgreesWithAPlainLoopOverCharacters)
         std::string_view bytes;
         char folded;  // what the piece folds to; strays to themselves
     };
+    // clang-format off
     const Piece pieces[] = {
         {"a", 'a'}, {"A", 'a'}, {"\u00E5", 'o'}, {"\u00C5", 'o'}, {"\u212B", 'o'}, {"k", 'k'},
         {"K", 'k'}, {"\u212A", 'k'}, {"\u00DF", 's'}, {"\xFF", '1'}, {"\x80", '2'}, {"x", 'x'},
     };
+    // clang-format on
     std::mt19937 random(20240612);
     struct Placed {
         std::size_t at;

@@ -71,6 +71,7 @@ TEST_P(MixedBreaksEditTest, KeepsEachLinesBreakAndUndoRestoresThem)
     EXPECT_EQ(save(model), GetParam().written);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Edits, MixedBreaksEditTest,
     testing::Values(
@@ -110,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](TextModel& m) { m.placeCaret({4, 4}); m.pressEnter(); m.typeText("five"); },
                  "zero\r\none\ntwo\rthree\nfour\r\nfive\r\n"}),
     [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Format, Config and Add replace the text with the serialiser's lines, which
 // all take the usual break; Undo gives the old lines back with their own.

@@ -85,6 +85,7 @@ TEST_P(ChangeEventTest, RaisesOnlyWhenTheTextChanges)
     EXPECT_EQ(counter.changes > 0, GetParam().raises);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Operations, ChangeEventTest,
     testing::Values(
@@ -118,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"UndoNothing", "ab", [](TextModel& m) { m.undo(); }, false},
         ChangeCase{"ReplaceWithSameText", "ab", [](TextModel& m) { m.replaceText("ab"); }, true}),
     [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Each operation tells observers once of every line it changed: one
 // replacement of lines of the text before it by lines of the text after it.
@@ -156,6 +158,7 @@ TEST_P(ChangedLinesTest, AreToldOnceForTheWholeOperation)
     EXPECT_EQ(recorder.spans, (std::vector<std::vector<int>>{GetParam().span}));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Operations, ChangedLinesTest,
     testing::Values(
@@ -175,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  [](TextModel& m) { m.undo(); }, {0, 3, 1}}),
     [](const testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // --- Typing --------------------------------------------------------------------
 
@@ -206,6 +210,7 @@ TEST_P(EnterTest, SplitsIndentsAndUndoesByteForByte)
     EXPECT_EQ(model.caret(), c.caret);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, EnterTest,
     testing::Values(
@@ -219,6 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnterCase{"MixedIndentationMovesDownWhole", " \t x", 0, {"", " \t x"}, {1, 3}},
         EnterCase{"TabsAroundTheSplit", "a \t\tb\t ", 2, {"a ", "b"}, {1, 0}}),
     [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(TextModelTest, TypingAroundAnEnterIsOneStepThatUndoesEveryBlank)
 {
@@ -318,6 +324,7 @@ TEST_P(OverwriteTest, TypesOverTheTextAsOneUndoableStep)
     EXPECT_EQ(lines(), c.typedResult);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, OverwriteTest,
     testing::Values(
@@ -329,6 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
         OverwriteCase{"ASelectionIsReplaced", "line one", {{0, 0}, {0, 4}}, "X", {"X one"}},
         OverwriteCase{"ATabIsOneCharacterToTypeOver", "a\tb", {{0, 1}, {0, 1}}, "xy", {"axy"}}),
     [](const testing::TestParamInfo<OverwriteCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(TextModelTest, BackspaceAndDeleteJoinLines)
 {
@@ -412,6 +420,7 @@ TEST_P(DeleteLineTest, RemovesTheLineAndUndoPutsItBack)
     EXPECT_EQ(lines(), before);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeleteLineTest,
     testing::Values(
@@ -433,6 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"\xC3\xA9\xC3\xA9"}, {0, 4}},
         DeleteLineCase{"ATabIsOneCharacter", "abc\n\t\tx\ny", {}, {0, 2}, {"\t\tx", "y"}, {0, 2}}),
     [](const testing::TestParamInfo<DeleteLineCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(TextModelTest, SelectAllKeepsTheCaretAndSelectsNothingOnOneEmptyLine)
 {

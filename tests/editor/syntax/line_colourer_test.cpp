@@ -27,6 +27,7 @@ struct Expected {
 
 Expected expectedFor(Look look)
 {
+    // clang-format off
     switch (look) {
     case Plain: return {PieceKind::Plain, -1, {0x800000, 0xFFFFFF, 0}, {0x9B703F, 0x000000, 0}};
     case Sym: return {PieceKind::Symbol, 4, {0x0000FF, 0xFFFFFF, 0}, {0x9B703F, 0x000000, 0}};
@@ -38,6 +39,7 @@ Expected expectedFor(Look look)
     case Cmt: return {PieceKind::Comment, -1, {0x808080, 0xFFFFFF, fsItalic}, {0x808080, 0x000000, fsItalic}};
     case Url: return {PieceKind::Url, -1, {0x0000FF, 0xFFFFFF, fsUnderline}, {0x0000FF, 0xFFFFFF, fsUnderline}};
     }
+    // clang-format on
     return {};
 }
 
@@ -130,6 +132,7 @@ TEST_P(ColourDocument, EveryCharacterHasItsRuleAndColours)
 }
 
 // Documents from an empty start state, one expected line per row.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, ColourDocument,
     testing::Values(
@@ -159,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {"http://example.com/x?a=1", Url}, {"\"", Dq}, {">", Content}}},
                      inBracket(5)}),
     [](const testing::TestParamInfo<DocumentCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     KeyWords, ColourDocument,
     testing::Values(
@@ -180,7 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {{{"a", Plain}, {",", Plain}, {"val", Kw}, {",", Plain}, {"7", Num}}},
                      kNothingOpen}),
     [](const testing::TestParamInfo<DocumentCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Numbers, ColourDocument,
     testing::Values(
@@ -198,7 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
                      kNothingOpen},
         DocumentCase{"DashArrowWithoutComment", {{{"--", Num}, {">", Content}}}, inBracket(5)}),
     [](const testing::TestParamInfo<DocumentCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Comments, ColourDocument,
     testing::Values(
@@ -230,7 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"-->", Cmt}, {"<", Sym}, {"!--", Plain}, {" ", Sym}, {"<!-- b", Cmt}}},
                      kInComment}),
     [](const testing::TestParamInfo<DocumentCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     BracketsAndAddresses, ColourDocument,
     testing::Values(
@@ -263,6 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {" ", Sym}, {"ftp:", Plain}, {"/", Sym}, {"x", Plain}, {" ", Sym}, {"www", Plain}}},
                      kNothingOpen}),
     [](const testing::TestParamInfo<DocumentCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A set with its own key words: prepared in lower case and sorted, matched in
 // any case, and a word listed by two key-word styles takes the earlier one.
@@ -286,6 +298,7 @@ TEST(LineColourer, KeyWordsMatchInListOrderAndAnyCase)
 TEST(LineColourer, RejectsStartStatesNoLineEndsIn)
 {
     const LineColourer colourer(AdvXMLMemoStyler1());
+    // clang-format off
     const ScanState bad[] = {
         {true, true, -1},   // line comments end with their line
         {false, false, 4},  // a symbol style is no bracket
@@ -294,6 +307,7 @@ TEST(LineColourer, RejectsStartStatesNoLineEndsIn)
         {false, false, -5},
         {true, false, 3},   // a comment inside a bracket
     };
+    // clang-format on
     for (const ScanState& state : bad)
         EXPECT_THROW(colourer.colourLine("<a>", state, nullptr), std::invalid_argument);
 }
