@@ -50,8 +50,8 @@ private:
 
     QWidget& window_;
     WorkProgressBar& bar_;
-    QTimer showTimer_;  // from the start of a step until it shows
-    QTimer tick_;       // while it shows
+    QTimer showTimer_;                  // from the start of a step until it shows
+    QTimer tick_;                       // while it shows
     WorkProgress* progress_ = nullptr;  // while a step runs
     QString doing_;
     bool stoppable_ = false;

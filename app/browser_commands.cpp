@@ -19,12 +19,8 @@ struct PrivateBrowser {
 };
 
 constexpr PrivateBrowser kPrivateBrowsers[] = {
-    {"firefox", "--private-window"},
-    {"firefox-esr", "--private-window"},
-    {"chromium", "--incognito"},
-    {"chromium-browser", "--incognito"},
-    {"google-chrome", "--incognito"},
-    {"google-chrome-stable", "--incognito"},
+    {"firefox", "--private-window"},     {"firefox-esr", "--private-window"}, {"chromium", "--incognito"},
+    {"chromium-browser", "--incognito"}, {"google-chrome", "--incognito"},    {"google-chrome-stable", "--incognito"},
 };
 
 // The desktop's own choices of browser, then its default handler.
@@ -54,8 +50,8 @@ std::vector<BrowserStart> browserStartsFor(Platform& platform, const QString& cu
             arguments << document;
         starts.push_back({program, arguments});
     }
-    const QString page =
-        document.isEmpty() ? QString::fromLatin1(kEmptyPage) : QUrl::fromLocalFile(document).toString(QUrl::FullyEncoded);
+    const QString page = document.isEmpty() ? QString::fromLatin1(kEmptyPage)
+                                            : QUrl::fromLocalFile(document).toString(QUrl::FullyEncoded);
     for (const char* fallback : kFallbacks) {
         const QString program = QString::fromLatin1(fallback);
         if (platform.programExists(program))
@@ -78,8 +74,9 @@ void viewInBrowser(Platform& platform, const QString& currentFile)
         failures << start.program + QLatin1Char(' ') + outcome.failure;
     }
     if (failures.isEmpty())
-        throw std::runtime_error("No web browser could be started: none of Firefox, Chromium, Chrome, "
-                                 "x-www-browser, sensible-browser or xdg-open is installed or would start");
+        throw std::runtime_error(
+            "No web browser could be started: none of Firefox, Chromium, Chrome, "
+            "x-www-browser, sensible-browser or xdg-open is installed or would start");
     throw std::runtime_error("No web browser could be started: " + failures.join(QStringLiteral("; ")).toStdString());
 }
 

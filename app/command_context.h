@@ -16,7 +16,7 @@ class TAdvMemo;
 struct CommandContext {
     Document& document;
     Platform& platform;
-    QWidget* window;  // owns the boxes and dialogs shown; null: the desktop's
+    QWidget* window;     // owns the boxes and dialogs shown; null: the desktop's
     LongWork& longWork;  // runs the long steps
 };
 

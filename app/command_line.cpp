@@ -21,8 +21,20 @@ namespace {
 // Qt's own options, which QApplication reads: accepted here so that they
 // keep working, and handed on to it. They stay out of the help.
 const char* const kToolkitOptionsWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
-    "qwindowicon", "qwindowtitle", "title", "display", "name", "session", "style", "stylesheet",
+    "platform",
+    "platformpluginpath",
+    "platformtheme",
+    "plugin",
+    "qwindowgeometry",
+    "geometry",
+    "qwindowicon",
+    "qwindowtitle",
+    "title",
+    "display",
+    "name",
+    "session",
+    "style",
+    "stylesheet",
 };
 const char* const kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb"};
 
@@ -38,7 +50,8 @@ QString helpText(const QCommandLineParser& parser, const QString& program)
 {
     QString text = parser.helpText();
     const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
-    return QStringLiteral("Usage: %1 [options] [file]").arg(program) + text.mid(firstBreak < 0 ? text.size() : firstBreak);
+    return QStringLiteral("Usage: %1 [options] [file]").arg(program) +
+           text.mid(firstBreak < 0 ? text.size() : firstBreak);
 }
 
 // The current folder's name, its bytes kept as fileNameOfBytes keeps them
@@ -88,8 +101,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& descri
     CommandLine result;
     const QString program = programName(arguments);
     if (!parser.parse(arguments)) {
-        result.standardError = program + QStringLiteral(": ") + parser.errorText() + QStringLiteral("\n\n") +
-                               helpText(parser, program);
+        result.standardError =
+            program + QStringLiteral(": ") + parser.errorText() + QStringLiteral("\n\n") + helpText(parser, program);
         result.exitCode = 2;
         return result;
     }
@@ -123,8 +136,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& descri
         result.file = absolutePath(files.takeFirst());
     if (!files.isEmpty()) {
         result.standardError = program + QStringLiteral(": ") + productName() +
-                               QStringLiteral(" edits one file at a time; not opened: ") + files.join(QStringLiteral(", ")) +
-                               QLatin1Char('\n');
+                               QStringLiteral(" edits one file at a time; not opened: ") +
+                               files.join(QStringLiteral(", ")) + QLatin1Char('\n');
     }
     return result;
 }

@@ -47,7 +47,8 @@ CommandRow checkItem(CommandRow row, bool checked)
 const std::vector<MenuRows>& mainMenuRows()
 {
     static const std::vector<MenuRows> menus = {
-        {"File1", "File",
+        {"File1",
+         "File",
          {
              runs("New1", "New", &MainController::New1Click),
              forwards("Open1", "Open", "ToolButton1", QKeySequence(Qt::Key_F2)),
@@ -59,7 +60,8 @@ const std::vector<MenuRows>& mainMenuRows()
              separator("N1"),
              runs("Exit1", "Exit", &MainController::Exit1Click, QKeySequence(Qt::Key_F10)),
          }},
-        {"Edit1", "Edit",
+        {"Edit1",
+         "Edit",
          {
              runs("Undo1", "Undo", &MainController::Undo1Click, QKeySequence(Qt::CTRL | Qt::Key_Z)),
              runs("Redo1", "Redo", &MainController::Redo1Click, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)),
@@ -78,17 +80,21 @@ const std::vector<MenuRows>& mainMenuRows()
              forwards("Goto1", "Go to line...", "ToolButton16"),
              runs("CopyXPath1", "Copy XPath", &MainController::CopyXPath1Click),
          }},
-        {"View1", "View",
+        {"View1",
+         "View",
          {
              checkItem(runs("WordWrap1", "Word Wrap", &MainController::WordWrap1Click), false),
              forwards("ViewinIE1", "View in IE", "ToolButton12"),
              separator("N5"),
-             checkItem(runs("ColourschemeTwilight1", "Colour scheme: Twilight", &MainController::ColourschemeTwilight1Click),
+             checkItem(runs("ColourschemeTwilight1", "Colour scheme: Twilight",
+                            &MainController::ColourschemeTwilight1Click),
                        false),
-             checkItem(runs("ColourschemeClassic1", "Colour scheme: Classic", &MainController::ColourschemeClassic1Click),
+             checkItem(runs("ColourschemeClassic1", "Colour scheme: Classic",
+                            &MainController::ColourschemeClassic1Click),
                        true),
          }},
-        {"XML1", "XML",
+        {"XML1",
+         "XML",
          {
              forwards("FormatTidy1", "Format (Tidy)", "ToolButton2"),
              forwards("Validate1", "Validate", "ToolButton9"),
@@ -96,7 +102,8 @@ const std::vector<MenuRows>& mainMenuRows()
              runs("DocConfiguration1", "Doc Configuration", &MainController::DocConfiguration1Click),
              runs("XPath1", "XPath...", &MainController::XPath1Click, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X)),
          }},
-        {"Help1", "Help",
+        {"Help1",
+         "Help",
          {
              runs("About1", "About", &MainController::About1Click),
          }},

@@ -21,8 +21,8 @@ struct CommandRow {
     const char* name;     // "Open1", "ToolButton6"; separators are named too ("N4")
     const char* caption;  // "-" for a separator
     QKeySequence shortcut;
-    int picture = -1;            // tool buttons: the picture's index; -1 for a separator
-    Handler handler = nullptr;   // the command's handler
+    int picture = -1;                  // tool buttons: the picture's index; -1 for a separator
+    Handler handler = nullptr;         // the command's handler
     const char* forwardsTo = nullptr;  // or the control whose click runs the command
     bool visible = true;
     bool checkable = false;

@@ -125,8 +125,8 @@ bool DocumentCommands::mayDiscardEdits()
     if (!text().hasUnsavedEdits())
         return true;
     const std::string& file = state().currentFile();
-    const QString what = file.empty() ? QStringLiteral("the new document")
-                                      : QStringLiteral("\"%1\"").arg(shownFileName(file));
+    const QString what =
+        file.empty() ? QStringLiteral("the new document") : QStringLiteral("\"%1\"").arg(shownFileName(file));
     return context_.platform.askYesNo(context_.window, QStringLiteral("Unsaved changes"),
                                       QStringLiteral("The changes to %1 have not been saved and will be lost. "
                                                      "Continue?")
@@ -245,9 +245,10 @@ bool DocumentCommands::recover(RecoveryCopy copy)
 // replaced or deleted it): writing would lose that change unasked.
 bool DocumentCommands::askOverwriteChangedFile(const std::string& path)
 {
-    return context_.platform.askYesNo(
-        context_.window, QStringLiteral("File changed"),
-        QStringLiteral("%1 was changed by another program since it was opened. Overwrite it?").arg(shownFileName(path)));
+    return context_.platform.askYesNo(context_.window, QStringLiteral("File changed"),
+                                      QStringLiteral(
+                                          "%1 was changed by another program since it was opened. Overwrite it?")
+                                          .arg(shownFileName(path)));
 }
 
 // Save as onto the current file is a Save; onto another existing file, it

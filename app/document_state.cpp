@@ -16,10 +16,14 @@ std::string DocumentState::caption() const
 std::string DocumentState::statusText() const
 {
     switch (status_) {
-    case Status::changed: return "Status: changed";
-    case Status::opened: return "Status: openned";
-    case Status::saved: return "Status: saved";
-    case Status::none: break;
+    case Status::changed:
+        return "Status: changed";
+    case Status::opened:
+        return "Status: openned";
+    case Status::saved:
+        return "Status: saved";
+    case Status::none:
+        break;
     }
     return "Status:";
 }

@@ -9,12 +9,16 @@ namespace quillon {
 
 void registerFontSubstitutes()
 {
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"), QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Verdana"), QStringList{QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Georgia"), QStringList{QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif")});
+    QFont::insertSubstitutions(QStringLiteral("Georgia"),
+                               QStringList{QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif")});
     QFont::insertSubstitutions(QStringLiteral("Comic Sans MS"), QStringList{QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Courier New"), QStringList{QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    QFont::insertSubstitutions(QStringLiteral("Courier New"),
+                               QStringList{QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
 }
 
 }  // namespace quillon

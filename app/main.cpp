@@ -33,11 +33,10 @@ int main(int argc, char* argv[])
 
     // The system's shutdown or log-off query asks the close question too; a
     // refusal is reported back to the system.
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, &main,
-                     [&main](QSessionManager& manager) {
-                         if (!main.sessionMayEnd())
-                             manager.cancel();
-                     });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &main, [&main](QSessionManager& manager) {
+        if (!main.sessionMayEnd())
+            manager.cancel();
+    });
     if (commandLine.file)
         windows.controller().openAfterStartUp(*commandLine.file);
     windows.controller().offerRecoveryAfterStartUp();

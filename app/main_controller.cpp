@@ -96,18 +96,16 @@ void MainController::wireRow(const CommandRow& row)
     } else if (row.handler) {
         // Made here, so that a click allocates nothing before the runner
         // can catch its running out of memory.
-        const Command command = controlCommand(QString::fromLatin1(row.name), [this, handler = row.handler] {
-            (this->*handler)();
-        });
+        const Command command =
+            controlCommand(QString::fromLatin1(row.name), [this, handler = row.handler] { (this->*handler)(); });
         connect(source, &QAction::triggered, this, [this, command] { runner_.run(command); });
     }
 }
 
 void MainController::wireWindows()
 {
-    const Command add = controlCommand(QStringLiteral("Button2"), [this] {
-        addNodeCommands_.addElement(windows_.frmAddNode->elementName());
-    });
+    const Command add = controlCommand(QStringLiteral("Button2"),
+                                       [this] { addNodeCommands_.addElement(windows_.frmAddNode->elementName()); });
     connect(windows_.frmAddNode, &TfrmAddNode::Button2Click, this, [this, add] { runner_.run(add); });
     const Command list = controlCommand(QStringLiteral("Button1"), [this] {
         for (const QString& line : addNodeCommands_.firstNodeLines())
@@ -155,7 +153,8 @@ void MainController::wireEditor()
     TAdvMemo& memo = *form_.AdvMemo1();
     memo.setContextMenuHandler([this](const QPoint& at) { showContextMenu(at); });
     connect(&memo, &TAdvMemo::filesDropped, this, [this](const QStringList& paths) {
-        runner_.run({QStringLiteral("open the dropped file"), [this, &paths] { documentCommands_.loadDroppedFiles(paths); }});
+        runner_.run(
+            {QStringLiteral("open the dropped file"), [this, &paths] { documentCommands_.loadDroppedFiles(paths); }});
     });
 }
 
@@ -179,7 +178,8 @@ void MainController::wireRecentFiles()
     auto* fileMenu = form_.ToolBar2()->findChild<QMenu*>(QStringLiteral("File1"));
     if (!fileMenu)
         throw std::logic_error("The main window has no File menu");
-    recentFiles_ = std::make_unique<RecentFilesMenu>(*fileMenu, form_.action(QStringLiteral("N4")), form_.documentState());
+    recentFiles_ =
+        std::make_unique<RecentFilesMenu>(*fileMenu, form_.action(QStringLiteral("N4")), form_.documentState());
     connect(recentFiles_.get(), &RecentFilesMenu::openRequested, this, [this](const QString& file) {
         runner_.run({QStringLiteral("open the recent file"), [this, &file] { documentCommands_.openFile(file); }});
     });
@@ -201,9 +201,15 @@ void MainController::showDiskChange()
     FileChangedBar& bar = *form_.fileChangedBar();
     const QString file = shownFileName(form_.documentState().currentFile());
     switch (diskWatch_.change()) {
-    case DiskWatch::Change::changed: bar.showChanged(file); break;
-    case DiskWatch::Change::deleted: bar.showDeleted(file); break;
-    case DiskWatch::Change::none: bar.hide(); break;
+    case DiskWatch::Change::changed:
+        bar.showChanged(file);
+        break;
+    case DiskWatch::Change::deleted:
+        bar.showDeleted(file);
+        break;
+    case DiskWatch::Change::none:
+        bar.hide();
+        break;
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The document and the program's five windows, created once at start-up in
-// this order: the document (which outlives them all), the main window, the About box, the Add Node window, the Go to window and the
-// document configuration dialog. They live until the program ends. The main
-// window's commands are built once all five exist.
+// this order: the document (which outlives them all), the main window, the About box, the Add Node window, the Go to
+// window and the document configuration dialog. They live until the program ends. The main window's commands are built
+// once all five exist.
 
 #include "app/document.h"
 

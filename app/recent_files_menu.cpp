@@ -43,8 +43,8 @@ void RecentFilesMenu::refresh()
     for (const std::string& file : files_.files()) {
         const QString name = fileNameOfBytes(QByteArray::fromStdString(file));
         const QString shown = shownFileName(file);
-        QAction* entry = menu_->addAction(QStringLiteral("&%1 %2").arg(++number).arg(QString(shown).replace(
-                                                                                 QLatin1Char('&'), QStringLiteral("&&"))));
+        QAction* entry = menu_->addAction(
+            QStringLiteral("&%1 %2").arg(++number).arg(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&"))));
         struct stat info {};
         entry->setEnabled(::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode));
         connect(entry, &QAction::triggered, this, [this, name] { emit openRequested(name); });

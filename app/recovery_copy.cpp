@@ -15,8 +15,7 @@ namespace {
 
 constexpr std::string_view kMagic = "Quillon recovery copy 1\n";
 
-const ByteForm kForms[] = {ByteForm::bytes, ByteForm::utf16le, ByteForm::utf16be, ByteForm::utf32le,
-                           ByteForm::utf32be};
+const ByteForm kForms[] = {ByteForm::bytes, ByteForm::utf16le, ByteForm::utf16be, ByteForm::utf32le, ByteForm::utf32be};
 
 std::string hexOf(std::string_view bytes)
 {

@@ -111,8 +111,7 @@ std::vector<std::string> RecoveryFolder::orphanedCopies() const
         if (copy == copyPath_ || ::lstat(copy.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
             lockHeld(stemOf(copy) + std::string(kLockSuffix)))
             continue;
-        found.emplace_back(static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
-                           copy);
+        found.emplace_back(static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec, copy);
     }
     ::closedir(dir);
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -25,8 +25,8 @@ RecoveryHeader headerOf(const TextModel& model, const DocumentState& state)
 QString offerText(const RecoveryHeader& header)
 {
     const QString file = header.file.empty() ? QStringLiteral("the new document") : shownFileName(header.file);
-    const QString time =
-        QDateTime::fromSecsSinceEpoch(static_cast<qint64>(header.savedAt)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString time = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(header.savedAt))
+                             .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     return QStringLiteral("Recover unsaved changes to %1 from %2?").arg(file, time);
 }
 
@@ -101,12 +101,12 @@ void RecoveryKeeper::startWriting()
     joinWriter();
     writing_ = std::make_unique<LineList>(model_.lines());
     const LineList* lines = writing_.get();
-    writer_ = std::thread([this, lines, path = folder_.copyPath(), header = headerOf(model_, state_),
-                           breaks = model_.fileLineBreaks()] {
-        const bool ok = writeRecoveryCopy(path, header, *lines, breaks);
-        QMetaObject::invokeMethod(this, [this, ok, time = header.savedAt] { writingEnded(ok, time); },
-                                  Qt::QueuedConnection);
-    });
+    writer_ = std::thread(
+        [this, lines, path = folder_.copyPath(), header = headerOf(model_, state_), breaks = model_.fileLineBreaks()] {
+            const bool ok = writeRecoveryCopy(path, header, *lines, breaks);
+            QMetaObject::invokeMethod(
+                this, [this, ok, time = header.savedAt] { writingEnded(ok, time); }, Qt::QueuedConnection);
+        });
 }
 
 void RecoveryKeeper::writingEnded(bool ok, std::time_t time)
@@ -145,8 +145,7 @@ void RecoveryKeeper::joinWriter()
         writer_.join();
 }
 
-void RecoveryKeeper::offerOrphans(Platform& platform, QWidget* window,
-                                  const std::function<bool(RecoveryCopy)>& recover)
+void RecoveryKeeper::offerOrphans(Platform& platform, QWidget* window, const std::function<bool(RecoveryCopy)>& recover)
 {
     for (const std::string& orphan : folder_.orphanedCopies()) {
         const std::optional<RecoveryCopy> copy = readRecoveryCopy(orphan);

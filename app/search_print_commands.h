@@ -17,8 +17,7 @@ class FindDialog;
 
 class SearchPrintCommands {
 public:
-    static constexpr const char* kNotFoundMessage =
-        "Finished searching the document. The search item was not found.";
+    static constexpr const char* kNotFoundMessage = "Finished searching the document. The search item was not found.";
     static constexpr const char* kNoPrinterMessage = "There is no default printer currently selected";
 
     explicit SearchPrintCommands(EditorCommandContext context);

@@ -72,8 +72,7 @@ bool TForm1::FormCloseQuery()
 {
     if (!document_.state().modified())
         return true;
-    return platform_.askYesNo(this, QStringLiteral("Unsaved chances"),
-                              QStringLiteral("Are you sure you wish to exit"));
+    return platform_.askYesNo(this, QStringLiteral("Unsaved chances"), QStringLiteral("Are you sure you wish to exit"));
 }
 
 // --- Window events ---------------------------------------------------------------

@@ -11,7 +11,6 @@
 #include <QString>
 #include <QWidget>
 
-
 class QAction;
 class QLabel;
 class QMenu;
@@ -55,12 +54,12 @@ public:
     TAdvMemo* AdvMemo1() const { return advMemo1_; }
     ProblemsPanel* problemsPanel() const { return problemsPanel_; }  // under the editor
     TXMLDocument& XMLDoc1() { return xmlDoc1_; }
-    QMenuBar* ToolBar2() const { return toolBar2_; }  // the menu strip
-    QToolBar* ToolBar1() const { return toolBar1_; }  // the command tool bar
-    ClickableLabel* Label2() const { return label2_; }  // the web link in the status line
+    QMenuBar* ToolBar2() const { return toolBar2_; }                    // the menu strip
+    QToolBar* ToolBar1() const { return toolBar1_; }                    // the command tool bar
+    ClickableLabel* Label2() const { return label2_; }                  // the web link in the status line
     FileChangedBar* fileChangedBar() const { return fileChangedBar_; }  // above the editor
-    XPathResultsPanel* xpathResults() const { return xpathResults_; }  // under the editor
-    WorkProgressBar* workProgress() const { return workProgress_; }  // in the status line
+    XPathResultsPanel* xpathResults() const { return xpathResults_; }   // under the editor
+    WorkProgressBar* workProgress() const { return workProgress_; }     // in the status line
 
     // A menu item or tool button by its name ("Open1", "ToolButton6").
     QAction* action(const QString& name) const;
@@ -105,11 +104,11 @@ private:
     ProblemsPanel* problemsPanel_ = nullptr;
     XPathResultsPanel* xpathResults_ = nullptr;
     TXMLDocument xmlDoc1_;
-    QLabel* label4_ = nullptr;          // status text
-    ClickableLabel* label2_ = nullptr;  // web link in the status line
+    QLabel* label4_ = nullptr;                     // status text
+    ClickableLabel* label2_ = nullptr;             // web link in the status line
     CaretPositionLabel* caretPosition_ = nullptr;  // between the status text and the link
-    WorkProgressBar* workProgress_ = nullptr;       // right of the status text
-    QLabel* label5_ = nullptr;          // banner
+    WorkProgressBar* workProgress_ = nullptr;      // right of the status text
+    QLabel* label5_ = nullptr;                     // banner
     QMenuBar* toolBar2_ = nullptr;
     QToolBar* toolBar1_ = nullptr;
     QHash<QString, QAction*> actions_;

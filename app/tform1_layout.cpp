@@ -29,7 +29,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-
 namespace quillon {
 
 namespace {
@@ -138,12 +137,12 @@ QWidget* TForm1::buildToolStrip()
     toolBar1_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolBar1_->setMovable(false);
     toolBar1_->setFloatable(false);
-    toolBar1_->setStyleSheet(QStringLiteral(
-        "QToolBar { background: transparent; border: none; spacing: 0px; }"
-        "QToolButton { min-width: 60px; max-width: 60px; min-height: 50px; max-height: 50px;"
-        " padding: 0px; border: 1px solid transparent; border-radius: 2px; }"
-        "QToolButton:hover { border: 1px solid #9DB3CA; background: rgba(255,255,255,120); }"
-        "QToolButton:pressed { background: rgba(157,179,202,120); }"));
+    toolBar1_->setStyleSheet(
+        QStringLiteral("QToolBar { background: transparent; border: none; spacing: 0px; }"
+                       "QToolButton { min-width: 60px; max-width: 60px; min-height: 50px; max-height: 50px;"
+                       " padding: 0px; border: 1px solid transparent; border-radius: 2px; }"
+                       "QToolButton:hover { border: 1px solid #9DB3CA; background: rgba(255,255,255,120); }"
+                       "QToolButton:pressed { background: rgba(157,179,202,120); }"));
     for (const CommandRow& spec : toolBarRows()) {
         QAction* entry = nullptr;
         if (spec.isSeparator()) {

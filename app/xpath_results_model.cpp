@@ -8,10 +8,14 @@ namespace {
 QString kindWord(XPathResult::Kind kind)
 {
     switch (kind) {
-    case XPathResult::Kind::number: return QStringLiteral("number");
-    case XPathResult::Kind::string: return QStringLiteral("string");
-    case XPathResult::Kind::boolean: return QStringLiteral("boolean");
-    case XPathResult::Kind::nodes: break;
+    case XPathResult::Kind::number:
+        return QStringLiteral("number");
+    case XPathResult::Kind::string:
+        return QStringLiteral("string");
+    case XPathResult::Kind::boolean:
+        return QStringLiteral("boolean");
+    case XPathResult::Kind::nodes:
+        break;
     }
     return {};
 }
@@ -59,10 +63,14 @@ QVariant XPathResultsModel::data(const QModelIndex& index, int role) const
     if (!row)
         return index.column() == 3 ? QStringLiteral("and %1 more").arg(result_.more) : QString();
     switch (index.column()) {
-    case 0: return row->place.line + 1;
-    case 1: return row->place.column + 1;
-    case 2: return QString::fromStdString(row->path);
-    default: return QString::fromUtf8(row->text.data(), static_cast<qsizetype>(row->text.size()));
+    case 0:
+        return row->place.line + 1;
+    case 1:
+        return row->place.column + 1;
+    case 2:
+        return QString::fromStdString(row->path);
+    default:
+        return QString::fromUtf8(row->text.data(), static_cast<qsizetype>(row->text.size()));
     }
 }
 

@@ -12,8 +12,8 @@ struct BenchOptions {
     std::vector<double> sizesMegabytes{1, 10, 50, 200};
     // Sizes of the UTF-8 catalogue, on which Open, Find and colouring are timed.
     std::vector<double> unicodeSizesMegabytes{50};
-    int repeat = 5;                // runs per command for ordinary sizes (median)
-    int bigRepeat = 5;             // runs per command from bigFromMegabytes on
+    int repeat = 5;     // runs per command for ordinary sizes (median)
+    int bigRepeat = 5;  // runs per command from bigFromMegabytes on
     double bigFromMegabytes = 100;
     double hugeMegabytes = 0;       // the very large document, each command once; 0: none
     long keystrokeLines = 1000000;  // lines of the document typed into at the top

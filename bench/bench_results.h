@@ -23,7 +23,7 @@ struct SizeResults {
     Comparison find;      // grep -c
     Runs colour;
     Runs selectAllCopy;
-    Runs ctrlEnd;  // only on the largest ASCII document
+    Runs ctrlEnd;                   // only on the largest ASCII document
     long xmllintPeakKilobytes = 0;  // xmllint --noout
 };
 
@@ -46,7 +46,7 @@ struct EditingResults {
     DocumentFile keystrokeFile;
     int keystrokes = 0;
     Timing keystrokeMedian{NAN, NAN};
-    double keystrokeMax = NAN;  // the slowest keystroke's wall time
+    double keystrokeMax = NAN;          // the slowest keystroke's wall time
     DocumentFile unicodeKeystrokeFile;  // the UTF-8 catalogue, "\u00e9" typed
     Timing unicodeKeystrokeMedian{NAN, NAN};
     double unicodeKeystrokeMax = NAN;

@@ -201,20 +201,21 @@ SizeResults BenchRunner::measureSize(double megabytes, bool largest)
     const int runs = results.runs;
 
     // Every Quillon measurement runs in a fresh process, as every reference run does.
-    results.open =
-        compare(processors_, runs, [&] { return measure("open", file); }, [&] { return timeXmllintParse(file); });
+    results.open = compare(
+        processors_, runs, [&] { return measure("open", file); }, [&] { return timeXmllintParse(file); });
     progress(label, "Open", results.open);
-    results.save =
-        compare(processors_, runs, [&] { return measure("save", file); }, [&] { return timeXmllintSave(file, saved); });
+    results.save = compare(
+        processors_, runs, [&] { return measure("save", file); }, [&] { return timeXmllintSave(file, saved); });
     progress(label, "Save as", results.save);
-    results.format =
-        compare(processors_, runs, [&] { return measure("format", file); }, [&] { return timeXmllintFormat(file); });
+    results.format = compare(
+        processors_, runs, [&] { return measure("format", file); }, [&] { return timeXmllintFormat(file); });
     progress(label, "Format", results.format);
-    results.validate = compare(processors_, runs, [&] { return measure("validate", validated); },
-                               [&] { return timeXmllintValidate(validated); });
+    results.validate = compare(
+        processors_, runs, [&] { return measure("validate", validated); },
+        [&] { return timeXmllintValidate(validated); });
     progress(label, "Validate", results.validate);
-    results.find =
-        compare(processors_, runs, [&] { return measure("find", file); }, [&] { return timeGrepMissing(file); });
+    results.find = compare(
+        processors_, runs, [&] { return measure("find", file); }, [&] { return timeGrepMissing(file); });
     progress(label, "Find (missing word)", results.find);
     results.colour = repeated(processors_, runs, [&] { return measure("colour", file); });
     progress(label, "Colour every line", results.colour);
@@ -247,11 +248,11 @@ SizeResults BenchRunner::measureUnicodeSize(double megabytes)
     results.runs = runsFor(megabytes);
     const DocumentFile& file = results.file;
     const int runs = results.runs;
-    results.open =
-        compare(processors_, runs, [&] { return measure("open", file); }, [&] { return timeXmllintParse(file); });
+    results.open = compare(
+        processors_, runs, [&] { return measure("open", file); }, [&] { return timeXmllintParse(file); });
     progress(label, "Open", results.open);
-    results.find =
-        compare(processors_, runs, [&] { return measure("find", file); }, [&] { return timeGrepMissing(file); });
+    results.find = compare(
+        processors_, runs, [&] { return measure("find", file); }, [&] { return timeGrepMissing(file); });
     progress(label, "Find (missing word)", results.find);
     results.colour = repeated(processors_, runs, [&] { return measure("colour", file); });
     progress(label, "Colour every line", results.colour);

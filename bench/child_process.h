@@ -10,10 +10,10 @@ namespace quillon::bench {
 
 struct ChildRun {
     double seconds = 0;
-    double cpuSeconds = 0;   // user and system time
-    long peakKilobytes = 0;  // the child's ru_maxrss
-    int exitCode = -1;       // -1 when it was killed by a signal
-    int signal = 0;          // the signal that ended it, if one did
+    double cpuSeconds = 0;          // user and system time
+    long peakKilobytes = 0;         // the child's ru_maxrss
+    int exitCode = -1;              // -1 when it was killed by a signal
+    int signal = 0;                 // the signal that ended it, if one did
     bool stoppedForMemory = false;  // ended by the memory cap below
     // With a cap: the largest VmHWM seen while polling. Unlike ru_maxrss it
     // is the child's own, not carried over from this process across exec.

@@ -85,7 +85,8 @@ Timing timeFindMissing(const DocumentFile& file)
     session.run(QStringLiteral("click ToolButton11"));  // the Find window opens first
     std::vector<LoggedBox> boxes;
     const Timing seconds =
-        session.timedRun(QStringLiteral("find ") + QString::fromLatin1(kMissingWord.data(), kMissingWord.size()), &boxes);
+        session.timedRun(QStringLiteral("find ") + QString::fromLatin1(kMissingWord.data(), kMissingWord.size()),
+                         &boxes);
     expectInfoBox(boxes, QString::fromLatin1(SearchPrintCommands::kNotFoundMessage));
     return seconds;
 }

@@ -90,8 +90,7 @@ DocumentFile describeFile(const std::string& path)
 }  // namespace
 
 ChildOutcome tryMeasureInChild(const std::string& self, const std::string& name, const DocumentFile& file,
-                               const std::string& saveTarget, const std::string& reportPath,
-                               long memoryCapKilobytes)
+                               const std::string& saveTarget, const std::string& reportPath, long memoryCapKilobytes)
 {
     const std::string errorPath = reportPath + ".err";
     const ChildRun child = runChild({self, "--measure", name, file.path, "--save-to", saveTarget}, reportPath,

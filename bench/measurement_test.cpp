@@ -66,9 +66,9 @@ struct AgreementCase {
 TEST(TimesDisagree, MoreThanTwentyPercentEitherWay)
 {
     const AgreementCase cases[] = {
-        {1.0, 1.0, false},   {1.2, 1.0, false},  {1.0, 1.2, false},  {1.25, 1.0, true},
-        {1.0, 1.25, true},   {0.5, 0.45, false}, {0.02, 0.01, true}, {1.0, 0.0, true},
-        {1.0, NAN, true},    {NAN, 1.0, true},   {0.0, 0.0, false},
+        {1.0, 1.0, false}, {1.2, 1.0, false},  {1.0, 1.2, false},  {1.25, 1.0, true},
+        {1.0, 1.25, true}, {0.5, 0.45, false}, {0.02, 0.01, true}, {1.0, 0.0, true},
+        {1.0, NAN, true},  {NAN, 1.0, true},   {0.0, 0.0, false},
     };
     for (const AgreementCase& c : cases)
         EXPECT_EQ(timesDisagree(c.wall, c.cpu), c.disagree) << "wall " << c.wall << ", cpu " << c.cpu;

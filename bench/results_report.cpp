@@ -137,9 +137,8 @@ void Report::hugeTargets()
             if (run.command == command)
                 found = &run;
         }
-        const std::string name =
-            std::string(command) + ", " + (found ? megabytes(huge.file.megabytes()) : std::string("very large")) +
-            " document";
+        const std::string name = std::string(command) + ", " +
+                                 (found ? megabytes(huge.file.megabytes()) : std::string("very large")) + " document";
         if (!found) {
             out_ << "| " << name << " | finishes within 3 GiB peak | not run (`--huge-mb`) | not measured |\n";
             continue;
@@ -220,8 +219,7 @@ void Report::growthTargets()
         const double largeMb = large->file.megabytes();
         const double growth = (after.wall / largeMb) / (before.wall / smallMb);
         const double cpuGrowth = (after.cpu / largeMb) / (before.cpu / smallMb);
-        row("growth " + megabytes(smallMb) + " -> " + megabytes(largeMb) + ", " + r.name,
-            "time per MB within 1.3 x",
+        row("growth " + megabytes(smallMb) + " -> " + megabytes(largeMb) + ", " + r.name, "time per MB within 1.3 x",
             duration(before.wall / smallMb) + " -> " + duration(after.wall / largeMb) + " per MB = " + ratio(growth) +
                 " (processor time " + ratio(cpuGrowth) + ")",
             growth <= 1.3, timesDisagree(growth, cpuGrowth));
@@ -285,7 +283,8 @@ void Report::allSizes()
         compared("Validate", size.validate, "xmllint --valid --noout");
         compared("Find (missing word)", size.find, "grep -c");
         if (size.colour.measured())
-            alone("colour every line", size.colour, " (" + rate(size.file.megabytes() / size.colour.median().wall) + ")");
+            alone("colour every line", size.colour,
+                  " (" + rate(size.file.megabytes() / size.colour.median().wall) + ")");
         alone("Select All + Copy", size.selectAllCopy, "");
         alone("Ctrl+End after typing at line 1", size.ctrlEnd, "");
         if (size.xmllintPeakKilobytes > 0) {

@@ -34,22 +34,43 @@ constexpr std::string_view kDocumentType =
 
 constexpr std::string_view kClosingTag = "</catalogue>";
 
-constexpr std::array<std::string_view, 48> kWords = {
-    "sturdy", "compact", "garden", "kitchen", "steel", "wooden", "handle", "blade", "spare", "classic",
-    "light", "heavy", "water", "resistant", "frame", "cover", "travel", "office", "pocket", "folding",
-    "brass", "copper", "linen", "cotton", "leather", "ceramic", "glass", "paper", "rubber", "nylon",
-    "with", "and", "for", "the", "of", "in", "a", "to", "set", "pack",
-    "tool", "lamp", "chair", "table", "shelf", "basket", "bottle", "clock"};
+constexpr std::array<std::string_view, 48> kWords = {"sturdy",  "compact",   "garden", "kitchen", "steel",  "wooden",
+                                                     "handle",  "blade",     "spare",  "classic", "light",  "heavy",
+                                                     "water",   "resistant", "frame",  "cover",   "travel", "office",
+                                                     "pocket",  "folding",   "brass",  "copper",  "linen",  "cotton",
+                                                     "leather", "ceramic",   "glass",  "paper",   "rubber", "nylon",
+                                                     "with",    "and",       "for",    "the",     "of",     "in",
+                                                     "a",       "to",        "set",    "pack",    "tool",   "lamp",
+                                                     "chair",   "table",     "shelf",  "basket",  "bottle", "clock"};
 
 constexpr std::array<std::string_view, 6> kWarehouses = {"north", "south", "harbour", "airport", "central", "east"};
 
 // Half the words of a UTF-8 catalogue come from here, and every line with
 // words or a place holds at least one of them.
-constexpr std::array<std::string_view, 24> kUnicodeWords = {
-    "caf\u00e9", "cr\u00e8me", "na\u00efve", "gr\u00f6\u00dfe", "\u00e9l\u00e9gant", "se\u00f1or", "\u00e5ker",
-    "\u03c6\u03c9\u03c2", "\u03bb\u03ac\u03bc\u03c0\u03b1", "\u0441\u0442\u043e\u043b", "\u043b\u0430\u043c\u043f\u0430",
-    "\u4e2d\u6587", "\u53f0\u706f", "\u6905\u5b50", "\u5546\u54c1", "\u3072\u304b\u308a", "\u30c6\u30fc\u30d6\u30eb",
-    "\ud55c\uad6d", "\u2605", "\u00a9", "\u20ac", "\u00bd", "\U0001f600", "\U0001f4e6"};
+constexpr std::array<std::string_view, 24> kUnicodeWords = {"caf\u00e9",
+                                                            "cr\u00e8me",
+                                                            "na\u00efve",
+                                                            "gr\u00f6\u00dfe",
+                                                            "\u00e9l\u00e9gant",
+                                                            "se\u00f1or",
+                                                            "\u00e5ker",
+                                                            "\u03c6\u03c9\u03c2",
+                                                            "\u03bb\u03ac\u03bc\u03c0\u03b1",
+                                                            "\u0441\u0442\u043e\u043b",
+                                                            "\u043b\u0430\u043c\u043f\u0430",
+                                                            "\u4e2d\u6587",
+                                                            "\u53f0\u706f",
+                                                            "\u6905\u5b50",
+                                                            "\u5546\u54c1",
+                                                            "\u3072\u304b\u308a",
+                                                            "\u30c6\u30fc\u30d6\u30eb",
+                                                            "\ud55c\uad6d",
+                                                            "\u2605",
+                                                            "\u00a9",
+                                                            "\u20ac",
+                                                            "\u00bd",
+                                                            "\U0001f600",
+                                                            "\U0001f4e6"};
 constexpr std::array<std::string_view, 6> kUnicodeWarehouses = {
     "nord-\u00f6st", "s\u00fcd", "\u6e2f\u53e3", "a\u00e9roport", "\u0446\u0435\u043d\u0442\u0440", "\u6771"};
 constexpr std::array<std::string_view, 3> kCurrencies = {"EUR", "USD", "GBP"};
@@ -87,10 +108,7 @@ private:
             return kUnicodeWords[next(kUnicodeWords.size())];
         return kWords[next(kWords.size())];
     }
-    std::string_view unicodeWord()
-    {
-        return target_.unicodeText ? kUnicodeWords[next(kUnicodeWords.size())] : word();
-    }
+    std::string_view unicodeWord() { return target_.unicodeText ? kUnicodeWords[next(kUnicodeWords.size())] : word(); }
     std::string_view warehouse()
     {
         return target_.unicodeText ? kUnicodeWarehouses[next(kUnicodeWarehouses.size())]
@@ -150,8 +168,7 @@ private:
         line("<price currency=\"" + std::string(currency) + "\">" + amount + "</price>", 6);
         const int stocks = static_cast<int>(next(3));
         for (int i = 0; i < stocks; ++i)
-            line("<stock warehouse=\"" + std::string(warehouse()) + "\" count=\"" +
-                     std::to_string(next(5000)) + "\"/>",
+            line("<stock warehouse=\"" + std::string(warehouse()) + "\" count=\"" + std::to_string(next(5000)) + "\"/>",
                  6);
         description(id);
         if (next(3) != 0)

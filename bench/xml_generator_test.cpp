@@ -128,8 +128,8 @@ TEST(GeneratedDocument, TheUnicodeCatalogueHoldsUtf8TextOnMostLines)
         start = end + 1;
     }
     EXPECT_GT(unicodeLines, lines / 2);
-    EXPECT_NE(text.find("\u4e2d\u6587"), std::string::npos);   // Chinese
-    EXPECT_NE(text.find("\U0001f600"), std::string::npos);      // an emoji
+    EXPECT_NE(text.find("\u4e2d\u6587"), std::string::npos);  // Chinese
+    EXPECT_NE(text.find("\U0001f600"), std::string::npos);    // an emoji
     EXPECT_TRUE(text.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     target.unicodeText = false;
     EXPECT_TRUE(isAscii(generateCatalogue(target)));

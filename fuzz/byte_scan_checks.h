@@ -88,8 +88,8 @@ void checkByteScans(std::string_view text, const ByteSet<N>& set, FuzzInput& ops
         if (!forward && lastInSet != range.rend())
             plain = to - 1 - static_cast<std::size_t>(lastInSet - range.rbegin());
         auto where = [&] {
-            return std::string(forward ? "forward" : "backward") + " over [" + std::to_string(from) + ", "
-                + std::to_string(to) + ") of " + printable(text);
+            return std::string(forward ? "forward" : "backward") + " over [" + std::to_string(from) + ", " +
+                   std::to_string(to) + ") of " + printable(text);
         };
         const ByteScanResult scalar = byteScan<ScanPath::Scalar>(forward, text, set, from, to);
         FUZZ_CHECK(scalar.found == plain, where());

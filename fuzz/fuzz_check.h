@@ -19,9 +19,9 @@ std::string printable(std::string_view bytes, std::size_t limit = 200);
 }  // namespace quillon::fuzz
 
 // Kept as a macro so the message names the condition and its place.
-#define FUZZ_CHECK(condition, detail)                                                     \
-    do {                                                                                  \
-        if (!(condition))                                                                 \
+#define FUZZ_CHECK(condition, detail)                                                      \
+    do {                                                                                   \
+        if (!(condition))                                                                  \
             ::quillon::fuzz::fail(#condition " at " __FILE__ ":" FUZZ_CHECK_LINE, detail); \
     } while (false)
 #define FUZZ_CHECK_STRINGIFY(x) #x

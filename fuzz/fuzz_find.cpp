@@ -64,8 +64,8 @@ std::vector<Compared> comparedCharacters(std::string_view text, const FindOption
     return out;
 }
 
-std::optional<TextRange> referenceFind(const LineList& lines, TextPos caret, TextRange selection,
-                                       std::string_view text, const FindOptions& options)
+std::optional<TextRange> referenceFind(const LineList& lines, TextPos caret, TextRange selection, std::string_view text,
+                                       const FindOptions& options)
 {
     if (text.empty())
         return std::nullopt;
@@ -120,8 +120,8 @@ std::string describe(const std::optional<TextRange>& range)
 {
     if (!range)
         return "nothing";
-    return std::to_string(range->start.line) + ":" + std::to_string(range->start.column) + "-"
-        + std::to_string(range->end.line) + ":" + std::to_string(range->end.column);
+    return std::to_string(range->start.line) + ":" + std::to_string(range->start.column) + "-" +
+           std::to_string(range->end.line) + ":" + std::to_string(range->end.column);
 }
 
 TextPos positionIn(const LineList& lines, FuzzInput& ops)
@@ -166,11 +166,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         const std::optional<TextRange> found = findText(lines, caret, selection, text, options);
         const std::optional<TextRange> expected = referenceFind(lines, caret, selection, text, options);
-        FUZZ_CHECK(found == expected, "find " + printable(text) + " (down " + std::to_string(options.down)
-                                          + ", whole word " + std::to_string(options.wholeWord) + ", match case "
-                                          + std::to_string(options.matchCase) + ") from " + describe({{caret, caret}})
-                                          + ", selection " + describe(selection) + ": got " + describe(found)
-                                          + ", expected " + describe(expected));
+        FUZZ_CHECK(found == expected, "find " + printable(text) + " (down " + std::to_string(options.down) +
+                                          ", whole word " + std::to_string(options.wholeWord) + ", match case " +
+                                          std::to_string(options.matchCase) + ") from " + describe({{caret, caret}}) +
+                                          ", selection " + describe(selection) + ": got " + describe(found) +
+                                          ", expected " + describe(expected));
 
         // Find Next walks on from each hit and always gets further.
         if (found && (flags & 8)) {

@@ -37,8 +37,8 @@ bool decoded(std::string_view bytes, std::string& utf8)
         return true;
     } catch (const EXMLDocError& error) {
         const std::string_view message = error.what();
-        FUZZ_CHECK(message.starts_with("Unknown encoding") || message.starts_with("The text holds bytes")
-                       || message.starts_with("The text ends inside a character"),
+        FUZZ_CHECK(message.starts_with("Unknown encoding") || message.starts_with("The text holds bytes") ||
+                       message.starts_with("The text ends inside a character"),
                    std::string("unexpected decoding error: ") + error.what());
         return false;
     }
@@ -85,8 +85,8 @@ Ending endingOf(Run&& run)
         ending.text = run();
     } catch (const EDOMParseError& error) {
         const ParseErrorRecord& r = error.record();
-        ending.failure = "parse error " + std::to_string(r.errorCode) + " at " + std::to_string(r.line) + ":"
-            + std::to_string(r.linePos) + ": " + error.what();
+        ending.failure = "parse error " + std::to_string(r.errorCode) + " at " + std::to_string(r.line) + ":" +
+                         std::to_string(r.linePos) + ": " + error.what();
     } catch (const EXMLDocError& error) {
         ending.failure = std::string("document error: ") + error.what();
     }
@@ -96,13 +96,12 @@ Ending endingOf(Run&& run)
 void expectSameEnding(const Ending& streamed, const Ending& tree, const std::string& what, std::string_view bytes)
 {
     FUZZ_CHECK(streamed.failure == tree.failure && streamed.text == tree.text,
-               what + "\nstreamed: " + printable(streamed.failure) + printable(streamed.text, 600)
-                   + "\ntree:     " + printable(tree.failure) + printable(tree.text, 600)
-                   + "\nsource: " + printable(bytes, 600));
+               what + "\nstreamed: " + printable(streamed.failure) + printable(streamed.text, 600) + "\ntree:     " +
+                   printable(tree.failure) + printable(tree.text, 600) + "\nsource: " + printable(bytes, 600));
 }
 
-const char* const kBoxEncodings[] = {"ISO-8859-1", "UTF-8", "", "UTF-16", "US-ASCII", "windows-1252", "x-none",
-                                     "EUC-JP"};
+const char* const kBoxEncodings[] = {"ISO-8859-1", "UTF-8",        "",       "UTF-16",
+                                     "US-ASCII",   "windows-1252", "x-none", "EUC-JP"};
 
 void checkStreamingMatchesTree(std::string_view bytes)
 {
@@ -121,8 +120,8 @@ void checkStreamingMatchesTree(std::string_view bytes)
     const bool indent = (choice / std::size(kBoxEncodings)) % 2 == 0;
     expectSameEnding(endingOf([&] { return formatLines(lines, encoding, indent).lines.joined(); }),
                      endingOf([&] { return formatCommandByTree(joined, encoding, indent); }),
-                     "Format gives the lines it gave with the tree (encoding " + encoding
-                         + (indent ? ", indented)" : ", white space dropped)"),
+                     "Format gives the lines it gave with the tree (encoding " + encoding +
+                         (indent ? ", indented)" : ", white space dropped)"),
                      bytes);
 }
 
@@ -181,8 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The result read as what it is, Unicode.
     TXMLDocument unicode;
     unicode.setActive(true);
-    FUZZ_CHECK(loadFromUnicode(unicode, result), "the formatted text loads as Unicode: " + unicode.parseError().reason
-                                                    + "\nformatted: " + printable(result, 600));
+    FUZZ_CHECK(loadFromUnicode(unicode, result), "the formatted text loads as Unicode: " + unicode.parseError().reason +
+                                                     "\nformatted: " + printable(result, 600));
 
     // Set as the XML text and parsed, it reads as the same document. That
     // holds where its bytes are what it declares: the formatter keeps a
@@ -197,12 +196,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             doc.setActive(true);
         } catch (const EDOMParseError& error) {
             fuzz::fail("the formatted text parses into the document object",
-                       std::string(error.what()) + "\nformatted: " + printable(result, 600) + "\nsource: "
-                           + printable(utf8, 600));
+                       std::string(error.what()) + "\nformatted: " + printable(result, 600) +
+                           "\nsource: " + printable(utf8, 600));
         }
         FUZZ_CHECK(serializedUnicode(doc) == serializedUnicode(unicode),
-                   "the formatted text parses as it was meant\nformatted: " + printable(result, 600)
-                       + "\nparsed: " + printable(serializedUnicode(doc), 600));
+                   "the formatted text parses as it was meant\nformatted: " + printable(result, 600) +
+                       "\nparsed: " + printable(serializedUnicode(doc), 600));
     }
 
     if (hasMixedContent(unicode.documentNode()))
@@ -218,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::fail("the formatted text formats again",
                    std::string(error.what()) + "\nformatted: " + printable(result, 600));
     }
-    FUZZ_CHECK(again == result, "formatting is idempotent\nonce:  " + printable(result, 600)
-                                    + "\ntwice: " + printable(again, 600) + "\nsource: " + printable(utf8, 600));
+    FUZZ_CHECK(again == result, "formatting is idempotent\nonce:  " + printable(result, 600) +
+                                    "\ntwice: " + printable(again, 600) + "\nsource: " + printable(utf8, 600));
     return 0;
 }

@@ -14,7 +14,9 @@ constexpr std::size_t kMaxInputSize = 64 * 1024;
 class FuzzInput {
 public:
     FuzzInput(const std::uint8_t* data, std::size_t size)
-        : bytes_(reinterpret_cast<const char*>(data), size < kMaxInputSize ? size : kMaxInputSize) {}
+        : bytes_(reinterpret_cast<const char*>(data), size < kMaxInputSize ? size : kMaxInputSize)
+    {
+    }
 
     bool empty() const { return pos_ >= bytes_.size(); }
     std::size_t remaining() const { return bytes_.size() - pos_; }

@@ -35,18 +35,21 @@ const LineColourer& colourer(int set)
 
 std::string describe(std::string_view line, ScanState state)
 {
-    return "line " + printable(line) + " from state {comment " + std::to_string(state.inComment)
-        + ", line comment " + std::to_string(state.inLineComment) + ", bracket "
-        + std::to_string(state.openBracket) + "}";
+    return "line " + printable(line) + " from state {comment " + std::to_string(state.inComment) + ", line comment " +
+           std::to_string(state.inLineComment) + ", bracket " + std::to_string(state.openBracket) + "}";
 }
 
 bool styleTypeFits(PieceKind kind, TStyleType type)
 {
     switch (kind) {
-    case PieceKind::Bracket: return type == TStyleType::stBracket;
-    case PieceKind::Symbol: return type == TStyleType::stSymbol;
-    case PieceKind::Keyword: return type == TStyleType::stKeyword;
-    default: return false;
+    case PieceKind::Bracket:
+        return type == TStyleType::stBracket;
+    case PieceKind::Symbol:
+        return type == TStyleType::stSymbol;
+    case PieceKind::Keyword:
+        return type == TStyleType::stKeyword;
+    default:
+        return false;
     }
 }
 

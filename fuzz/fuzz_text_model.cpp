@@ -36,8 +36,8 @@
 #include <vector>
 
 using namespace quillon;
-using fuzz::FuzzInput;
 using fuzz::checkSameLines;
+using fuzz::FuzzInput;
 using fuzz::linesOf;
 using fuzz::printable;
 
@@ -178,7 +178,8 @@ TextPos positionFrom(FuzzInput& ops, const TextModel& model)
 // and now and then a surrogate or a value past Unicode, which have none.
 char32_t characterFrom(FuzzInput& ops)
 {
-    static constexpr char32_t kBases[] = {0x20, 0xA0, 0x400, 0x3040, 0x4E00, 0xAC00, 0xFF01, 0x1F600, 0x20000, 0xD800, 0x110000};
+    static constexpr char32_t kBases[] = {0x20,   0xA0,    0x400,   0x3040, 0x4E00,  0xAC00,
+                                          0xFF01, 0x1F600, 0x20000, 0xD800, 0x110000};
     const char32_t base = kBases[ops.below(static_cast<int>(std::size(kBases)))];
     return base + static_cast<char32_t>(ops.below(64));
 }
@@ -286,7 +287,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Loaded as Open loads a file: its bytes as they are.
     const std::string file = fuzz::scratchPath("loaded.txt");
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
     std::string bytes = readWholeFile(file);
     FUZZ_CHECK(bytes == text, "a file is read back byte for byte");
 
@@ -312,18 +314,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // it must give back the loaded lines.
     bool undoable = true;
     static const bool trace = std::getenv("QUILLON_FUZZ_TRACE") != nullptr;
-    const char* names[] = {"type text", "type a character", "Enter", "Tab", "Backspace", "Delete",
-                           "Ctrl+Backspace", "paste", "delete line", "select", "move caret", "undo",
-                           "redo", "clear all", "replace text", "delete selection", "select all",
-                           "overwrite", "place caret", "move by word", "Shift+Tab", "move vertically",
-                           "type a Unicode character", "paste UTF-8"};
+    const char* names[] = {"type text",
+                           "type a character",
+                           "Enter",
+                           "Tab",
+                           "Backspace",
+                           "Delete",
+                           "Ctrl+Backspace",
+                           "paste",
+                           "delete line",
+                           "select",
+                           "move caret",
+                           "undo",
+                           "redo",
+                           "clear all",
+                           "replace text",
+                           "delete selection",
+                           "select all",
+                           "overwrite",
+                           "place caret",
+                           "move by word",
+                           "Shift+Tab",
+                           "move vertically",
+                           "type a Unicode character",
+                           "paste UTF-8"};
     // Operations that bring in only well-formed UTF-8, or none: in a UTF-8
     // document they leave no more stray bytes than there were, unless they
     // split a character.
     auto insertsOnlyWellFormed = [](int op) {
-        return op == 2 || op == 3 || op == 4 || op == 5 || op == 6 || op == 8 || op == 9 || op == 10 ||
-               op == 15 || op == 16 || op == 17 || op == 18 || op == 19 || op == 20 || op == 21 || op == 22 ||
-               op == 23;
+        return op == 2 || op == 3 || op == 4 || op == 5 || op == 6 || op == 8 || op == 9 || op == 10 || op == 15 ||
+               op == 16 || op == 17 || op == 18 || op == 19 || op == 20 || op == 21 || op == 22 || op == 23;
     };
     const int operations = ops.below(kMaxOperations + 1);
     for (int step = 0; step < operations && !ops.empty(); ++step) {
@@ -334,37 +354,67 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const CharSet setBefore = model.charSet();
         const int strayBefore = setBefore == CharSet::Utf8 && insertsOnlyWellFormed(op) ? strayBytes(model) : 0;
         switch (op) {
-        case 0: model.typeText(ops.text(16)); break;
-        case 1: model.typeChar(ops.byte()); break;
+        case 0:
+            model.typeText(ops.text(16));
+            break;
+        case 1:
+            model.typeChar(ops.byte());
+            break;
         case 2:
             if (enterDropsSpaces(model))
                 undoable = false;
             model.pressEnter();
             break;
-        case 3: model.pressTab(); break;
-        case 4: model.pressBackspace(); break;
-        case 5: model.pressDelete(); break;
-        case 6: model.pressCtrlBackspace(); break;
+        case 3:
+            model.pressTab();
+            break;
+        case 4:
+            model.pressBackspace();
+            break;
+        case 5:
+            model.pressDelete();
+            break;
+        case 6:
+            model.pressCtrlBackspace();
+            break;
         case 7:
             if (ops.below(8) == 0)
                 model.paste(std::nullopt);
             else
                 model.paste(std::string(ops.text(64)));
             break;
-        case 8: model.deleteLine(); break;
+        case 8:
+            model.deleteLine();
+            break;
         case 9: {
             const TextPos from = positionFrom(ops, model);
             model.setSelection(from, positionFrom(ops, model));
             break;
         }
-        case 10: model.moveCaret(positionFrom(ops, model), ops.flag()); break;
-        case 11: model.undo(); break;
-        case 12: model.redo(); break;
-        case 13: model.clearAll(); break;
-        case 14: model.replaceText(std::string(ops.text(128))); break;
-        case 15: model.deleteSelection(); break;
-        case 16: model.selectAll(); break;
-        case 17: model.setOverwrite(!model.overwrite()); break;
+        case 10:
+            model.moveCaret(positionFrom(ops, model), ops.flag());
+            break;
+        case 11:
+            model.undo();
+            break;
+        case 12:
+            model.redo();
+            break;
+        case 13:
+            model.clearAll();
+            break;
+        case 14:
+            model.replaceText(std::string(ops.text(128)));
+            break;
+        case 15:
+            model.deleteSelection();
+            break;
+        case 16:
+            model.selectAll();
+            break;
+        case 17:
+            model.setOverwrite(!model.overwrite());
+            break;
         case 18: {
             const TextPos pos = positionFrom(ops, model);
             const int line = std::clamp(pos.line, 0, std::max(model.lineCount() - 1, 0));
@@ -373,11 +423,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             model.placeCaret(pos);
             break;
         }
-        case 19: model.moveCaretByWord(ops.flag() ? 1 : -1, ops.flag()); break;
-        case 20: model.pressShiftTab(); break;
-        case 21: model.moveCaretVertically(ops.below(5) - 2, ops.flag()); break;
-        case 22: model.typeCharacter(characterFrom(ops)); break;
-        case 23: model.paste(utf8TextFrom(ops)); break;
+        case 19:
+            model.moveCaretByWord(ops.flag() ? 1 : -1, ops.flag());
+            break;
+        case 20:
+            model.pressShiftTab();
+            break;
+        case 21:
+            model.moveCaretVertically(ops.below(5) - 2, ops.flag());
+            break;
+        case 22:
+            model.typeCharacter(characterFrom(ops));
+            break;
+        case 23:
+            model.paste(utf8TextFrom(ops));
+            break;
         }
         if (trace)
             traceModel(model, names[op]);

@@ -30,7 +30,6 @@ using fuzz::printable;
 
 namespace {
 
-
 const unsigned kParseOptionSets[] = {
     0,
     poPreserveWhiteSpace,
@@ -70,19 +69,19 @@ void mustParse(TXMLDocument& doc, const std::string& text, unsigned options, con
 
 std::string describe(const ParseErrorRecord& record)
 {
-    return std::to_string(record.errorCode) + " at " + std::to_string(record.line) + ":"
-        + std::to_string(record.linePos) + " \"" + printable(record.reason) + "\" in \"" + printable(record.srcText)
-        + "\"";
+    return std::to_string(record.errorCode) + " at " + std::to_string(record.line) + ":" +
+           std::to_string(record.linePos) + " \"" + printable(record.reason) + "\" in \"" + printable(record.srcText) +
+           "\"";
 }
 
 void checkSameEnding(const StreamOutcome& streamed, const TreeParseSummary& tree, const std::string& context)
 {
     FUZZ_CHECK(streamed.succeeded == tree.succeeded, "streamed and tree parses agree on the outcome" + context);
-    FUZZ_CHECK(streamed.record.errorCode == tree.record.errorCode && streamed.record.line == tree.record.line
-                   && streamed.record.linePos == tree.record.linePos && streamed.record.reason == tree.record.reason
-                   && streamed.record.srcText == tree.record.srcText,
-               "streamed and tree parses report the same first error: " + describe(streamed.record) + " against "
-                   + describe(tree.record) + context);
+    FUZZ_CHECK(streamed.record.errorCode == tree.record.errorCode && streamed.record.line == tree.record.line &&
+                   streamed.record.linePos == tree.record.linePos && streamed.record.reason == tree.record.reason &&
+                   streamed.record.srcText == tree.record.srcText,
+               "streamed and tree parses report the same first error: " + describe(streamed.record) + " against " +
+                   describe(tree.record) + context);
 }
 
 // The parse that frees its tree as it goes ends as the parse that keeps it:
@@ -170,8 +169,8 @@ void checkWhiteSpaceRemovalKeepsText(const LineList& lines)
         for (const std::string& text : texts[i])
             listed[i] += "|" + printable(text) + "| ";
     }
-    FUZZ_CHECK(texts[0] == texts[1], "white-space removal keeps every other text: " + printable(lines.joined(), 600)
-                                         + "\nwithout white space: " + listed[0] + "\nwith it: " + listed[1]);
+    FUZZ_CHECK(texts[0] == texts[1], "white-space removal keeps every other text: " + printable(lines.joined(), 600) +
+                                         "\nwithout white space: " + listed[0] + "\nwith it: " + listed[1]);
 }
 
 // The Unicode form parses back through loadFromUnicode and writes out the same.
@@ -181,8 +180,8 @@ void checkUnicodeRoundTrip(TXMLDocument& doc)
     if (unicode.empty())
         return;
     const bool loaded = loadFromUnicode(doc, unicode);
-    FUZZ_CHECK(loaded, "the Unicode form of a parsed document loads again: " + doc.parseError().reason
-                           + "\ntext: " + printable(unicode, 600));
+    FUZZ_CHECK(loaded, "the Unicode form of a parsed document loads again: " + doc.parseError().reason +
+                           "\ntext: " + printable(unicode, 600));
     FUZZ_CHECK(doc.parseError().errorCode == 0, "loadFromUnicode success has a clean record");
     FUZZ_CHECK(serializedUnicode(doc) == unicode, "the Unicode form is a fixed point: " + printable(unicode, 600));
 }
@@ -214,8 +213,8 @@ bool addElement(TXMLDocument& doc, const std::string& name)
 // comment, an instruction) holding a character the encoding cannot hold.
 bool isUnencodableRefusal(std::string_view message)
 {
-    return message.starts_with("Cannot write the document in encoding")
-        || (message.starts_with("The character U+") && message.ends_with("outside text and attribute values"));
+    return message.starts_with("Cannot write the document in encoding") ||
+           (message.starts_with("The character U+") && message.ends_with("outside text and attribute values"));
 }
 
 // The document written out in the declared encoding.
@@ -271,8 +270,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             again.setVersion(again.version());
             std::string rewritten;
             FUZZ_CHECK(writtenText(again, rewritten, true), "what was written once can be written again");
-            FUZZ_CHECK(rewritten == written, "writing is a fixed point: " + printable(written, 600) + "\nthen: "
-                                                 + printable(rewritten, 600));
+            FUZZ_CHECK(rewritten == written,
+                       "writing is a fixed point: " + printable(written, 600) + "\nthen: " + printable(rewritten, 600));
         }
     }
     checkUnicodeRoundTrip(doc);
@@ -281,9 +280,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int encodingChoice = ops.below(8);
     const bool asciiEncoding = encodingChoice < 4;
     const bool wideEncoding = encodingChoice == 4 || encodingChoice == 5;
-    const std::string encoding = asciiEncoding ? kAsciiEncodings[encodingChoice]
-        : wideEncoding                         ? kWideEncodings[encodingChoice - 4]
-                                               : kOtherEncodings[encodingChoice - 6];
+    const std::string encoding = asciiEncoding  ? kAsciiEncodings[encodingChoice]
+                                 : wideEncoding ? kWideEncodings[encodingChoice - 4]
+                                                : kOtherEncodings[encodingChoice - 6];
     const bool encodingKnown = encodingChoice != kUnknownEncoding;
     doc.setEncoding(encoding);
     FUZZ_CHECK(doc.encoding() == encoding, "setEncoding is read back: " + encoding);
@@ -356,8 +355,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             TXMLDocument fromFile;
             fromFile.setParseOptions(reparseOptions);
             fromFile.setActive(true);
-            FUZZ_CHECK(loadFromUnicode(fromFile, utf8), "a file saved in " + encoding + " loads from Unicode: "
-                                                           + fromFile.parseError().reason + "\ntext: " + printable(utf8, 600));
+            FUZZ_CHECK(loadFromUnicode(fromFile, utf8), "a file saved in " + encoding +
+                                                            " loads from Unicode: " + fromFile.parseError().reason +
+                                                            "\ntext: " + printable(utf8, 600));
         }
     }
 
@@ -368,7 +368,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         doc.setXMLText("");
         doc.setActive(true);
         if (!unicode.empty())
-            FUZZ_CHECK(loadFromUnicode(doc, unicode), "the changed document loads from Unicode: " + doc.parseError().reason);
+            FUZZ_CHECK(loadFromUnicode(doc, unicode),
+                       "the changed document loads from Unicode: " + doc.parseError().reason);
     }
 
     // The validation command's core on the same text: it raises or reports.

@@ -41,12 +41,12 @@ std::vector<std::string> linesOf(const LineList& list)
 
 void checkSameLines(const LineList& list, const std::vector<std::string>& expected, const char* when)
 {
-    FUZZ_CHECK(list.size() == static_cast<int>(expected.size()),
-               std::string(when) + ": " + std::to_string(list.size()) + " lines, expected "
-                   + std::to_string(expected.size()));
+    FUZZ_CHECK(list.size() == static_cast<int>(expected.size()), std::string(when) + ": " +
+                                                                     std::to_string(list.size()) + " lines, expected " +
+                                                                     std::to_string(expected.size()));
     for (int i = 0; i < list.size(); ++i)
-        FUZZ_CHECK(list[i] == expected[i], std::string(when) + ": line " + std::to_string(i) + " is |"
-                                               + printable(list[i]) + "|, expected |" + printable(expected[i]) + "|");
+        FUZZ_CHECK(list[i] == expected[i], std::string(when) + ": line " + std::to_string(i) + " is |" +
+                                               printable(list[i]) + "|, expected |" + printable(expected[i]) + "|");
     std::string joined;
     for (const std::string& line : expected)
         joined += line + "\r\n";

@@ -69,8 +69,9 @@ QByteArray lookedUp(const QString& name)
         }
         const std::vector<QByteArray> matches = entriesShownAs(path, part);
         if (matches.size() > 1) {
-            throw FileNameError("More than one file in its folder shows under this name (their names are not valid "
-                                "UTF-8), so the one meant cannot be told");
+            throw FileNameError(
+                "More than one file in its folder shows under this name (their names are not valid "
+                "UTF-8), so the one meant cannot be told");
         }
         path += matches.empty() ? bytesOf(part) : matches.front();
     }

@@ -2,7 +2,6 @@
 // dialog's filter entry and clipboard text in the desktop's line breaks.
 #include "platform/platform.h"
 
-
 namespace quillon {
 
 QString errorBoxText(const QString& message)

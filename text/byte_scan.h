@@ -38,8 +38,8 @@ public:
     constexpr ByteSet() = default;
 
     template <class... Bytes>
-        requires(sizeof...(Bytes) == N && (std::is_integral_v<Bytes> && ...))
-    constexpr explicit ByteSet(Bytes... bytes) : bytes_{static_cast<unsigned char>(bytes)...}
+    requires(sizeof...(Bytes) == N && (std::is_integral_v<Bytes> && ...)) constexpr explicit ByteSet(Bytes... bytes)
+        : bytes_{static_cast<unsigned char>(bytes)...}
     {
     }
 

@@ -37,8 +37,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 std::string_view encodingAttribute(std::string_view declaration)
 {
     constexpr std::string_view kName = "encoding";
-    for (std::size_t at = declaration.find(kName); at != std::string_view::npos;
-         at = declaration.find(kName, at + 1)) {
+    for (std::size_t at = declaration.find(kName); at != std::string_view::npos; at = declaration.find(kName, at + 1)) {
         // The name stands after white space ("xencoding" is another name).
         if (at == 0 || !isXmlSpace(declaration[at - 1]))
             continue;

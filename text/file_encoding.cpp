@@ -6,10 +6,13 @@ std::size_t FileEncoding::unitSize() const
 {
     switch (form) {
     case ByteForm::utf16le:
-    case ByteForm::utf16be: return 2;
+    case ByteForm::utf16be:
+        return 2;
     case ByteForm::utf32le:
-    case ByteForm::utf32be: return 4;
-    case ByteForm::bytes: break;
+    case ByteForm::utf32be:
+        return 4;
+    case ByteForm::bytes:
+        break;
     }
     return 1;
 }
@@ -18,11 +21,16 @@ std::string_view FileEncoding::byteOrderMarkBytes() const
 {
     using namespace std::string_view_literals;
     switch (form) {
-    case ByteForm::utf16le: return "\xFF\xFE"sv;
-    case ByteForm::utf16be: return "\xFE\xFF"sv;
-    case ByteForm::utf32le: return "\xFF\xFE\0\0"sv;
-    case ByteForm::utf32be: return "\0\0\xFE\xFF"sv;
-    case ByteForm::bytes: break;
+    case ByteForm::utf16le:
+        return "\xFF\xFE"sv;
+    case ByteForm::utf16be:
+        return "\xFE\xFF"sv;
+    case ByteForm::utf32le:
+        return "\xFF\xFE\0\0"sv;
+    case ByteForm::utf32be:
+        return "\0\0\xFE\xFF"sv;
+    case ByteForm::bytes:
+        break;
     }
     return {};
 }
@@ -30,11 +38,16 @@ std::string_view FileEncoding::byteOrderMarkBytes() const
 std::string_view FileEncoding::formName() const
 {
     switch (form) {
-    case ByteForm::utf16le: return "UTF-16LE";
-    case ByteForm::utf16be: return "UTF-16BE";
-    case ByteForm::utf32le: return "UTF-32LE";
-    case ByteForm::utf32be: return "UTF-32BE";
-    case ByteForm::bytes: break;
+    case ByteForm::utf16le:
+        return "UTF-16LE";
+    case ByteForm::utf16be:
+        return "UTF-16BE";
+    case ByteForm::utf32le:
+        return "UTF-32LE";
+    case ByteForm::utf32be:
+        return "UTF-32BE";
+    case ByteForm::bytes:
+        break;
     }
     return "bytes";
 }
@@ -51,8 +64,8 @@ FileEncoding detectFileEncoding(std::string_view head)
     static constexpr Signature kSignatures[] = {
         {"\0\0\xFE\xFF"sv, ByteForm::utf32be, true}, {"\xFF\xFE\0\0"sv, ByteForm::utf32le, true},
         {"\xFE\xFF"sv, ByteForm::utf16be, true},     {"\xFF\xFE"sv, ByteForm::utf16le, true},
-        {"\0\0\0<"sv, ByteForm::utf32be, false},      {"<\0\0\0"sv, ByteForm::utf32le, false},
-        {"\0<\0?"sv, ByteForm::utf16be, false},       {"<\0?\0"sv, ByteForm::utf16le, false},
+        {"\0\0\0<"sv, ByteForm::utf32be, false},     {"<\0\0\0"sv, ByteForm::utf32le, false},
+        {"\0<\0?"sv, ByteForm::utf16be, false},      {"<\0?\0"sv, ByteForm::utf16le, false},
     };
     for (const Signature& signature : kSignatures) {
         if (head.starts_with(signature.start))

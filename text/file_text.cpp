@@ -44,11 +44,15 @@ void refuseNul(std::string_view text, CharSet set, std::string_view what)
 std::string problemText(WideDecoding::Problem problem)
 {
     switch (problem) {
-    case WideDecoding::Problem::cutCharacter: return "ends inside a character";
-    case WideDecoding::Problem::unpairedSurrogate: return "has a surrogate without its partner";
-    case WideDecoding::Problem::notACharacter: return "has a value that is no character";
+    case WideDecoding::Problem::cutCharacter:
+        return "ends inside a character";
+    case WideDecoding::Problem::unpairedSurrogate:
+        return "has a surrogate without its partner";
+    case WideDecoding::Problem::notACharacter:
+        return "has a value that is no character";
     case WideDecoding::Problem::tooLarge:
-    case WideDecoding::Problem::none: break;
+    case WideDecoding::Problem::none:
+        break;
     }
     return {};
 }

@@ -79,7 +79,7 @@ std::uint32_t LineList::Line::capacity() const
 void LineList::Line::release()
 {
     if (isOwned())
-        delete[] (data_ - kHeader);
+        delete[](data_ - kHeader);
     data_ = nullptr;
     sizeAndOwned_ = 0;
 }
@@ -110,7 +110,8 @@ void LineList::Line::insert(std::size_t column, std::string_view text)
     const std::size_t newSize = oldSize + text.size();
     checkedSize(newSize);
     if (!isOwned() || newSize > capacity()) {
-        const std::size_t room = isOwned() ? std::min<std::size_t>(std::size_t(capacity()) * 3 / 2, kMaxLineSize) : roomFor(newSize);
+        const std::size_t room =
+            isOwned() ? std::min<std::size_t>(std::size_t(capacity()) * 3 / 2, kMaxLineSize) : roomFor(newSize);
         reserveOwned(std::max<std::size_t>({newSize, room, 16}));
     }
     char* bytes = const_cast<char*>(data_);
@@ -137,8 +138,7 @@ void LineList::Line::erase(std::size_t column, std::size_t count)
 // --- Shared data ------------------------------------------------------------
 
 LineList::Data::Data(const Data& other)
-    : blocks(other.blocks), ownBreaks(other.ownBreaks), blockBytes(other.blockBytes),
-      borrowedBytes(other.borrowedBytes)
+    : blocks(other.blocks), ownBreaks(other.ownBreaks), blockBytes(other.blockBytes), borrowedBytes(other.borrowedBytes)
 {
     lines.reserve(other.lines.size());
     for (const Line& line : other.lines)
@@ -282,7 +282,9 @@ std::uint8_t breakCode(const char* end, const char* next)
 {
     if (next == end)
         return 0;
-    const LineBreakKind kind = next - end == 2 ? LineBreakKind::crLf : *end == '\n' ? LineBreakKind::lf : LineBreakKind::cr;
+    const LineBreakKind kind = next - end == 2 ? LineBreakKind::crLf
+                               : *end == '\n'  ? LineBreakKind::lf
+                                               : LineBreakKind::cr;
     return static_cast<std::uint8_t>(1 + static_cast<int>(kind));
 }
 
@@ -316,7 +318,8 @@ LineList LineList::split(std::vector<std::string> blocks, std::optional<LineBrea
     // Counted first, so the line handles take exactly the room they need.
     std::size_t count = 0;
     for (const std::string& text : blocks)
-        forEachLine(text.data(), text.data() + text.size(), [&count](const char*, const char*, const char*) { ++count; });
+        forEachLine(text.data(), text.data() + text.size(),
+                    [&count](const char*, const char*, const char*) { ++count; });
     data.lines.reserve(count);
     const std::uint8_t usualCode = usual ? static_cast<std::uint8_t>(1 + static_cast<int>(*usual)) : 0;
     for (std::string& text : blocks) {

@@ -23,9 +23,18 @@ char32_t unitAt(const unsigned char* at)
                          : char32_t(at[3]) << 24 | char32_t(at[2]) << 16 | char32_t(at[1]) << 8 | at[0];
 }
 
-bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool isSurrogate(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+bool isHighSurrogate(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLowSurrogate(char32_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 char* putUtf8(char* out, char32_t c)
 {
@@ -107,11 +116,21 @@ void WideDecoder::decodeUnits(std::string_view units)
 void WideDecoder::decodeInForm(std::string_view units)
 {
     switch (form_) {
-    case ByteForm::utf16le: decodeUnits<2, false>(units); break;
-    case ByteForm::utf16be: decodeUnits<2, true>(units); break;
-    case ByteForm::utf32le: decodeUnits<4, false>(units); break;
-    case ByteForm::utf32be: decodeUnits<4, true>(units); break;
-    case ByteForm::bytes: decoding_.text.append(units); break;
+    case ByteForm::utf16le:
+        decodeUnits<2, false>(units);
+        break;
+    case ByteForm::utf16be:
+        decodeUnits<2, true>(units);
+        break;
+    case ByteForm::utf32le:
+        decodeUnits<4, false>(units);
+        break;
+    case ByteForm::utf32be:
+        decodeUnits<4, true>(units);
+        break;
+    case ByteForm::bytes:
+        decoding_.text.append(units);
+        break;
     }
 }
 
@@ -139,7 +158,8 @@ WideDecoding WideDecoder::finish()
     if (decoding_.problem == WideDecoding::Problem::none && !partial_.empty()) {
         // Two bytes or more left of UTF-16 are a high surrogate whose partner never came.
         const bool surrogateLeft = FileEncoding{form_, false}.unitSize() == 2 && partial_.size() >= 2;
-        decoding_.problem = surrogateLeft ? WideDecoding::Problem::unpairedSurrogate : WideDecoding::Problem::cutCharacter;
+        decoding_.problem =
+            surrogateLeft ? WideDecoding::Problem::unpairedSurrogate : WideDecoding::Problem::cutCharacter;
     }
     partial_.clear();
     return std::move(decoding_);

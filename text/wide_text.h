@@ -76,8 +76,9 @@ bool writeEncodedLines(const LineList& lines, const LineBreaks& breaks, const Fi
         return false;
     const WideEncoder encoder(encoding.form);
     std::string units;
-    return writeLines(lines, breaks,
-                      [&](std::string_view piece) { return encoder.encode(piece, units) && write(std::string_view(units)); });
+    return writeLines(lines, breaks, [&](std::string_view piece) {
+        return encoder.encode(piece, units) && write(std::string_view(units));
+    });
 }
 
 }  // namespace quillon

@@ -86,11 +86,12 @@ void showCell(TAdvMemo& memo, const QStringList& arguments, QStringList& out)
 void registerEditorCommands(DriveSession& session)
 {
     session.add(QStringLiteral("mouseclick"), mouseClick);
-    session.addShow(QStringLiteral("view"), [&session](QStringList& out) { showView(*session.form().AdvMemo1(), out); });
-    session.addShow(QStringLiteral("cell"), DriveSession::ShowWithArguments(
-                                                [&session](const QStringList& arguments, QStringList& out) {
-                                                    showCell(*session.form().AdvMemo1(), arguments, out);
-                                                }));
+    session.addShow(QStringLiteral("view"),
+                    [&session](QStringList& out) { showView(*session.form().AdvMemo1(), out); });
+    session.addShow(QStringLiteral("cell"),
+                    DriveSession::ShowWithArguments([&session](const QStringList& arguments, QStringList& out) {
+                        showCell(*session.form().AdvMemo1(), arguments, out);
+                    }));
 }
 
 }  // namespace quillon

@@ -13,9 +13,12 @@ namespace {
 QString breakName(LineBreakKind kind)
 {
     switch (kind) {
-    case LineBreakKind::crLf: return QStringLiteral("CRLF");
-    case LineBreakKind::cr: return QStringLiteral("CR");
-    case LineBreakKind::lf: break;
+    case LineBreakKind::crLf:
+        return QStringLiteral("CRLF");
+    case LineBreakKind::cr:
+        return QStringLiteral("CR");
+    case LineBreakKind::lf:
+        break;
     }
     return QStringLiteral("LF");
 }

@@ -82,9 +82,8 @@ void registerKeepEditsCommands(DriveSession& session)
     });
     session.add(QStringLiteral("sleep"),
                 [](DriveSession&, const QString& arguments, QStringList& out) { sleepFor(arguments, out); });
-    session.addShow(QStringLiteral("recovery"), [&session](QStringList& out) {
-        showRecovery(session.windows().controller().recovery(), out);
-    });
+    session.addShow(QStringLiteral("recovery"),
+                    [&session](QStringList& out) { showRecovery(session.windows().controller().recovery(), out); });
 }
 
 }  // namespace quillon

@@ -91,7 +91,8 @@ void registerLongWorkCommands(DriveSession& session)
     session.add(QStringLiteral("cancel"), cancelAfter);
     session.addShow(QStringLiteral("progress"), [&session](QStringList& out) {
         const std::optional<QString> shown = session.windows().controller().longWork().takeLastShown();
-        out << QStringLiteral("progress: ") + (shown ? QStringLiteral("\"%1\"").arg(escapeText(*shown)) : QStringLiteral("none"));
+        out << QStringLiteral("progress: ") +
+                   (shown ? QStringLiteral("\"%1\"").arg(escapeText(*shown)) : QStringLiteral("none"));
     });
     // Reached through `key`, whose first word it takes.
     session.add(QStringLiteral("key during"), keyDuring);

@@ -51,7 +51,8 @@ std::optional<std::pair<int, int>> shownRange(const QStringList& range, int coun
     const int first = range.value(0).toInt(&firstOk);
     const int last = range.value(1).toInt(&lastOk);
     if (range.size() != 2 || !firstOk || !lastOk || first < 0 || first > last) {
-        out << QStringLiteral("error: show %1 takes no numbers, or the first and last line to show").arg(QLatin1String(what));
+        out << QStringLiteral("error: show %1 takes no numbers, or the first and last line to show")
+                   .arg(QLatin1String(what));
         return std::nullopt;
     }
     return std::pair(first, std::min(last, count - 1));
@@ -60,10 +61,14 @@ std::optional<std::pair<int, int>> shownRange(const QStringList& range, int coun
 QString boxKindWord(BoxKind kind)
 {
     switch (kind) {
-    case BoxKind::Error: return QStringLiteral("error");
-    case BoxKind::Info: return QStringLiteral("info");
-    case BoxKind::Plain: return QStringLiteral("plain");
-    case BoxKind::Question: return QStringLiteral("question");
+    case BoxKind::Error:
+        return QStringLiteral("error");
+    case BoxKind::Info:
+        return QStringLiteral("info");
+    case BoxKind::Plain:
+        return QStringLiteral("plain");
+    case BoxKind::Question:
+        return QStringLiteral("question");
     }
     return {};
 }
@@ -197,11 +202,11 @@ void DriveSession::addCommands()
     TAdvMemo& memo = *main.AdvMemo1();
     // The title the desktop shows, after Qt's own processing of it.
     shows_.insert(QStringLiteral("caption"), [&main](QStringList& out) {
-        out << QStringLiteral("caption: ") + escapeText(main.windowHandle() ? main.windowHandle()->title() : main.caption());
+        out << QStringLiteral("caption: ") +
+                   escapeText(main.windowHandle() ? main.windowHandle()->title() : main.caption());
     });
-    shows_.insert(QStringLiteral("status"), [&main](QStringList& out) {
-        out << QStringLiteral("status: ") + escapeText(main.statusText());
-    });
+    shows_.insert(QStringLiteral("status"),
+                  [&main](QStringList& out) { out << QStringLiteral("status: ") + escapeText(main.statusText()); });
     shows_.insert(QStringLiteral("modified"), [&main](QStringList& out) {
         out << QStringLiteral("modified: ") + yesNo(main.documentState().modified());
     });
@@ -215,8 +220,10 @@ void DriveSession::addCommands()
         const TextModel& model = memo.model();
         const TextRange range = model.selection();
         out << QStringLiteral("selection: %1 %2 %3 %4")
-                   .arg(range.start.line).arg(model.characterColumn(range.start))
-                   .arg(range.end.line).arg(model.characterColumn(range.end));
+                   .arg(range.start.line)
+                   .arg(model.characterColumn(range.start))
+                   .arg(range.end.line)
+                   .arg(model.characterColumn(range.end));
     });
     // All lines, or lines A to B only, so that a check on a large document
     // need not print it all.
@@ -243,12 +250,12 @@ void DriveSession::addCommands()
     shows_.insert(QStringLiteral("dialogs"), [this](QStringList& out) {
         for (const LoggedDialog& dialog : platform_.takeDialogs()) {
             out << QStringLiteral("dialog %1 \"%2\"")
-                       .arg(dialog.save ? QStringLiteral("save") : QStringLiteral("open"), escapeBoxText(dialog.filter));
+                       .arg(dialog.save ? QStringLiteral("save") : QStringLiteral("open"),
+                            escapeBoxText(dialog.filter));
         }
     });
-    shows_.insert(QStringLiteral("running"), [this](QStringList& out) {
-        out << QStringLiteral("running: ") + yesNo(running());
-    });
+    shows_.insert(QStringLiteral("running"),
+                  [this](QStringList& out) { out << QStringLiteral("running: ") + yesNo(running()); });
     shows_.insert(QStringLiteral("clipboard"), [this](QStringList& out) {
         const std::optional<QString> text = platform_.clipboard();
         out << (text ? QStringLiteral("clipboard: \"") + escapeControls(*text) + QStringLiteral("\"")
@@ -263,8 +270,9 @@ void DriveSession::addCommands()
             if (entry.caption.isEmpty())
                 out << QStringLiteral("menu: -");
             else
-                out << QStringLiteral("menu: \"%1\" %2").arg(escapeControls(entry.caption),
-                                                            entry.enabled ? QStringLiteral("enabled") : QStringLiteral("greyed"));
+                out << QStringLiteral("menu: \"%1\" %2")
+                           .arg(escapeControls(entry.caption),
+                                entry.enabled ? QStringLiteral("enabled") : QStringLiteral("greyed"));
         }
     });
     shows_.insert(QStringLiteral("scheme"), [&main, &memo](QStringList& out) {
@@ -287,10 +295,9 @@ void DriveSession::addCommands()
         for (const auto& [name, rgb] : properties)
             out << QString::fromLatin1(name) + QLatin1Char(' ') + hexColour(rgb);
         const TAdvXMLMemoStyler* styles = memo.syntaxStyles();
-        out << QStringLiteral("SyntaxStyles ") +
-                   (styles == &AdvXMLMemoStyler1() ? QStringLiteral("AdvXMLMemoStyler1")
-                    : styles == &AdvXMLMemoStyler2() ? QStringLiteral("AdvXMLMemoStyler2")
-                                                      : QStringLiteral("none"));
+        out << QStringLiteral("SyntaxStyles ") + (styles == &AdvXMLMemoStyler1()   ? QStringLiteral("AdvXMLMemoStyler1")
+                                                  : styles == &AdvXMLMemoStyler2() ? QStringLiteral("AdvXMLMemoStyler2")
+                                                                                   : QStringLiteral("none"));
     });
     shows_.insert(QStringLiteral("config"), [this](QStringList& out) {
         const TfrmConfig& config = *windows_->frmConfig;
@@ -417,7 +424,8 @@ void DriveSession::answer(const QString& arguments, QStringList& out)
     }
     if (kind == QLatin1String("config") && words.size() == 5) {
         const QString closing = words[4];
-        if (closing != QLatin1String("apply") && closing != QLatin1String("cancel") && closing != QLatin1String("close")) {
+        if (closing != QLatin1String("apply") && closing != QLatin1String("cancel") &&
+            closing != QLatin1String("close")) {
             out << QStringLiteral("error: answer config ends with apply, cancel or close");
             return;
         }

@@ -66,9 +66,15 @@ QString unescape(const QString& text)
         }
         const char next = in[++i];
         switch (next) {
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
         case 'x':
             if (i + 2 < in.size()) {
                 bool ok = false;
@@ -81,7 +87,9 @@ QString unescape(const QString& text)
             }
             out += "\\x";
             break;
-        default: out += next; break;
+        default:
+            out += next;
+            break;
         }
     }
     return QString::fromUtf8(out);

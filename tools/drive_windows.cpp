@@ -84,8 +84,14 @@ void registerWindowCommands(DriveSession& session)
         const QScreen* screen = session.form().screen();
         const QRect available = screen ? screen->availableGeometry() : QRect();
         out << QStringLiteral("window: %1 x %2 at %3 %4 screen %5 x %6 at %7 %8")
-                   .arg(window.width()).arg(window.height()).arg(window.x()).arg(window.y())
-                   .arg(available.width()).arg(available.height()).arg(available.x()).arg(available.y());
+                   .arg(window.width())
+                   .arg(window.height())
+                   .arg(window.x())
+                   .arg(window.y())
+                   .arg(available.width())
+                   .arg(available.height())
+                   .arg(available.x())
+                   .arg(available.y());
     });
     session.addShow(QStringLiteral("shell"), [&session](QStringList& out) {
         for (const LoggedStart& start : session.platform().takeStarts()) {

@@ -37,10 +37,11 @@ void showResults(const XPathResultsPanel& panel, QStringList& out)
     out << QStringLiteral("results: \"%1\"").arg(escapeText(panel.title()));
     const XPathResult& result = panel.model().result();
     if (result.kind != XPathResult::Kind::nodes) {
-        const char* kind = result.kind == XPathResult::Kind::number ? "number"
+        const char* kind = result.kind == XPathResult::Kind::number   ? "number"
                            : result.kind == XPathResult::Kind::string ? "string"
                                                                       : "boolean";
-        out << QStringLiteral("value %1 \"%2\"").arg(QLatin1String(kind), escapeText(QString::fromStdString(result.value)));
+        out << QStringLiteral("value %1 \"%2\"")
+                   .arg(QLatin1String(kind), escapeText(QString::fromStdString(result.value)));
         return;
     }
     for (const XPathRow& row : result.rows)

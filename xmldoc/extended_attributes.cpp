@@ -72,8 +72,7 @@ AttributeCopy copyExtendedAttributes(const std::string& fromPath, int toFd)
 {
     const auto failed = [](const std::string& name, int error) { return AttributeCopy{false, name, error}; };
     std::vector<std::string> names;
-    if (!attributeNames([&](char* list, std::size_t size) { return llistxattr(fromPath.c_str(), list, size); },
-                        names))
+    if (!attributeNames([&](char* list, std::size_t size) { return llistxattr(fromPath.c_str(), list, size); }, names))
         return failed("", errno);
     std::string value;
     for (const std::string& name : names) {

@@ -75,8 +75,7 @@ bool writeContent(int fd, const FileContent& content, off_t& size)
 bool replaceContent(int fd, const FileContent& content)
 {
     off_t size = 0;
-    return lseek(fd, 0, SEEK_SET) == 0 && writeContent(fd, content, size) && ftruncate(fd, size) == 0
-        && fsync(fd) == 0;
+    return lseek(fd, 0, SEEK_SET) == 0 && writeContent(fd, content, size) && ftruncate(fd, size) == 0 && fsync(fd) == 0;
 }
 
 namespace {

@@ -17,8 +17,8 @@ constexpr std::size_t kEncodingWindow = 50;  // characters from the start
 
 bool keepsDeclaredEncoding(std::string_view encoding)
 {
-    return equalsIgnoringCase(encoding, "UTF-16") || equalsIgnoringCase(encoding, "UCS-2")
-        || equalsIgnoringCase(encoding, "UNICODE");
+    return equalsIgnoringCase(encoding, "UTF-16") || equalsIgnoringCase(encoding, "UCS-2") ||
+           equalsIgnoringCase(encoding, "UNICODE");
 }
 
 }  // namespace
@@ -64,8 +64,8 @@ void FormatSource::readHead()
 {
     started_ = true;
     bool more = fillHead(4 * kEncodingWindow);
-    const std::size_t window = leadingCodePoints(std::string_view(head_).substr(0, 4 * kEncodingWindow),
-                                                 kEncodingWindow).size();
+    const std::size_t window =
+        leadingCodePoints(std::string_view(head_).substr(0, 4 * kEncodingWindow), kEncodingWindow).size();
     if (opensWithDeclaration(head_) && head_.substr(0, window).find("encoding") != std::string::npos) {
         std::size_t searched = 0;
         while (more && head_.find("?>", searched) == std::string::npos) {

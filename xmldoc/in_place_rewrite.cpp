@@ -22,7 +22,7 @@ namespace {
 // outlives a power cut.
 bool makeFolders(const std::string& path)
 {
-    for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
         if (mkdir(part.c_str(), 0700) == 0) {
             const FileDescriptor parent(open(folderOf(part).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -44,8 +44,8 @@ std::string homeFolder()
     std::vector<char> buffer(16384);
     passwd entry;
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir
-        && found->pw_dir[0] == '/')
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
         return found->pw_dir;
     return {};
 }
@@ -85,20 +85,21 @@ Backup::Backup(const std::string& target, int targetFolderFd, const struct stat&
     const std::string away = backupFolderAway();
     if (!away.empty() && makeFolders(away)) {
         awayFolder_ = FileDescriptor(open(away.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (awayFolder_.valid()
-            && makeIn(awayFolder_.get(), away, backupPrefixAway(old.st_dev, old.st_ino), targetName, old, targetFd))
+        if (awayFolder_.valid() &&
+            makeIn(awayFolder_.get(), away, backupPrefixAway(old.st_dev, old.st_ino), targetName, old, targetFd))
             return;
     }
-    throw SaveStepError("no copy of the old content can be kept in its folder, "
-                            + (away.empty() ? std::string("and no folder for backups is known")
-                                            : "nor in \"" + away + "\""),
+    throw SaveStepError("no copy of the old content can be kept in its folder, " +
+                            (away.empty() ? std::string("and no folder for backups is known")
+                                          : "nor in \"" + away + "\""),
                         besideError);
 }
 
 bool Backup::makeIn(int folderFd, const std::string& folder, const std::string& prefix, const std::string& targetName,
                     const struct stat& old, int targetFd)
 {
-    file_ = createLockedFile(folderFd, [&] { return backupName(prefix, targetName); }, 0600);
+    file_ = createLockedFile(
+        folderFd, [&] { return backupName(prefix, targetName); }, 0600);
     folderFd_ = folderFd;
     if (!file_.fd.valid())
         return false;
@@ -151,8 +152,8 @@ void rewriteInPlace(const std::string& target, int folderFd, const struct stat& 
         return false;
     };
     const auto damaged = [&](int error) {
-        return SaveStepError("writing failed, and so did writing the old content back: it is kept in \""
-                                 + backup.path() + "\"",
+        return SaveStepError("writing failed, and so did writing the old content back: it is kept in \"" +
+                                 backup.path() + "\"",
                              error);
     };
     bool written = false;

@@ -29,9 +29,9 @@ std::string randomCharacters()
         // Without the kernel's randomness a clock and a counter still make
         // names unlikely to meet; a taken name is tried again anyway.
         static unsigned counter = 0;
-        unsigned long long seed = static_cast<unsigned long long>(
-            std::chrono::steady_clock::now().time_since_epoch().count()) ^ (static_cast<unsigned long long>(getpid()) << 20)
-            ^ ++counter;
+        unsigned long long seed =
+            static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+            (static_cast<unsigned long long>(getpid()) << 20) ^ ++counter;
         for (unsigned char& byte : bytes) {
             byte = static_cast<unsigned char>(seed);
             seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -84,8 +84,8 @@ void removeIfAbandoned(int folderFd, const std::string& name)
     if (flock(file.get(), LOCK_EX | LOCK_NB) != 0)
         return;  // a save is using it
     struct stat named;
-    if (fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_ino != opened.st_ino
-        || named.st_dev != opened.st_dev)
+    if (fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_ino != opened.st_ino ||
+        named.st_dev != opened.st_dev)
         return;
     unlinkat(folderFd, name.c_str(), 0);
 }

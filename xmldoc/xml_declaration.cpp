@@ -39,8 +39,7 @@ std::string declarationValue(std::string_view attributeText, std::string_view na
     return std::string(attributeText.substr(open + 1, close - open - 1));
 }
 
-std::string buildDeclarationText(std::string_view version, std::string_view encoding,
-                                 std::string_view standalone)
+std::string buildDeclarationText(std::string_view version, std::string_view encoding, std::string_view standalone)
 {
     std::string text;
     const auto add = [&](std::string_view name, std::string_view value) {
@@ -60,8 +59,8 @@ bool opensWithDeclaration(std::string_view text)
 {
     if (text.starts_with(kUtf8Bom))
         text.remove_prefix(kUtf8Bom.size());
-    return text.starts_with("<?xml") && text.size() > 5
-        && (isXmlWhiteSpace(text.substr(5, 1)) || text.substr(5).starts_with("?>"));
+    return text.starts_with("<?xml") && text.size() > 5 &&
+           (isXmlWhiteSpace(text.substr(5, 1)) || text.substr(5).starts_with("?>"));
 }
 
 std::optional<std::string> leadingDeclarationText(std::string_view text)

@@ -20,8 +20,7 @@ std::string declarationValue(std::string_view attributeText, std::string_view na
 
 // Attribute text from the three values, in the order version, encoding,
 // standalone, as name="value" separated by one space; empty values left out.
-std::string buildDeclarationText(std::string_view version, std::string_view encoding,
-                                 std::string_view standalone);
+std::string buildDeclarationText(std::string_view version, std::string_view encoding, std::string_view standalone);
 
 // Whether a text (after any byte order mark) opens with an XML declaration:
 // "<?xml" followed by white space or "?>". "<?xml-stylesheet" and "<?xmlA" are

@@ -180,9 +180,18 @@ void TXMLDocument::setDeclared(DeclarationField field, const std::string& value)
     noteChange();
 }
 
-std::string TXMLDocument::version() { return declared(DeclarationField::version); }
-std::string TXMLDocument::encoding() { return declared(DeclarationField::encoding); }
-std::string TXMLDocument::standalone() { return declared(DeclarationField::standalone); }
+std::string TXMLDocument::version()
+{
+    return declared(DeclarationField::version);
+}
+std::string TXMLDocument::encoding()
+{
+    return declared(DeclarationField::encoding);
+}
+std::string TXMLDocument::standalone()
+{
+    return declared(DeclarationField::standalone);
+}
 
 void TXMLDocument::setVersion(const std::string& value)
 {
@@ -239,11 +248,12 @@ std::string TXMLDocument::textBytes()
         return serializeEncoded(tree, encoder, xml_.joinedSize() + xml_.joinedSize() / 8);
 
     std::string text = serializeUtf8(tree);
-    const std::string declaration = "<?xml "
-        + buildDeclarationText(declarationValue(doc, DeclarationField::version).empty()
-                                   ? "1.0" : declarationValue(doc, DeclarationField::version),
-                               "UTF-8", declarationValue(doc, DeclarationField::standalone))
-        + "?>";
+    const std::string declaration = "<?xml " +
+                                    buildDeclarationText(declarationValue(doc, DeclarationField::version).empty()
+                                                             ? "1.0"
+                                                             : declarationValue(doc, DeclarationField::version),
+                                                         "UTF-8", declarationValue(doc, DeclarationField::standalone)) +
+                                    "?>";
     if (text.starts_with("<?xml"))
         text.replace(0, text.find('>') + 1, declaration);
     else

@@ -17,11 +17,9 @@ EDOMParseError::EDOMParseError(ParseErrorRecord record, bool sourceIsUtf8)
 
 std::string EDOMParseError::messageFor(const ParseErrorRecord& record, bool sourceIsUtf8)
 {
-    const std::string_view source = sourceIsUtf8
-        ? leadingCodePoints(record.srcText, kSourceChars)
-        : std::string_view(record.srcText).substr(0, kSourceChars);
-    return record.reason + "\r\nLine: " + std::to_string(record.line) + "\r\n"
-        + std::string(source);
+    const std::string_view source = sourceIsUtf8 ? leadingCodePoints(record.srcText, kSourceChars)
+                                                 : std::string_view(record.srcText).substr(0, kSourceChars);
+    return record.reason + "\r\nLine: " + std::to_string(record.line) + "\r\n" + std::string(source);
 }
 
 }  // namespace quillon

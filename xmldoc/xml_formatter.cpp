@@ -79,8 +79,8 @@ FormattedLines formatLines(const LineList& lines, const std::string& encoding, b
     const std::optional<std::string>& source_ = run.outcome.declaration;
     const std::string version = declaredValue(source_, "version");
     FormattedLines formatted;
-    formatted.declaration = buildDeclarationText(version.empty() ? "1.0" : version, declaredEncoding,
-                                                 declaredValue(source_, "standalone"));
+    formatted.declaration =
+        buildDeclarationText(version.empty() ? "1.0" : version, declaredEncoding, declaredValue(source_, "standalone"));
     formatted.hasElement = run.outcome.hasElement;
     std::string declarationLine = std::move(start);
     if (encoded) {

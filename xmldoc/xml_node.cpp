@@ -63,21 +63,34 @@ NodeHandle* XMLNode::live() const
 NodeType XMLNode::nodeType() const
 {
     switch (toXmlNode(live())->type) {
-    case XML_ELEMENT_NODE: return NodeType::ntElement;
-    case XML_ATTRIBUTE_NODE: return NodeType::ntAttribute;
-    case XML_TEXT_NODE: return NodeType::ntText;
-    case XML_CDATA_SECTION_NODE: return NodeType::ntCData;
-    case XML_ENTITY_REF_NODE: return NodeType::ntEntityRef;
+    case XML_ELEMENT_NODE:
+        return NodeType::ntElement;
+    case XML_ATTRIBUTE_NODE:
+        return NodeType::ntAttribute;
+    case XML_TEXT_NODE:
+        return NodeType::ntText;
+    case XML_CDATA_SECTION_NODE:
+        return NodeType::ntCData;
+    case XML_ENTITY_REF_NODE:
+        return NodeType::ntEntityRef;
     case XML_ENTITY_NODE:
-    case XML_ENTITY_DECL: return NodeType::ntEntity;
-    case XML_PI_NODE: return NodeType::ntProcessingInstr;
-    case XML_COMMENT_NODE: return NodeType::ntComment;
-    case XML_DOCUMENT_NODE: return NodeType::ntDocument;
+    case XML_ENTITY_DECL:
+        return NodeType::ntEntity;
+    case XML_PI_NODE:
+        return NodeType::ntProcessingInstr;
+    case XML_COMMENT_NODE:
+        return NodeType::ntComment;
+    case XML_DOCUMENT_NODE:
+        return NodeType::ntDocument;
     case XML_DOCUMENT_TYPE_NODE:
-    case XML_DTD_NODE: return NodeType::ntDocType;
-    case XML_DOCUMENT_FRAG_NODE: return NodeType::ntDocFragment;
-    case XML_NOTATION_NODE: return NodeType::ntNotation;
-    default: return NodeType::ntReserved;
+    case XML_DTD_NODE:
+        return NodeType::ntDocType;
+    case XML_DOCUMENT_FRAG_NODE:
+        return NodeType::ntDocFragment;
+    case XML_NOTATION_NODE:
+        return NodeType::ntNotation;
+    default:
+        return NodeType::ntReserved;
     }
 }
 
@@ -86,13 +99,20 @@ std::string XMLNode::nodeName() const
     xmlNodePtr node = toXmlNode(live());
     switch (node->type) {
     case XML_ELEMENT_NODE:
-    case XML_ATTRIBUTE_NODE: return qualifiedName(node->ns, node->name);
-    case XML_TEXT_NODE: return "#text";
-    case XML_CDATA_SECTION_NODE: return "#cdata-section";
-    case XML_COMMENT_NODE: return "#comment";
-    case XML_DOCUMENT_NODE: return "#document";
-    case XML_DOCUMENT_FRAG_NODE: return "#document-fragment";
-    default: return toString(node->name);
+    case XML_ATTRIBUTE_NODE:
+        return qualifiedName(node->ns, node->name);
+    case XML_TEXT_NODE:
+        return "#text";
+    case XML_CDATA_SECTION_NODE:
+        return "#cdata-section";
+    case XML_COMMENT_NODE:
+        return "#comment";
+    case XML_DOCUMENT_NODE:
+        return "#document";
+    case XML_DOCUMENT_FRAG_NODE:
+        return "#document-fragment";
+    default:
+        return toString(node->name);
     }
 }
 
@@ -186,8 +206,8 @@ XMLNode XMLNode::addChild(const std::string& name)
         const std::string prefix = name.substr(0, colon);
         const std::string local = name.substr(colon + 1);
         xmlNsPtr ns = parent->type == XML_ELEMENT_NODE
-            ? xmlSearchNs(parent->doc, parent, reinterpret_cast<const xmlChar*>(prefix.c_str()))
-            : nullptr;
+                          ? xmlSearchNs(parent->doc, parent, reinterpret_cast<const xmlChar*>(prefix.c_str()))
+                          : nullptr;
         element.reset(ns ? xmlNewDocNode(parent->doc, ns, reinterpret_cast<const xmlChar*>(local.c_str()), nullptr)
                          : xmlNewDocNode(parent->doc, nullptr, xname, nullptr));
     }

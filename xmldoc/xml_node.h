@@ -55,7 +55,9 @@ public:
 private:
     friend class TXMLDocument;
     XMLNode(TXMLDocument* owner, NodeHandle* node, unsigned generation)
-        : owner_(owner), node_(node), generation_(generation) {}
+        : owner_(owner), node_(node), generation_(generation)
+    {
+    }
 
     // The node, checked to be there and live.
     NodeHandle* live() const;

@@ -32,7 +32,7 @@ private:
     TextSource& bytes_;
     bool chosen_ = false;
     bool ended_ = false;
-    std::string pending_;       // decoded (or passed) bytes not yet read
+    std::string pending_;  // decoded (or passed) bytes not yet read
     std::size_t pendingAt_ = 0;
     std::unique_ptr<EncodingConversion> conversion_;  // none: the bytes pass as they are
     std::string name_;

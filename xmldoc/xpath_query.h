@@ -22,11 +22,11 @@ struct EditorPlace {
 
 // One node of a node-set.
 struct XPathRow {
-    EditorPlace place;         // where the node starts (an attribute: its name)
-    EditorPlace selectFrom;    // what a jump selects: a start tag, an attribute's value
+    EditorPlace place;       // where the node starts (an attribute: its name)
+    EditorPlace selectFrom;  // what a jump selects: a start tag, an attribute's value
     EditorPlace selectTo;
-    std::string path;          // /catalog/book[3]/@id
-    std::string text;          // the first characters of its text, white space runs as one space
+    std::string path;  // /catalog/book[3]/@id
+    std::string text;  // the first characters of its text, white space runs as one space
 };
 
 struct XPathResult {

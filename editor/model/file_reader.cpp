@@ -65,8 +65,8 @@ bool currentUse(std::uint64_t& addressSpace, std::uint64_t& data)
     if (!statm)
         return false;
     unsigned long size = 0, resident = 0, shared = 0, text = 0, library = 0, dataPages = 0;
-    const bool read = std::fscanf(statm, "%lu %lu %lu %lu %lu %lu", &size, &resident, &shared, &text, &library,
-                                  &dataPages) == 6;
+    const bool read =
+        std::fscanf(statm, "%lu %lu %lu %lu %lu %lu", &size, &resident, &shared, &text, &library, &dataPages) == 6;
     std::fclose(statm);
     const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
     addressSpace = size * page;
@@ -171,8 +171,8 @@ void readRest(const FileDescriptor& file, const std::string& path, std::uint64_t
 
 // A UTF-16 or UTF-32 file is decoded as it is read, so its bytes are never
 // in memory whole beside its text.
-FileText readWideText(const FileDescriptor& file, const std::string& path, std::uint64_t size,
-                      std::string_view head, const FileEncoding& encoding, ContentHash& hash)
+FileText readWideText(const FileDescriptor& file, const std::string& path, std::uint64_t size, std::string_view head,
+                      const FileEncoding& encoding, ContentHash& hash)
 {
     hash.add(head);
     WideDecoder decoder(encoding.form);

@@ -172,8 +172,8 @@ Occurrence occurrenceIn(std::string_view part, const Searcher& searcher, const F
 
 }  // namespace
 
-std::optional<TextRange> findText(const LineList& lines, TextPos caret, TextRange selection,
-                                  std::string_view text, const FindOptions& options)
+std::optional<TextRange> findText(const LineList& lines, TextPos caret, TextRange selection, std::string_view text,
+                                  const FindOptions& options)
 {
     if (text.empty())
         return std::nullopt;

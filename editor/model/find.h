@@ -30,7 +30,7 @@ struct FindOptions {
 // overlap). With whole word only that one occurrence is tried: when it is not
 // between a space or the start of the searched part and a space or the end of
 // the searched part, the line has no hit; a tab counts as a space.
-std::optional<TextRange> findText(const LineList& lines, TextPos caret, TextRange selection,
-                                  std::string_view text, const FindOptions& options);
+std::optional<TextRange> findText(const LineList& lines, TextPos caret, TextRange selection, std::string_view text,
+                                  const FindOptions& options);
 
 }  // namespace quillon

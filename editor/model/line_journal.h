@@ -29,8 +29,7 @@ public:
 
 class LineJournal {
 public:
-    explicit LineJournal(LineList& lines, LineChangeFollower* follower = nullptr)
-        : lines_(lines), follower_(follower)
+    explicit LineJournal(LineList& lines, LineChangeFollower* follower = nullptr) : lines_(lines), follower_(follower)
     {
     }
     LineJournal(const LineJournal&) = delete;

@@ -35,7 +35,7 @@ private:
 
     const TextModel& model_;
     int length_ = 0;
-    int line_ = -1;  // -1: scan on the next question
+    int line_ = -1;       // -1: scan on the next question
     int knownLine_ = -1;  // the long line `known_` describes; -1: none
     CharSet knownSet_ = CharSet::Utf8;
     CellBoundPrefix known_;

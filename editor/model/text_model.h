@@ -148,8 +148,8 @@ public:
     void moveCaretHorizontally(int delta, bool extend);
     void moveCaretByWord(int direction, bool extend);
     void setSelection(TextPos from, TextPos to);  // caret at `to`
-    void collapseSelectionAt(TextPos pos);          // the caret stays
-    void selectAll();                               // the caret stays
+    void collapseSelectionAt(TextPos pos);        // the caret stays
+    void selectAll();                             // the caret stays
 
     bool overwrite() const { return overwrite_; }
     void setOverwrite(bool on) { overwrite_ = on; }
@@ -270,7 +270,7 @@ private:
     LineJournal journal_{lines_, &longLineSpots_};  // every change of lines_ goes through it
     EditState edit_;
     CharSet charSet_ = CharSet::Utf8;
-    std::string declaredEncoding_;  // as the first line names it
+    std::string declaredEncoding_;                  // as the first line names it
     mutable std::optional<StoredEncoding> stored_;  // made when first asked for
     TextPos caret_;
     TextRange selection_;

@@ -38,13 +38,13 @@ struct UndoStep {
     std::string text;
 
     std::vector<EnterTrim> enterTrims;  // TypedText: one for each CR of `text`, in order
-    std::string replaced;       // Overwritten: the characters typed over, in order; the
-                                // typed characters past the line's end replaced none
+    std::string replaced;               // Overwritten: the characters typed over, in order; the
+                                        // typed characters past the line's end replaced none
 
-    bool byBackspace = false;  // DeletedChars: Backspace (true) or Del
-    TextRange block;           // DeletedBlock: the removed selection
-    int lineIndex = 0;         // DeletedLine: where the line stood
-    bool lineEmptiedOnly = false;  // DeletedLine: the only line was emptied, not removed
+    bool byBackspace = false;                  // DeletedChars: Backspace (true) or Del
+    TextRange block;                           // DeletedBlock: the removed selection
+    int lineIndex = 0;                         // DeletedLine: where the line stood
+    bool lineEmptiedOnly = false;              // DeletedLine: the only line was emptied, not removed
     std::shared_ptr<const LineList> oldLines;  // WholeText
     std::shared_ptr<const LineList> newLines;  // WholeText
     // The text the step leaves, named so a save point can be found again.
@@ -129,7 +129,7 @@ private:
 
     // A vector, not a deque: its room can be made before a step goes in.
     std::vector<UndoStep> steps_;  // oldest first
-    int undone_ = 0;              // how many of the newest steps are undone
+    int undone_ = 0;               // how many of the newest steps are undone
     bool performing_ = false;
 
     // States are numbered as they arise; the base is the text before the

@@ -204,7 +204,8 @@ WrapLayout::Row WrapLayout::makeRow(int line, int start, int end, bool last) con
 {
     int lastCaret = end;
     if (!last) {
-        const std::size_t before = previousCharBoundary(model_.charSet(), model_.line(line), static_cast<std::size_t>(end));
+        const std::size_t before =
+            previousCharBoundary(model_.charSet(), model_.line(line), static_cast<std::size_t>(end));
         lastCaret = std::max(start, static_cast<int>(before));
     }
     return {line, start, end, last, lastCaret};
@@ -246,7 +247,9 @@ int WrapLayout::rowIndexOf(TextPos pos) const
     if (rows.byBytes) {
         k = std::min(std::max(pos.column, 0) / width_, rows_[line] - 1);
     } else {
-        k = static_cast<int>(std::upper_bound(rows.starts.begin(), rows.starts.end(), pos.column) - rows.starts.begin()) - 1;
+        k = static_cast<int>(std::upper_bound(rows.starts.begin(), rows.starts.end(), pos.column) -
+                             rows.starts.begin()) -
+            1;
         k = std::max(k, 0);
     }
     return firstRow_[line] + k;

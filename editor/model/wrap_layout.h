@@ -24,8 +24,8 @@ public:
 
     struct Row {
         int line = 0;
-        int start = 0;  // byte offset of the row's first character
-        int end = 0;    // one past its last byte
+        int start = 0;     // byte offset of the row's first character
+        int end = 0;       // one past its last byte
         bool last = true;  // the line's last row
         // The furthest the caret goes in this row: a column at the row's end
         // would show at the start of the next row, so a row that goes on
@@ -68,8 +68,8 @@ private:
     // changes: painting asks for one row after another of the same line.
     struct LineRows {
         int line = -1;
-        bool byBytes = false;    // cut every `width` bytes; starts then stay empty
-        bool byBlanks = false;   // not longer than kWordBreakLimit
+        bool byBytes = false;            // cut every `width` bytes; starts then stay empty
+        bool byBlanks = false;           // not longer than kWordBreakLimit
         std::size_t characterCutAt = 0;  // a long line's firstCharacterCutByte
         std::vector<int> starts;
     };
@@ -93,11 +93,11 @@ private:
     const TextModel& model_;
     int width_ = 0;
     CharSet measuredIn_ = CharSet::Utf8;  // the document's set when the lines were measured
-    std::vector<int> rows_;      // rows of each line
+    std::vector<int> rows_;               // rows of each line
     // Running sums, a cache the queries bring up to date: the index of each
     // line's first row.
     mutable std::vector<int> firstRow_;
-    mutable int sumsValidUpTo_ = 0;     // firstRow_ is right up to this line's entry
+    mutable int sumsValidUpTo_ = 0;  // firstRow_ is right up to this line's entry
     mutable int totalRows_ = 0;
     mutable LineRows recent_;
     // The same for the last line longer than kWordBreakLimit, kept apart so

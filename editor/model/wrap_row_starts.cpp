@@ -38,7 +38,7 @@ void continueCharacterRowStarts(std::vector<int>& starts, std::string_view line,
     long long rowStartCell = fromCell;
     std::size_t afterBlank = 0;  // just after the row's last blank; 0: none
     long long afterBlankCell = 0;
-    long long cell = fromCell;   // where the character at `at` starts
+    long long cell = fromCell;  // where the character at `at` starts
     for (std::size_t at = rowStart; at < line.size();) {
         const char32_t c = charAt(set, line, at);
         const int cells = cellsOfCharacter(c, cell);

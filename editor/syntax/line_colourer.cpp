@@ -19,14 +19,14 @@ namespace quillon {
 namespace {
 
 // Character classes, one bit each.
-constexpr std::uint8_t kSeparator = 1;      // space, tab, double quote, apostrophe, comma
-constexpr std::uint8_t kWordEnd = 2;        // space, tab, ";", ":" and every symbol character
+constexpr std::uint8_t kSeparator = 1;  // space, tab, double quote, apostrophe, comma
+constexpr std::uint8_t kWordEnd = 2;    // space, tab, ";", ":" and every symbol character
 constexpr std::uint8_t kNumberStart = 4;
 constexpr std::uint8_t kNumberChar = 8;
-constexpr std::uint8_t kKeyWordFirst = 16;  // could begin a key word
-constexpr std::uint8_t kUrlFirst = 32;      // could begin a web address
-constexpr std::uint8_t kInert = 64;         // after a plain character, plain as well
-constexpr std::uint8_t kCommentFirst = 128; // begins a comment delimiter that opens one
+constexpr std::uint8_t kKeyWordFirst = 16;   // could begin a key word
+constexpr std::uint8_t kUrlFirst = 32;       // could begin a web address
+constexpr std::uint8_t kInert = 64;          // after a plain character, plain as well
+constexpr std::uint8_t kCommentFirst = 128;  // begins a comment delimiter that opens one
 
 constexpr std::string_view kSeparators = " \t\"',";
 constexpr std::string_view kUrlPrefixes[] = {"http://", "https://", "ftp://", "nntp://", "mailto:", "www."};
@@ -44,8 +44,8 @@ constexpr bool blockScanSetsAreExact()
         bool urlFirst = false;
         for (std::string_view prefix : kUrlPrefixes)
             urlFirst |= kCodePageCase.lower[byte] == static_cast<unsigned char>(prefix[0]);
-        if (kSeparatorBytes.contains(byte) != (kSeparators.find(static_cast<char>(byte)) != std::string_view::npos)
-            || kUrlFirstBytes.contains(byte) != urlFirst)
+        if (kSeparatorBytes.contains(byte) != (kSeparators.find(static_cast<char>(byte)) != std::string_view::npos) ||
+            kUrlFirstBytes.contains(byte) != urlFirst)
             return false;
     }
     return true;
@@ -140,8 +140,8 @@ LineColourer::LineColourer(const TAdvXMLMemoStyler& styles) : styles_(styles), k
         for (std::string_view prefix : kUrlPrefixes)
             if (kCodePageCase.lower[c] == static_cast<unsigned char>(prefix[0]))
                 bits |= kUrlFirst;
-        if (ch != ' ' && symbolStyle_[c] < 0 && bracketOpenedBy_[c] < 0 && !opens(styles_.LineComment, ch)
-            && !opens(styles_.MultiCommentLeft, ch))
+        if (ch != ' ' && symbolStyle_[c] < 0 && bracketOpenedBy_[c] < 0 && !opens(styles_.LineComment, ch) &&
+            !opens(styles_.MultiCommentLeft, ch))
             bits |= kInert;
         if (opens(styles_.LineComment, ch) || opens(styles_.MultiCommentLeft, ch))
             bits |= kCommentFirst;
@@ -167,8 +167,8 @@ void LineColourer::checkStartState(ScanState state, Start start) const
         throw std::invalid_argument("This style set has no comments that span lines");
     if (state.openBracket == -1)
         return;
-    if (state.openBracket < 0 || state.openBracket >= static_cast<int>(bracketEnd_.size())
-        || bracketEnd_[state.openBracket] == '\0')
+    if (state.openBracket < 0 || state.openBracket >= static_cast<int>(bracketEnd_.size()) ||
+        bracketEnd_[state.openBracket] == '\0')
         throw std::invalid_argument("The open bracket of a scan state is not a bracket style of this set");
     if (state.inComment)
         throw std::invalid_argument("A scan state cannot be inside a comment and a bracket at once");
@@ -338,9 +338,8 @@ int LineColourer::skipInside(const unsigned char* text, int pos, int size, const
         const unsigned afterSeparator = (bytes.matching(kSeparatorBytes) << 1) | separatorBefore;
         return stops | (afterSeparator & bytes.matching(kUrlFirstBytes));
     };
-    const std::size_t stop =
-        firstAccepted(static_cast<std::size_t>(pos), static_cast<std::size_t>(size), candidatesAt,
-                      [&](std::size_t at) { return stopsAt(static_cast<int>(at)); });
+    const std::size_t stop = firstAccepted(static_cast<std::size_t>(pos), static_cast<std::size_t>(size), candidatesAt,
+                                           [&](std::size_t at) { return stopsAt(static_cast<int>(at)); });
     return stop == kNoPosition ? size : static_cast<int>(stop);
 }
 
@@ -349,8 +348,8 @@ int LineColourer::skipInside(const unsigned char* text, int pos, int size, const
 // goes on while the characters stay on the same side of separator or not.
 // Returns where the run ends.
 template <bool kEmit, class Sink>
-[[gnu::always_inline]] inline int LineColourer::scanRun(const unsigned char* text, int pos, int size,
-                                                        ScanState& state, Sink& sink) const
+[[gnu::always_inline]] inline int LineColourer::scanRun(const unsigned char* text, int pos, int size, ScanState& state,
+                                                        Sink& sink) const
 {
     auto emit = [&sink](int start, int length, PieceKind kind, std::int8_t style = -1) {
         if constexpr (kEmit)
@@ -396,8 +395,8 @@ template <bool kEmit, class Sink>
             }
         }
         // Line comment: the rest of the line, whatever follows.
-        if (!state.inComment && state.openBracket < 0 && (charClass_[text[i]] & kCommentFirst)
-            && startsWith(text, i, size, styles_.LineComment)) {
+        if (!state.inComment && state.openBracket < 0 && (charClass_[text[i]] & kCommentFirst) &&
+            startsWith(text, i, size, styles_.LineComment)) {
             state.inComment = true;
             state.inLineComment = true;
             const int end = runEnd(text, i, size);
@@ -518,8 +517,8 @@ int LineColourer::keyWordLength(const unsigned char* text, int pos, int size, st
     // A key word ends at a word end or where its run does.
     const int longest = keyWords_.longest();
     int wordEnd = pos + 1;
-    while (wordEnd < size && (charClass_[text[wordEnd]] & (kWordEnd | kSeparator)) == separator
-           && wordEnd - pos <= longest)
+    while (wordEnd < size && (charClass_[text[wordEnd]] & (kWordEnd | kSeparator)) == separator &&
+           wordEnd - pos <= longest)
         ++wordEnd;
     const int length = wordEnd - pos;
     if (length > longest)

@@ -83,9 +83,9 @@ private:
 
     std::array<std::uint8_t, 256> charClass_{};
     std::array<std::uint8_t, 256> urlPrefixesFrom_{};  // bit k: web address prefix k begins with it
-    std::array<std::int8_t, 256> symbolStyle_{};        // first symbol style holding the character
-    std::array<std::int8_t, 256> bracketOpenedBy_{};    // first bracket style it opens
-    std::vector<char> bracketEnd_;                      // per style; '\0' if it never opens
+    std::array<std::int8_t, 256> symbolStyle_{};       // first symbol style holding the character
+    std::array<std::int8_t, 256> bracketOpenedBy_{};   // first bracket style it opens
+    std::vector<char> bracketEnd_;                     // per style; '\0' if it never opens
 };
 
 }  // namespace quillon

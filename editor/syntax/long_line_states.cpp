@@ -47,9 +47,10 @@ void LongLineStates::linesChanged(int first, int removed, int inserted, int unch
             if (index != first || marks.marks.empty())
                 continue;
             // A mark stays while its byte and all before it are as they were.
-            const auto stale = std::find_if(marks.marks.begin() + 1, marks.marks.end(), [unchangedPrefix](const Mark& mark) {
-                return static_cast<long long>(mark.byte) >= unchangedPrefix;
-            });
+            const auto stale =
+                std::find_if(marks.marks.begin() + 1, marks.marks.end(), [unchangedPrefix](const Mark& mark) {
+                    return static_cast<long long>(mark.byte) >= unchangedPrefix;
+                });
             marks.marks.erase(stale, marks.marks.end());
             marks.complete = false;
         }

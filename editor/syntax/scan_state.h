@@ -8,7 +8,7 @@ namespace quillon {
 
 struct ScanState {
     bool inComment = false;
-    bool inLineComment = false;  // a "//" comment; it never outlives its line
+    bool inLineComment = false;    // a "//" comment; it never outlives its line
     std::int8_t openBracket = -1;  // -1 none, else the index of the bracket style in AllStyles
 
     bool operator==(const ScanState&) const = default;

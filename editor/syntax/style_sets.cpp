@@ -26,8 +26,7 @@ TFont storedFont(std::uint32_t colour, TFontStyles style)
     return TFont{"Courier New", 8, rgbFromLayoutColour(colour), style};
 }
 
-TAdvXMLMemoStyler makeXmlStyler(const ElementColours (&colours)[6], TCharStyle commentStyle,
-                                TCharStyle numberStyle)
+TAdvXMLMemoStyler makeXmlStyler(const ElementColours (&colours)[6], TCharStyle commentStyle, TCharStyle numberStyle)
 {
     TAdvXMLMemoStyler set;
     set.LineComment = "//";
@@ -80,28 +79,28 @@ TCharStyle charStyle(std::uint32_t text, std::uint32_t background, TFontStyles s
 
 const TAdvXMLMemoStyler& AdvXMLMemoStyler1()
 {
-    static const TAdvXMLMemoStyler classic = makeXmlStyler(
-        {{clNavy, clWhite},
-         {clBlue, clWhite},
-         {clBlue, clWhite},
-         {clBlack, clWhite},
-         {clBlue, clWhite},
-         {clBlack, clWhite}},
-        charStyle(clGray, clWhite, fsItalic), charStyle(clBlack, clWhite, fsBold));
+    static const TAdvXMLMemoStyler classic =
+        makeXmlStyler({{clNavy, clWhite},
+                       {clBlue, clWhite},
+                       {clBlue, clWhite},
+                       {clBlack, clWhite},
+                       {clBlue, clWhite},
+                       {clBlack, clWhite}},
+                      charStyle(clGray, clWhite, fsItalic), charStyle(clBlack, clWhite, fsBold));
     return classic;
 }
 
 const TAdvXMLMemoStyler& AdvXMLMemoStyler2()
 {
     // Numbers keep Classic's black on white, so they show as light boxes.
-    static const TAdvXMLMemoStyler twilight = makeXmlStyler(
-        {{4950911, clBlack},
-         {4157595, clBlack},
-         {6987135, clBlack},
-         {6987151, clBlack},
-         {4157595, clBlack},
-         {13421772, clBlack}},
-        charStyle(clGray, clBlack, fsItalic), charStyle(clBlack, clWhite, fsBold));
+    static const TAdvXMLMemoStyler twilight =
+        makeXmlStyler({{4950911, clBlack},
+                       {4157595, clBlack},
+                       {6987135, clBlack},
+                       {6987151, clBlack},
+                       {4157595, clBlack},
+                       {13421772, clBlack}},
+                      charStyle(clGray, clBlack, fsItalic), charStyle(clBlack, clWhite, fsBold));
     return twilight;
 }
 

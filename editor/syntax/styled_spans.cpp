@@ -13,8 +13,8 @@ PieceLooks::PieceLooks(const LineColourer& colourer, const EditorColours& editor
     const auto& styles = colourer.styles().AllStyles;
     for (std::size_t kind = 0; kind < kKinds; ++kind) {
         const auto pieceKind = static_cast<PieceKind>(kind);
-        const bool element = pieceKind == PieceKind::Bracket || pieceKind == PieceKind::Symbol
-            || pieceKind == PieceKind::Keyword;
+        const bool element =
+            pieceKind == PieceKind::Bracket || pieceKind == PieceKind::Symbol || pieceKind == PieceKind::Keyword;
         if (!element) {
             lookByKindAndStyle_[kind].fill(lookNumber(colourer.pieceStyle(Piece{0, 0, pieceKind, -1}, editor)));
             continue;
@@ -22,7 +22,8 @@ PieceLooks::PieceLooks(const LineColourer& colourer, const EditorColours& editor
         lookByKindAndStyle_[kind].fill(kNoLook);
         for (std::size_t index = 0; index < styles.size(); ++index) {
             const TElementStyle& style = styles[index];
-            lookByKindAndStyle_[kind][index] = lookNumber(TCharStyle{style.Font.Color, style.BGColor, style.Font.Style});
+            lookByKindAndStyle_[kind][index] =
+                lookNumber(TCharStyle{style.Font.Color, style.BGColor, style.Font.Style});
         }
     }
 }

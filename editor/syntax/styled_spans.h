@@ -31,7 +31,8 @@ public:
     std::uint8_t lookOf(const Piece& piece) const
     {
         const auto kind = static_cast<std::size_t>(piece.kind);
-        const std::uint8_t look = lookByKindAndStyle_[kind < kKinds ? kind : 0][static_cast<std::uint8_t>(piece.styleIndex)];
+        const std::uint8_t look =
+            lookByKindAndStyle_[kind < kKinds ? kind : 0][static_cast<std::uint8_t>(piece.styleIndex)];
         if (look == kNoLook)
             throwNoSuchStyle();
         return look;

@@ -102,8 +102,8 @@ ScanState StylingCache::stateAt(int line, const LineList& lines)
     if (colourer_ == nullptr)
         throw std::logic_error("No style set is attached to colour the text");
     if (line < 0 || line > lines.size())
-        throw std::out_of_range("Line " + std::to_string(line) + " is outside the text of "
-                                + std::to_string(lines.size()) + " lines");
+        throw std::out_of_range("Line " + std::to_string(line) + " is outside the text of " +
+                                std::to_string(lines.size()) + " lines");
     // States beyond the end of the text can only come from a change nobody
     // reported; they cannot be trusted.
     forgetBeyond(lines.size() + 1);

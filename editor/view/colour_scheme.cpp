@@ -8,9 +8,17 @@ namespace quillon {
 const ColourScheme& twilightScheme()
 {
     static const ColourScheme scheme{
-        "ColourschemeTwilight1", "ColourschemeClassic1",
-        0x9B703F, 0x000000, 0x000000, 0x2E3436, 0x2E3436, 0x2E3436, 0xFFFFFF,
-        &AdvXMLMemoStyler2, 0x3E3E3E,
+        "ColourschemeTwilight1",
+        "ColourschemeClassic1",
+        0x9B703F,
+        0x000000,
+        0x000000,
+        0x2E3436,
+        0x2E3436,
+        0x2E3436,
+        0xFFFFFF,
+        &AdvXMLMemoStyler2,
+        0x3E3E3E,
     };
     return scheme;
 }
@@ -20,9 +28,17 @@ const ColourScheme& twilightScheme()
 const ColourScheme& classicScheme()
 {
     static const ColourScheme scheme{
-        "ColourschemeClassic1", "ColourschemeTwilight1",
-        0x800000, 0xFFFFFF, 0xFFFFFF, 0x2E3436, 0xD0DCE8, 0xFFFFFF, 0x000000,
-        &AdvXMLMemoStyler1, 0x3E3E3E,
+        "ColourschemeClassic1",
+        "ColourschemeTwilight1",
+        0x800000,
+        0xFFFFFF,
+        0xFFFFFF,
+        0x2E3436,
+        0xD0DCE8,
+        0xFFFFFF,
+        0x000000,
+        &AdvXMLMemoStyler1,
+        0x3E3E3E,
     };
     return scheme;
 }

@@ -25,7 +25,8 @@ QString utf16Of(char32_t c)
 
 }  // namespace
 
-LinePainter::LinePainter(const QFont& font, QPaintDevice* device) : fallback_(QRawFont::fromFont(QFont(font, device)).pixelSize())
+LinePainter::LinePainter(const QFont& font, QPaintDevice* device)
+    : fallback_(QRawFont::fromFont(QFont(font, device)).pixelSize())
 {
     const QFont plain(font, device);
     for (std::size_t style = 0; style < fonts_.size(); ++style) {
@@ -49,8 +50,8 @@ const QRawFont& LinePainter::fontFor(TFontStyles style) const
     return fonts_[style & (fsBold | fsItalic)];
 }
 
-std::vector<LinePainter::Placed> LinePainter::placeCharacters(std::string_view line, int first, int count,
-                                                             CharSet set, CellSpot known)
+std::vector<LinePainter::Placed> LinePainter::placeCharacters(std::string_view line, int first, int count, CharSet set,
+                                                              CellSpot known)
 {
     std::vector<Placed> placed;
     const int end = first + count;
@@ -102,9 +103,10 @@ void LinePainter::paint(QPainter& painter, const LineGeometry& at, std::string_v
 void LinePainter::paintPart(QPainter& painter, const LineGeometry& at, const std::vector<Placed>& placed, int start,
                             int end, Rgb text, Rgb background, TFontStyles style) const
 {
-    const auto first = std::lower_bound(placed.begin(), placed.end(), start,
-                                        [](const Placed& p, int byte) { return p.byte < byte; });
-    const auto last = std::lower_bound(first, placed.end(), end, [](const Placed& p, int byte) { return p.byte < byte; });
+    const auto first =
+        std::lower_bound(placed.begin(), placed.end(), start, [](const Placed& p, int byte) { return p.byte < byte; });
+    const auto last =
+        std::lower_bound(first, placed.end(), end, [](const Placed& p, int byte) { return p.byte < byte; });
     if (first == last)
         return;
     const int x = at.left + (first->cell - at.firstColumn) * charWidth_;

@@ -86,7 +86,8 @@ void MemoPrinter::printAll(QPrinter& printer)
         paintPage(painter, page);
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error)
-        throw printerError(QStringLiteral("The printer \"%1\" could not finish the print job").arg(printer.printerName()));
+        throw printerError(
+            QStringLiteral("The printer \"%1\" could not finish the print job").arg(printer.printerName()));
 }
 
 void setUpPrinter(QPrinter& printer, const QString& printerName)

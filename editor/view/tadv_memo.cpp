@@ -114,8 +114,8 @@ void TAdvMemo::pasteFromClipboard()
     std::optional<std::string> text;
     if (platform_.clipboardHasText()) {
         const QString pasted = platform_.clipboardText();
-        text = model_.bytesToStore(
-            std::u16string_view(reinterpret_cast<const char16_t*>(pasted.utf16()), static_cast<std::size_t>(pasted.size())));
+        text = model_.bytesToStore(std::u16string_view(reinterpret_cast<const char16_t*>(pasted.utf16()),
+                                                       static_cast<std::size_t>(pasted.size())));
     }
     model_.paste(text);
 }

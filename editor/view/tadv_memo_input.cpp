@@ -18,7 +18,6 @@
 
 #include <new>
 
-
 namespace quillon {
 
 namespace {

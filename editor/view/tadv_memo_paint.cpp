@@ -170,8 +170,8 @@ void TAdvMemo::paintCaret(QPainter& painter)
         const TextPos caret = model_.caret();
         int cells = 1;
         if (caret.line < model_.lineCount() && caret.column < model_.lineLength(caret.line)) {
-            const auto next = nextCharBoundary(model_.charSet(), model_.line(caret.line),
-                                               static_cast<std::size_t>(caret.column));
+            const auto next =
+                nextCharBoundary(model_.charSet(), model_.line(caret.line), static_cast<std::size_t>(caret.column));
             cells = cellOf({caret.line, static_cast<int>(next)}) - cellOf(caret);
         }
         width = cells * charWidth();

@@ -40,17 +40,32 @@ TEST(CommandLine, IsReadAsTheProgramExpects)
         {"RelativeFile", {"sub/../a.xml"}, absolute("a.xml"), std::nullopt, {}, {}, {}},
         {"EmptyFileName", {""}, QString(), std::nullopt, {}, {}, {}},
         {"FileThatLooksLikeAnOption", {"--", "-v"}, absolute("-v"), std::nullopt, {}, {}, {}},
-        {"SeveralFiles", {"a.xml", "b.xml", "c.xml"}, absolute("a.xml"), std::nullopt, {},
-         "quillon: Quillon edits one file at a time; not opened: b.xml, c.xml\n", {}},
+        {"SeveralFiles",
+         {"a.xml", "b.xml", "c.xml"},
+         absolute("a.xml"),
+         std::nullopt,
+         {},
+         "quillon: Quillon edits one file at a time; not opened: b.xml, c.xml\n",
+         {}},
         {"Help", {"--help"}, std::nullopt, 0, usage, {}, {}},
         {"ShortHelp", {"-h", "a.xml"}, std::nullopt, 0, usage, {}, {}},
         {"Version", {"--version"}, std::nullopt, 0, "Quillon 1.03\n", {}, {}},
         {"VersionAfterAFile", {"a.xml", "-v"}, std::nullopt, 0, "Quillon 1.03\n", {}, {}},
-        {"UnknownOption", {"--frobnicate", "a.xml"}, std::nullopt, 2, {},
-         "quillon: Unknown option 'frobnicate'.\n\n" + usage, {}},
+        {"UnknownOption",
+         {"--frobnicate", "a.xml"},
+         std::nullopt,
+         2,
+         {},
+         "quillon: Unknown option 'frobnicate'.\n\n" + usage,
+         {}},
         {"CompactedShortOptions", {"-hv"}, std::nullopt, 2, {}, "quillon: Unknown option 'hv'.\n\n" + usage, {}},
         {"ToolkitOptionWithoutItsValue", {"-style"}, std::nullopt, 2, {}, "quillon: Missing value after '-style'.", {}},
-        {"ToolkitOptionsGoToQt", {"-platform", "offscreen", "a.xml", "-reverse"}, absolute("a.xml"), std::nullopt, {}, {},
+        {"ToolkitOptionsGoToQt",
+         {"-platform", "offscreen", "a.xml", "-reverse"},
+         absolute("a.xml"),
+         std::nullopt,
+         {},
+         {},
          {"-platform", "offscreen", "-reverse"}},
         {"ToolkitOptionWithEquals", {"--style=Fusion"}, std::nullopt, std::nullopt, {}, {}, {"-style", "Fusion"}},
         {"FileNamedLikeAToolkitOption", {"--", "-reverse"}, absolute("-reverse"), std::nullopt, {}, {}, {}},
@@ -72,8 +87,8 @@ TEST(CommandLine, IsReadAsTheProgramExpects)
 
 TEST(CommandLine, HelpNamesTheProgramAndOurOptionsOnly)
 {
-    const CommandLine line =
-        parseCommandLine({QStringLiteral("/opt/q/quillon-drive"), QStringLiteral("--help")}, QStringLiteral("Drives it."));
+    const CommandLine line = parseCommandLine({QStringLiteral("/opt/q/quillon-drive"), QStringLiteral("--help")},
+                                              QStringLiteral("Drives it."));
     EXPECT_TRUE(line.standardOutput.startsWith("Usage: quillon-drive [options] [file]\nDrives it.\n"))
         << line.standardOutput.toStdString();
     for (const char* shown : {"-h, --help", "-v, --version", "file "})

@@ -89,7 +89,8 @@ TEST_F(CrashRecoveryTest, EditsLeftByAnEndedProgramAreOfferedAtTheNextStart)
 
         const QString out = runToEnd("answer question yes\nshow boxes\nshow lines\nshow caption\nshow recovery\n");
         EXPECT_TRUE(out.contains("box question \"Recover\" \"Recover unsaved changes to " + path + " from "))
-            << c.name << "\n" << out.toStdString();
+            << c.name << "\n"
+            << out.toStdString();
         EXPECT_TRUE(out.contains("line 0: <doc/><!--unsaved-->\n")) << c.name << "\n" << out.toStdString();
         EXPECT_TRUE(out.contains("caption: * Quillon - " + path + "\n")) << c.name << "\n" << out.toStdString();
         // That run ended normally with the edits unsaved, and chose to discard them.
@@ -138,9 +139,12 @@ TEST_F(CrashRecoveryTest, NoDeletesTheCopyAndSaveOfTheRecoveredTextWritesItsFile
 TEST_F(CrashRecoveryTest, NoCopyIsKeptForTextWithoutEditsOrOnceSaved)
 {
     const QString path = writeFile(QStringLiteral("doc.xml"), "<doc/>");
-    const QString out = runToEnd("show recovery\ntype x\nclick Undo1\nsleep 400\nshow recovery\n"
-                                 "answer open " + path.toUtf8() + "\nclick ToolButton1\ncaret 0 6\ntype <!--a-->\n"
-                                 "sleep 400\nshow recovery\nclick ToolButton6\nshow recovery\n");
+    const QString out = runToEnd(
+        "show recovery\ntype x\nclick Undo1\nsleep 400\nshow recovery\n"
+        "answer open " +
+        path.toUtf8() +
+        "\nclick ToolButton1\ncaret 0 6\ntype <!--a-->\n"
+        "sleep 400\nshow recovery\nclick ToolButton6\nshow recovery\n");
     const QStringList shown = out.split('\n').filter("recovery:");
     ASSERT_EQ(shown.size(), 4) << out.toStdString();
     EXPECT_EQ(shown[0], "recovery: none");

@@ -32,8 +32,8 @@ TEST_F(DocumentCommandsTest, NewTwiceGivesTheSameTemplateAndFillsTheBoxes)
     EXPECT_EQ(joined("show lines"), kTemplate);
     EXPECT_EQ(one("show config"), "config: \"1.0\" \"ISO-8859-1\" \"libxml2\"");
     EXPECT_EQ(one("show undo"), "undo: 0 redo: 0");
-    EXPECT_EQ(joined("show xml"), std::string("active: yes\n") +
-                                      QString::fromLatin1(kTemplate).replace("line ", "xml ").toStdString());
+    EXPECT_EQ(joined("show xml"),
+              std::string("active: yes\n") + QString::fromLatin1(kTemplate).replace("line ", "xml ").toStdString());
 }
 
 TEST_F(DocumentCommandsTest, DocConfigurationAloneChangesNothing)
@@ -157,8 +157,9 @@ TEST_F(DocumentCommandsTest, OpenAMissingFileLeavesEverythingAsItWas)
     run("answer save " + saved + "\nclick Saveas1\ntype x");
     const QString missing = tempPath("nothere.xml");
     run("answer question yes\nanswer open " + missing + "\nclick ToolButton1");
-    EXPECT_EQ(session.run("show boxes").value(1).toStdString(), "box error \"Quillon\" \"Cannot open file \\\"" + missing.toStdString() +
-                                     "\\\". No such file or directory.\"");
+    EXPECT_EQ(session.run("show boxes").value(1).toStdString(), "box error \"Quillon\" \"Cannot open file \\\"" +
+                                                                    missing.toStdString() +
+                                                                    "\\\". No such file or directory.\"");
     EXPECT_EQ(one("show caption"), "caption: * Quillon - " + saved.toStdString());
     EXPECT_EQ(one("show status"), "status: Status: changed");
     // The document keeps its name: Save still writes the file it came from.
@@ -188,7 +189,8 @@ TEST_F(DocumentCommandsTest, OpenDialogListsXmlFilesOfEitherCaseWhereMatchingIsE
     const QString filter = dialogs[0].section('"', 1, 1);
     const QStringList patterns = filter.section('(', -1).chopped(1).split(' ');
     const std::pair<const char*, bool> names[] = {
-        {"doc.xml", true}, {"DOC.XML", true}, {"a.b.xml", true}, {"doc.xml.bak", false}, {"doc.txt", false}, {"xml", false},
+        {"doc.xml", true},      {"DOC.XML", true},  {"a.b.xml", true},
+        {"doc.xml.bak", false}, {"doc.txt", false}, {"xml", false},
     };
     for (const auto& [name, listed] : names) {
         bool matched = false;
@@ -260,8 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RoundTripCase{"LineFeeds", "<?xml version=\"1.0\"?>\n<r>\n  <a/>\n</r>\n"},
         RoundTripCase{"CarriageReturnLineFeeds", "<?xml version=\"1.0\"?>\r\n<r>\r\n  <a/>\r\n</r>\r\n"},
-        RoundTripCase{"LoneCarriageReturns", "<r>\r  <a/>\r</r>\r"},
-        RoundTripCase{"NoFinalBreak", "<r>\n  <a/>\n</r>"},
+        RoundTripCase{"LoneCarriageReturns", "<r>\r  <a/>\r</r>\r"}, RoundTripCase{"NoFinalBreak", "<r>\n  <a/>\n</r>"},
         RoundTripCase{"OneLineWithoutBreak", "<r/>"},
         RoundTripCase{"ReferencesAndLayout",
                       "<!DOCTYPE svg [\n  <!ENTITY e \"x\">\n]>\n"
@@ -281,8 +282,10 @@ TEST_F(DocumentCommandsTest, EditingOneLineChangesOnlyThatLine)
 TEST_F(DocumentCommandsTest, FormatThenSaveWritesTheFormattedLinesInTheFilesBreaks)
 {
     const QString path = writeFile("format.xml", "<r><a/></r>\r\n");
-    run("answer open " + path + "\nanswer config - UTF-8 - apply\nclick ToolButton1\nclick ToolButton2\nclick ToolButton6");
-    EXPECT_EQ(readFile(path), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>\r\n  <a/>\r\n</r>\r\n"));
+    run("answer open " + path +
+        "\nanswer config - UTF-8 - apply\nclick ToolButton1\nclick ToolButton2\nclick ToolButton6");
+    EXPECT_EQ(readFile(path),
+              QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>\r\n  <a/>\r\n</r>\r\n"));
 }
 
 TEST_F(DocumentCommandsTest, ConfigThenSaveAsKeepsCharacterReferencesOfLineBreaksAndTabs)
@@ -290,8 +293,9 @@ TEST_F(DocumentCommandsTest, ConfigThenSaveAsKeepsCharacterReferencesOfLineBreak
     const QString path = writeFile("refs.xml", "<doc>a&#13;b&#9;c</doc>\n");
     const QString copy = tempPath("refs-copy.xml");
     run("answer open " + path + "\nclick ToolButton1\nanswer config - UTF-8 - apply\nclick ToolButton18");
-    EXPECT_EQ(joined("show lines"), "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"UTF-8\\\"?>\n"
-                                    "line 1: <doc>a&#13;b&#9;c</doc>");
+    EXPECT_EQ(joined("show lines"),
+              "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"UTF-8\\\"?>\n"
+              "line 1: <doc>a&#13;b&#9;c</doc>");
     run("answer save " + copy + "\nclick Saveas1");
     EXPECT_EQ(readFile(copy), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<doc>a&#13;b&#9;c</doc>\n"));
 }

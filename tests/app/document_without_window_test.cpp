@@ -64,7 +64,9 @@ protected:
     TfrmConfig config;
     WorkInPlace longWork;
     std::vector<ParseProblems> listed;
-    DocumentCommands commands{{document, platform, nullptr, longWork}, xmlDoc, config,
+    DocumentCommands commands{{document, platform, nullptr, longWork},
+                              xmlDoc,
+                              config,
                               [this](const ParseProblems& problems) { listed.push_back(problems); }};
 };
 
@@ -112,9 +114,8 @@ TEST_F(DocumentWithoutWindowTest, NewAsksBeforeDiscardingEditsAndNoKeepsThem)
 
     platform.queueQuestionAnswer(false);
     commands.newDocument();
-    EXPECT_EQ(lastBox(BoxKind::Question),
-              "Unsaved changes: The changes to \"" + path.toStdString() +
-                  "\" have not been saved and will be lost. Continue?");
+    EXPECT_EQ(lastBox(BoxKind::Question), "Unsaved changes: The changes to \"" + path.toStdString() +
+                                              "\" have not been saved and will be lost. Continue?");
     EXPECT_EQ(document.text().text(), edited);
     EXPECT_EQ(document.state().currentFile(), path.toStdString());
 

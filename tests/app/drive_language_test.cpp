@@ -29,14 +29,13 @@ TEST_P(DriveQuotingTest, QuotesAroundATextAreNotPartOfIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, DriveQuotingTest,
-    testing::Values(
-        QuotingCase{"ClipboardQuoted", "set clipboard \"a b\"", "show clipboard", "clipboard: \"a b\""},
-        QuotingCase{"ClipboardEmpty", "set clipboard \"\"", "show clipboard", "clipboard: \"\""},
-        QuotingCase{"ClipboardPlain", "set clipboard a b\\tc", "show clipboard", "clipboard: \"a b\\tc\""},
-        QuotingCase{"ClipboardTwoQuotedWords", "set clipboard \"a\" \"b\"", "show clipboard",
-                    "clipboard: \"\\\"a\\\" \\\"b\\\"\""},
-        QuotingCase{"TypeQuoted", "type \"<a x='1'/>\"", "show lines", "line 0: <a x='1'/>"},
-        QuotingCase{"TypePlain", "type <a/>", "show lines", "line 0: <a/>"}),
+    testing::Values(QuotingCase{"ClipboardQuoted", "set clipboard \"a b\"", "show clipboard", "clipboard: \"a b\""},
+                    QuotingCase{"ClipboardEmpty", "set clipboard \"\"", "show clipboard", "clipboard: \"\""},
+                    QuotingCase{"ClipboardPlain", "set clipboard a b\\tc", "show clipboard", "clipboard: \"a b\\tc\""},
+                    QuotingCase{"ClipboardTwoQuotedWords", "set clipboard \"a\" \"b\"", "show clipboard",
+                                "clipboard: \"\\\"a\\\" \\\"b\\\"\""},
+                    QuotingCase{"TypeQuoted", "type \"<a x='1'/>\"", "show lines", "line 0: <a x='1'/>"},
+                    QuotingCase{"TypePlain", "type <a/>", "show lines", "line 0: <a/>"}),
     [](const testing::TestParamInfo<QuotingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DriveLanguageTest, AddNodeNameTakesAQuotedName)
@@ -47,8 +46,7 @@ TEST_F(DriveLanguageTest, AddNodeNameTakesAQuotedName)
 
 TEST_F(DriveLanguageTest, AFileDialogCannotAnswerAnEmptyName)
 {
-    EXPECT_EQ(joined("answer save \"\""),
-              "error: a file dialog cannot return an empty name; answer a path or cancel");
+    EXPECT_EQ(joined("answer save \"\""), "error: a file dialog cannot return an empty name; answer a path or cancel");
     // Nothing was queued: the dialog finds no answer and is cancelled.
     EXPECT_EQ(joined("click Saveas1"), "error: save dialog shown with no answer queued; cancelled");
 }
@@ -123,11 +121,12 @@ TEST_P(DrivePrintedTextTest, ShowPrintedRawUtf8)
 
 INSTANTIATE_TEST_SUITE_P(
     Shows, DrivePrintedTextTest,
-    testing::Values(
-        PrintedTextCase{"Caption", "answer open PATH\nclick ToolButton1", "show caption", "gr\\xC3\\xBC\\xC3\\x9Fe.xml"},
-        PrintedTextCase{"PrintError", "printer Dr\u00FCcker", "show print",
-                        "print: error: The printer \\\"Dr\\xC3\\xBCcker\\\" is not available"},
-        PrintedTextCase{"ErrorLine", "", "click N\u00F6pe", "error: no menu item or tool button named N\\xC3\\xB6pe"}),
+    testing::Values(PrintedTextCase{"Caption", "answer open PATH\nclick ToolButton1", "show caption",
+                                    "gr\\xC3\\xBC\\xC3\\x9Fe.xml"},
+                    PrintedTextCase{"PrintError", "printer Dr\u00FCcker", "show print",
+                                    "print: error: The printer \\\"Dr\\xC3\\xBCcker\\\" is not available"},
+                    PrintedTextCase{"ErrorLine", "", "click N\u00F6pe",
+                                    "error: no menu item or tool button named N\\xC3\\xB6pe"}),
     [](const testing::TestParamInfo<PrintedTextCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -29,8 +29,8 @@ const BrokenDocument kBroken[] = {
     {"tabs before the error", "<a>\n\t\t<b></c>\n</a>\n", "caret: 1 9", "mark 1"},
     {"error in the internal subset", "<!DOCTYPE a [\n<!ELEMENT a (#PCDATA)>\n<!ATTLIST a x CDATA #BOGUS>\n]>\n<a/>\n",
      "caret: 2 20", "mark 2"},
-    {"Latin-1 bytes before the error",
-     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\n<b>\xE9\xE9</c>\n</a>\n", "caret: 2 9", "mark 2"},
+    {"Latin-1 bytes before the error", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\n<b>\xE9\xE9</c>\n</a>\n",
+     "caret: 2 9", "mark 2"},
 };
 
 TEST_F(ErrorPlaceTest, EveryParsingCommandTakesTheCaretToTheErrorAndMarksIt)

@@ -29,9 +29,8 @@ TEST_F(ErrorWordsTest, TooDeepANestingIsSaidInWordsByEveryParsingCommand)
 
 TEST_F(ErrorWordsTest, ATextTooLongForAStringIsReportedAsMemory)
 {
-    session.windows().controller().runner().run(controlCommand(QStringLiteral("ToolButton2"), [] {
-        throw std::length_error("basic_string::_M_create");
-    }));
+    session.windows().controller().runner().run(
+        controlCommand(QStringLiteral("ToolButton2"), [] { throw std::length_error("basic_string::_M_create"); }));
     EXPECT_EQ(one("show boxes"), "box error \"Quillon\" \"There is not enough memory to format the document.\"");
 }
 

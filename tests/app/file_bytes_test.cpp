@@ -68,7 +68,10 @@ struct RoundTripCase {
     const char* encoding;
 };
 
-void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RoundTripCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class FileRoundTripTest : public FileBytesTest, public testing::WithParamInterface<RoundTripCase> {};
 
@@ -122,7 +125,10 @@ struct RefusedCase {
     const char* reason;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RefusedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class RefusedFileTest : public FileBytesTest, public testing::WithParamInterface<RefusedCase> {
 protected:
@@ -160,12 +166,12 @@ TEST_P(RefusedFileTest, DroppingItGivesTheSameBoxAndReplacesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedFileTest,
-    testing::Values(
-        RefusedCase{"NulAfterTheRoot", "<r/>\n\0<!--tail-->"s,
-                    "The file contains a NUL byte at line 2, column 1; XML does not allow it"},
-        RefusedCase{"NulFirst", "\0<r/>"s, "The file contains a NUL byte at line 1, column 1; XML does not allow it"},
-        RefusedCase{"Utf16WithALoneSurrogate", "\xFF\xFE" + utf16le(u"<r>\n\xD800</r>"),
-                    "The file is UTF-16LE but has a surrogate without its partner at line 2, column 1"}),
+    testing::Values(RefusedCase{"NulAfterTheRoot", "<r/>\n\0<!--tail-->"s,
+                                "The file contains a NUL byte at line 2, column 1; XML does not allow it"},
+                    RefusedCase{"NulFirst", "\0<r/>"s,
+                                "The file contains a NUL byte at line 1, column 1; XML does not allow it"},
+                    RefusedCase{"Utf16WithALoneSurrogate", "\xFF\xFE" + utf16le(u"<r>\n\xD800</r>"),
+                                "The file is UTF-16LE but has a surrogate without its partner at line 2, column 1"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 // --- What is not a regular file, or too large -------------------------------------------
@@ -189,7 +195,8 @@ TEST_F(FileBytesTest, OpenRefusesWhatIsNotARegularFileOrIsTooLargeAtOnce)
     ::alarm(30);
     for (const auto& [path, reason] : cases) {
         open(path);
-        EXPECT_EQ(joined("show boxes"), "box error \"Quillon\" \"Cannot open file \\\"" + path + "\\\". " + reason + "\"");
+        EXPECT_EQ(joined("show boxes"),
+                  "box error \"Quillon\" \"Cannot open file \\\"" + path + "\\\". " + reason + "\"");
         EXPECT_EQ(state(), before);
     }
     ::alarm(0);
@@ -217,9 +224,10 @@ TEST_F(FileBytesTest, ANameThatFitsTwoFilesIsRefusedRatherThanOpeningEither)
     create("caf\xEF\xBF\xBD.xml", "<replacement/>");
     const std::string before = state();
     run("answer open " + QString::fromStdString(folder()) + "/caf\\xE9.xml\nclick ToolButton1");
-    EXPECT_EQ(joined("show boxes"), "box error \"Quillon\" \"Cannot open file \\\"" + folder() +
-                                        "/caf\\xEF\\xBF\\xBD.xml\\\". More than one file in its folder shows under "
-                                        "this name (their names are not valid UTF-8), so the one meant cannot be told.\"");
+    EXPECT_EQ(joined("show boxes"),
+              "box error \"Quillon\" \"Cannot open file \\\"" + folder() +
+                  "/caf\\xEF\\xBF\\xBD.xml\\\". More than one file in its folder shows under "
+                  "this name (their names are not valid UTF-8), so the one meant cannot be told.\"");
     EXPECT_EQ(state(), before);
 }
 
@@ -250,8 +258,8 @@ TEST_F(FileBytesTest, ADroppedFileUrlKeepsTheBytesOfItsName)
     create("caf\xE9.xml", "<latin1/>");
     create("caf\xEF\xBF\xBD.xml", "<replacement/>");
     const auto data = std::make_unique<QMimeData>();
-    data->setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(folder()).toPercentEncoding("/") +
-                                     "/caf%E9.xml")});
+    data->setUrls(
+        {QUrl::fromEncoded("file://" + QByteArray::fromStdString(folder()).toPercentEncoding("/") + "/caf%E9.xml")});
     TAdvMemo& memo = *session.form().AdvMemo1();
     // As the desktop drops: the drag enters, is accepted, and drops.
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);

@@ -110,17 +110,20 @@ TEST_F(HostileInputTest, EntityExpansionNeitherHangsNorExhaustsMemory)
         open("entities.xml", doc);
         run("click ToolButton9\nclick ToolButton2\nshow boxes");
         // Whatever the outcome, the text is still the file's.
-        EXPECT_EQ(run("show lines").value(1).left(18).toStdString(), doc.contains("lolz") ? "line 1: <!DOCTYPE " : "line 1: <r>&a;&a;&");
+        EXPECT_EQ(run("show lines").value(1).left(18).toStdString(),
+                  doc.contains("lolz") ? "line 1: <!DOCTYPE " : "line 1: <r>&a;&a;&");
     }
 }
 
 TEST_F(HostileInputTest, ExternalEntitiesReadNothing)
 {
     const QString secret = writeFile("secret.txt", "TOP-SECRET-CONTENT");
-    const QByteArray doc = "<!DOCTYPE r [<!ENTITY s SYSTEM \"" + secret.toUtf8() + "\">"
+    const QByteArray doc = "<!DOCTYPE r [<!ENTITY s SYSTEM \"" + secret.toUtf8() +
+                           "\">"
                            "<!ENTITY u SYSTEM \"http://127.0.0.1:9/x\">]>\n<r>&s;&u;</r>";
     open("external.xml", doc);
-    const std::string outputs = joined("click ToolButton9\nshow boxes\nclick ToolButton2\nshow boxes\nshow lines\nshow xml");
+    const std::string outputs =
+        joined("click ToolButton9\nshow boxes\nclick ToolButton2\nshow boxes\nshow lines\nshow xml");
     EXPECT_EQ(outputs.find("TOP-SECRET"), std::string::npos) << outputs;
 }
 
@@ -136,8 +139,8 @@ TEST_F(HostileInputTest, AFileThatDisappearsOrCannotBeReadIsReported)
     const QString locked = writeFile("locked.xml", "<r/>");
     QFile::setPermissions(locked, QFileDevice::WriteOwner);
     run("answer open " + locked + "\nclick ToolButton1");
-    EXPECT_EQ(one("show boxes"), "box error \"Quillon\" \"Cannot open file \\\"" + locked.toStdString() +
-                                     "\\\". Permission denied.\"");
+    EXPECT_EQ(one("show boxes"),
+              "box error \"Quillon\" \"Cannot open file \\\"" + locked.toStdString() + "\\\". Permission denied.\"");
 }
 
 TEST_F(HostileInputTest, TenMegabyteSingleLineOpensAndTakesTyping)

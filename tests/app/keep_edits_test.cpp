@@ -37,7 +37,7 @@ struct DiscardCase {
     Replacing command;
     const char* edits;  // a script run on the start-up template first
     bool asks;
-    bool yes;           // the answer, when it asks
+    bool yes;  // the answer, when it asks
 };
 
 std::vector<DiscardCase> discardCases()
@@ -211,7 +211,12 @@ TEST_F(KeepEditsTest, SaveAsksBeforeOverwritingAFileChangedOnDisk)
     const DiskChangeCase cases[] = {
         {"left alone", [](const QString&) {}, false},
         {"touched, the bytes unchanged", touchLater, false},
-        {"rewritten", [](const QString& p) { rewrite(p, "<theirs/>"); touchLater(p); }, true},
+        {"rewritten",
+         [](const QString& p) {
+             rewrite(p, "<theirs/>");
+             touchLater(p);
+         },
+         true},
         {"rewritten with bytes of the same length", [](const QString& p) { rewrite(p, "<mine/>"), touchLater(p); },
          true},
         {"replaced by a rename",
@@ -281,9 +286,8 @@ TEST_F(KeepEditsTest, AChangeOnDiskShowsInTheBar)
         c.change(path);
         run("sleep 300");
         const bool reloadable = c.asks;  // the case's flag: the file is there to reload
-        EXPECT_EQ(one("show bar"), "bar: \"" + path.toStdString() + " was " +
-                                       (reloadable ? "changed" : "deleted") + " by another program.\"" +
-                                       (reloadable ? " reload keep" : " keep"))
+        EXPECT_EQ(one("show bar"), "bar: \"" + path.toStdString() + " was " + (reloadable ? "changed" : "deleted") +
+                                       " by another program.\"" + (reloadable ? " reload keep" : " keep"))
             << c.name;
         if (reloadable) {
             run("type x\nanswer question yes\nbar reload");
@@ -330,7 +334,10 @@ QStringList recentEntries(DriveSession& session, QList<QAction*>* actions = null
 // A configuration folder of the test's own, set before the window is made.
 class OwnConfigFolder {
 protected:
-    OwnConfigFolder() : before_(qgetenv("XDG_CONFIG_HOME")) { qputenv("XDG_CONFIG_HOME", folder_.path().toLocal8Bit()); }
+    OwnConfigFolder() : before_(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", folder_.path().toLocal8Bit());
+    }
     ~OwnConfigFolder() { qputenv("XDG_CONFIG_HOME", before_); }
 
 private:

@@ -59,8 +59,8 @@ TEST_F(LongWorkTimingTest, TheWindowKeepsRunningDuringLongCommands)
     };
     for (const auto& command : commands) {
         const Pause pause = measure(command.script);
-        std::printf("%-9s took %8.1f ms; the longest pause of the window %7.1f ms\n", command.name,
-                    pause.commandMs, pause.longestGapMs);
+        std::printf("%-9s took %8.1f ms; the longest pause of the window %7.1f ms\n", command.name, pause.commandMs,
+                    pause.longestGapMs);
         EXPECT_LT(pause.longestGapMs, pause.commandMs / 4) << command.name;
     }
     EXPECT_EQ(joined("show boxes"), "box info \"Information\" \"XML document is valid.\"");

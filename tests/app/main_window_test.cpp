@@ -54,8 +54,7 @@ TEST_F(MainWindowTest, EveryCloseRouteAsksTheQuestion)
 {
     for (const char* route : {"click Exit1", "click ToolButton5", "key F10"}) {
         run("answer question no\n" + QString::fromLatin1(route));
-        EXPECT_EQ(one("show boxes"), "box question \"Unsaved chances\" \"Are you sure you wish to exit\"")
-            << route;
+        EXPECT_EQ(one("show boxes"), "box question \"Unsaved chances\" \"Are you sure you wish to exit\"") << route;
         EXPECT_EQ(one("show running"), "running: yes") << route;
     }
     // The system's log-off query asks the same question; No refuses it.
@@ -126,9 +125,8 @@ TEST_F(MainWindowTest, DroppingAMissingFileReportsItAndKeepsTheText)
 {
     const QString missing = tempPath("missing.xml");
     run("drop " + missing);
-    EXPECT_EQ(one("show boxes"),
-              "box error \"Quillon\" \"Cannot open file \\\"" + missing.toStdString() +
-                  "\\\". No such file or directory.\"");
+    EXPECT_EQ(one("show boxes"), "box error \"Quillon\" \"Cannot open file \\\"" + missing.toStdString() +
+                                     "\\\". No such file or directory.\"");
     EXPECT_EQ(run("show lines").size(), 4);
 }
 

@@ -47,18 +47,22 @@ struct BrokenDocument {
 const BrokenDocument kDocuments[] = {
     {"three validity errors",
      QByteArray(kDtd) + "<a>\n  <c/>\n  <b>x</b>\n</a>\n",
-     {"problem 2 6 \"No declaration for element c\"", "problem 3 10 \"Element b was declared EMPTY this one has content\"",
+     {"problem 2 6 \"No declaration for element c\"",
+      "problem 3 10 \"Element b was declared EMPTY this one has content\"",
       "problem 4 4 \"Element a content does not follow the DTD, expecting (b)*, got (c b )\""}},
     {"a well-formedness error ends the list",
      QByteArray(kDtd) + "<a>\n  <c/>\n  <b x=\"1\" x=\"2\"/>\n  <b></d>\n</a>\n",
      {"problem 2 6 \"No declaration for element c\"", "problem 3 16 \"Attribute x redefined\""}},
-    {"errors in the internal subset", "<!DOCTYPE a [\n<!ELEMENT a ANY>\n<!ELEMENT a EMPTY>\n]>\n<a><c/></a>\n",
+    {"errors in the internal subset",
+     "<!DOCTYPE a [\n<!ELEMENT a ANY>\n<!ELEMENT a EMPTY>\n]>\n<a><c/></a>\n",
      {"problem 2 18 \"Redefinition of element a\"", "problem 4 7 \"No declaration for element c\""}},
     {"UTF-8 with wide characters before an error",
      QByteArray(kDtd) + "<a>\n<b>\xE4\xB8\xAD\xE6\x96\x87\xC3\xA9</b><c/>\n</a>\n",
-     {"problem 2 10 \"Element b was declared EMPTY this one has content\"", "problem 2 14 \"No declaration for element c\"",
+     {"problem 2 10 \"Element b was declared EMPTY this one has content\"",
+      "problem 2 14 \"No declaration for element c\"",
       "problem 3 4 \"Element a content does not follow the DTD, expecting (b)*, got (b c )\""}},
-    {"tabs before an error", QByteArray(kDtd) + "<a>\n\t\t<c/>\n</a>\n",
+    {"tabs before an error",
+     QByteArray(kDtd) + "<a>\n\t\t<c/>\n</a>\n",
      {"problem 2 6 \"No declaration for element c\"",
       "problem 3 4 \"Element a content does not follow the DTD, expecting (b)*, got (c )\""}},
 };
@@ -87,7 +91,8 @@ TEST_F(ProblemsTest, ValidateListsEveryProblemAndEachRowTakesTheCaretThere)
             const int row = static_cast<int>(i);
             const int line = rows.data(rows.index(row, ProblemsModel::LineColumn), Qt::DisplayRole).toInt();
             const int column = rows.data(rows.index(row, ProblemsModel::ColumnColumn), Qt::DisplayRole).toInt();
-            EXPECT_EQ(one("show position"), QStringLiteral("position: Ln %1, Col %2").arg(line).arg(column).toStdString());
+            EXPECT_EQ(one("show position"),
+                      QStringLiteral("position: Ln %1, Col %2").arg(line).arg(column).toStdString());
         }
         // Choosing a row gives the keyboard back to the editor.
         EXPECT_EQ(QApplication::focusWidget(), session.form().AdvMemo1());

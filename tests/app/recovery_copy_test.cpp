@@ -30,7 +30,8 @@ TEST(RecoveryCopyTest, ReadsBackWhatWasWritten)
         {"no file, LF", "<a/>\n<b/>\n", {"", {}, {}, 1700000000}},
         {"mixed breaks, no final one", "<a>\r\n<b/>\r<c/>\n</a>", {"/tmp/x.xml", stamp, {}, 1}},
         {"file name with a line break and a byte not UTF-8", "<a/>", {"/tmp/a\nb\xff.xml", stamp, {}, 2}},
-        {"UTF-16 file without a hash", "<a>\xc3\xa9</a>\r\n",
+        {"UTF-16 file without a hash",
+         "<a>\xc3\xa9</a>\r\n",
          {"/tmp/w.xml", FileStamp{true, 1, 2, 3, 4, std::nullopt}, {ByteForm::utf16be, true}, 3}},
         {"empty text", "", {"/tmp/e.xml", stamp, {}, 4}},
     };
@@ -62,10 +63,10 @@ TEST(RecoveryCopyTest, WhatIsNotAWholeCopyReadsAsNone)
     const QByteArray whole = file.readAll();
     file.close();
     const QByteArray broken[] = {
-        whole.left(whole.size() - 1),                          // cut short
-        whole + "x",                                           // longer than it says
+        whole.left(whole.size() - 1),                           // cut short
+        whole + "x",                                            // longer than it says
         QByteArray(whole).replace("encoding 0", "encoding 9"),  // no such encoding
-        QByteArray(whole).replace("Quillon", "Quilloff"),      // not a copy
+        QByteArray(whole).replace("Quillon", "Quilloff"),       // not a copy
         QByteArray(),
     };
     for (const QByteArray& bytes : broken) {

@@ -80,7 +80,8 @@ TEST_F(StartUpTest, AFileArgumentLeavesWhatTheOpenCommandLeaves)
         SCOPED_TRACE(c.name);
         const QStringList fromCommandLine = startWith({c.path}, kLookAtEverything);
         startWith({}, QStringLiteral("answer open \"%1\"\nclick ToolButton1").arg(c.path));
-        EXPECT_EQ(fromCommandLine.join(QLatin1Char('\n')).toStdString(), run(kLookAtEverything).join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(fromCommandLine.join(QLatin1Char('\n')).toStdString(),
+                  run(kLookAtEverything).join(QLatin1Char('\n')).toStdString());
     }
 }
 
@@ -124,7 +125,8 @@ TEST_F(StartUpTest, ARelativePathIsTakenFromTheCurrentFolder)
     const QStringList out = startWith({QStringLiteral("rel.xml")}, QStringLiteral("show caption\nshow lines"));
     // Later changes of the current folder do not move the document.
     QDir::setCurrent(previous);
-    EXPECT_EQ(out.join(QLatin1Char('\n')).toStdString(), "caption: Quillon - " + expected.toStdString() + "\nline 0: <rel/>");
+    EXPECT_EQ(out.join(QLatin1Char('\n')).toStdString(),
+              "caption: Quillon - " + expected.toStdString() + "\nline 0: <rel/>");
     run(QStringLiteral("caret 0 6\ntype <!--c-->\nclick ToolButton6"));
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -161,8 +163,9 @@ TEST_F(StartUpTest, OnlyTheFirstOfSeveralFilesIsOpened)
 {
     const QString first = writeFile(QStringLiteral("one.xml"), "<one/>");
     const QString second = writeFile(QStringLiteral("two.xml"), "<two/>");
-    EXPECT_EQ(startWith({first, second}, QStringLiteral("show caption\nshow lines")).join(QLatin1Char('\n')).toStdString(),
-              "caption: Quillon - " + first.toStdString() + "\nline 0: <one/>");
+    EXPECT_EQ(
+        startWith({first, second}, QStringLiteral("show caption\nshow lines")).join(QLatin1Char('\n')).toStdString(),
+        "caption: Quillon - " + first.toStdString() + "\nline 0: <one/>");
 }
 
 }  // namespace

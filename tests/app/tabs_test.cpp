@@ -62,13 +62,13 @@ TEST_P(TabFileRoundTrip, AnEditElsewhereKeepsTheTabs)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TabFileRoundTrip,
-    testing::Values(
-        TabFileCase{"IndentedByTabs", "<?xml version=\"1.0\"?>\n<r>\n\t<a>\n\t\t<b/>\n\t</a>\n</r>\n"},
-        TabFileCase{"TabsInTextAndAttributes",
-                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r\tid=\"a\tb\"\tv='\t'>\r\n"
-                    "<t>one\ttwo\t</t>\r\n<!--\tnote\t-->\r\n</r>\r\n"},
-        TabFileCase{"TabsBesideWideCharacters", "<r>\n<t>\xE4\xB8\xAD\t\xE6\x96\x87\t</t>\n</r>"},
-        TabFileCase{"Latin1WithTabs", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r>\n\tcaf\xE9\t!\n</r>\n"}),
+    testing::Values(TabFileCase{"IndentedByTabs", "<?xml version=\"1.0\"?>\n<r>\n\t<a>\n\t\t<b/>\n\t</a>\n</r>\n"},
+                    TabFileCase{"TabsInTextAndAttributes",
+                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r\tid=\"a\tb\"\tv='\t'>\r\n"
+                                "<t>one\ttwo\t</t>\r\n<!--\tnote\t-->\r\n</r>\r\n"},
+                    TabFileCase{"TabsBesideWideCharacters", "<r>\n<t>\xE4\xB8\xAD\t\xE6\x96\x87\t</t>\n</r>"},
+                    TabFileCase{"Latin1WithTabs",
+                                "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r>\n\tcaf\xE9\t!\n</r>\n"}),
     [](const testing::TestParamInfo<TabFileCase>& info) { return std::string(info.param.name); });
 
 // --- The editor shows and edits tabs -----------------------------------------------------

@@ -55,8 +55,8 @@ constexpr int kAddressLength = 43;
 
 struct ScreenCase {
     const char* name;
-    int line;        // where the address stands
-    int scrollTo;    // the first line shown
+    int line;      // where the address stands
+    int scrollTo;  // the first line shown
     bool wordWrap;
 };
 
@@ -95,8 +95,7 @@ TEST_P(UrlUnderlineOnScreen, UrlUnderlineStraysBelowItsLine)
 
 INSTANTIATE_TEST_SUITE_P(Views, UrlUnderlineOnScreen,
                          testing::Values(ScreenCase{"line6AtTheTop", 5, 0, false},
-                                         ScreenCase{"scrolledDown", 12, 8, false},
-                                         ScreenCase{"wordWrap", 5, 2, true}),
+                                         ScreenCase{"scrolledDown", 12, 8, false}, ScreenCase{"wordWrap", 5, 2, true}),
                          [](const testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
 
 class UrlUnderlineOnPaper : public DriveTest {};
@@ -136,10 +135,11 @@ TEST_F(UrlUnderlineOnPaper, StaysUnderItsLineWhateverThePainterOrigin)
                 inBand.push_back(row);
         EXPECT_FALSE(inBand.empty()) << "line " << address.line << ": band " << top << "; rows " << describe(rows);
     }
-    const std::vector<int> all = blueLineRows(page, kAddressColumn * width + 1, (kAddressColumn + 3) * width, 0,
-                                              page.height());
+    const std::vector<int> all =
+        blueLineRows(page, kAddressColumn * width + 1, (kAddressColumn + 3) * width, 0, page.height());
     for (int row : all) {
-        const bool underAnAddress = (row >= 8 * height && row < 9 * height) || (row >= 43 * height && row < 44 * height);
+        const bool underAnAddress =
+            (row >= 8 * height && row < 9 * height) || (row >= 43 * height && row < 44 * height);
         EXPECT_TRUE(underAnAddress) << "a blue line at " << row << " under no address";
     }
 }

@@ -78,9 +78,9 @@ TEST_F(UsualKeysTest, GoToIsInTheEditMenuWithCtrlG)
 const QList<QKeySequence>& editorKeys()
 {
     static const QList<QKeySequence> keys = {
-        QKeySequence(Qt::CTRL | Qt::Key_X),      QKeySequence(Qt::SHIFT | Qt::Key_Delete),
-        QKeySequence(Qt::CTRL | Qt::Key_Insert), QKeySequence(Qt::SHIFT | Qt::Key_Insert),
-        QKeySequence(Qt::ALT | Qt::Key_Backspace), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Backspace),
+        QKeySequence(Qt::CTRL | Qt::Key_X),         QKeySequence(Qt::SHIFT | Qt::Key_Delete),
+        QKeySequence(Qt::CTRL | Qt::Key_Insert),    QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+        QKeySequence(Qt::ALT | Qt::Key_Backspace),  QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Backspace),
         QKeySequence(Qt::CTRL | Qt::Key_Backspace), QKeySequence(Qt::Key_Tab),
         QKeySequence(Qt::SHIFT | Qt::Key_Backtab),
     };

@@ -49,7 +49,8 @@ const QByteArray kLatin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r>
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8Document,
     testing::Values(
-        ScriptCase{"ShowsCharactersAndClicksFindTheirCells", "<r>\xC2\xA9 \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80!</r>",
+        ScriptCase{"ShowsCharactersAndClicksFindTheirCells",
+                   "<r>\xC2\xA9 \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80!</r>",
                    "show text 0\nmouseclick 0 7\nshow caret\nmouseclick 0 9\nshow caret\nmouseclick 0 10\nshow caret",
                    "text 0: \"<r>\\xC2\\xA9 \\xE4\\xB8\\xAD\\xE6\\x96\\x87 \\xF0\\x9F\\x98\\x80!</r>\"\n"
                    "caret: 0 7\ncaret: 0 9\ncaret: 0 10"},
@@ -73,9 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"ShiftArrowsSelectWholeCharactersForCopy", kMixed,
                    "caret 0 4\nkey Shift+Right\nkey Shift+Right\nshow selection\nclick Copy1\nshow clipboard",
                    "selection: 0 4 0 6\nclipboard: \"\\xE4\\xB8\\xAD\\xF0\\x9F\\x98\\x80\""},
-        ScriptCase{"PasteOfChineseAndAnEmojiKeepsThem", "<r></r>",
-                   "set clipboard \xE4\xB8\xAD\xE6\x96\x87\xF0\x9F\x98\x80\ncaret 0 3\nclick Paste1\nshow lines\nshow caret",
-                   "line 0: <r>\\xE4\\xB8\\xAD\\xE6\\x96\\x87\\xF0\\x9F\\x98\\x80</r>\ncaret: 0 6"},
+        ScriptCase{
+            "PasteOfChineseAndAnEmojiKeepsThem", "<r></r>",
+            "set clipboard \xE4\xB8\xAD\xE6\x96\x87\xF0\x9F\x98\x80\ncaret 0 3\nclick Paste1\nshow lines\nshow caret",
+            "line 0: <r>\\xE4\\xB8\\xAD\\xE6\\x96\\x87\\xF0\\x9F\\x98\\x80</r>\ncaret: 0 6"},
         ScriptCase{"TypingInsertsUtf8", "<r></r>",
                    "caret 0 3\ntype \xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\nshow lines\nshow caret",
                    "line 0: <r>\\xC3\\xA9\\xE4\\xB8\\xAD\\xF0\\x9F\\x98\\x80</r>\ncaret: 0 6"},
@@ -85,17 +87,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 0: <r>\\xC3\\xA9y\\xE6\\x96\\x87x</r>\ncaret: 0 6\n"
                    "line 0: <r>\\xC3\\xA9\\xE4\\xB8\\xAD\\xF0\\x9F\\x98\\x80x</r>\n"
                    "line 0: <r>\\xC3\\xA9y\\xE6\\x96\\x87x</r>"},
-        ScriptCase{"FindSelectsAccentsAndChineseWordsByCharacters",
-                   "<r>cafe caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87 \xE6\x96\x87</r>",
-                   "find caf\xC3\xA9\nshow selection\nfind \xE6\x96\x87\nshow selection\nfind \xE6\x96\x87\nshow selection",
-                   "selection: 0 8 0 12\nselection: 0 14 0 15\nselection: 0 16 0 17"},
-        ScriptCase{"UpAndDownKeepTheScreenCell", "<r>\n\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87xy\nabcdefgh\n</r>",
+        ScriptCase{
+            "FindSelectsAccentsAndChineseWordsByCharacters",
+            "<r>cafe caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87 \xE6\x96\x87</r>",
+            "find caf\xC3\xA9\nshow selection\nfind \xE6\x96\x87\nshow selection\nfind \xE6\x96\x87\nshow selection",
+            "selection: 0 8 0 12\nselection: 0 14 0 15\nselection: 0 16 0 17"},
+        ScriptCase{"UpAndDownKeepTheScreenCell",
+                   "<r>\n\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87xy\nabcdefgh\n</r>",
                    "caret 2 6\nkey Up\nshow caret\nkey Up\nshow caret\nkey Down\nkey Down\nshow caret",
                    "caret: 1 3\ncaret: 0 3\ncaret: 2 6"},
         // Without match case the characters' case forms match each other,
         // also where they differ in length; with it, only the same bytes.
-        ScriptCase{"FindIgnoresTheCaseOfLettersBeyondAscii",
-                   "<r>J\xC3\x9CRGEN \xC3\x85ngstr\xC3\xB6m</r>",
+        ScriptCase{"FindIgnoresTheCaseOfLettersBeyondAscii", "<r>J\xC3\x9CRGEN \xC3\x85ngstr\xC3\xB6m</r>",
                    "find j\xC3\xBCrgen\nshow selection\nfind \xC3\xA5NGSTR\xC3\x96M\nshow selection\n"
                    "find j\xC3\xBCrgen up case\nshow boxes",
                    "selection: 0 3 0 9\nselection: 0 10 0 18\n"
@@ -109,8 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"ISO-8859-1\\\"?>\n"
                    "line 1: <r>\\x80?\\xE9???q?</r>"},
         ScriptCase{"GoToPutsTheCaretAtTheLineStart", "<r>\n\xE4\xB8\xAD\xE6\x96\x87\n</r>",
-                   "caret 0 2\nclick ToolButton16\nanswer goto 1 ok\nshow caret",
-                   "caret: 1 0"},
+                   "caret 0 2\nclick ToolButton16\nanswer goto 1 ok\nshow caret", "caret: 1 0"},
         ScriptCase{"TheByteOrderMarkIsOneCharacterToDelete", "\xEF\xBB\xBF<r/>",
                    "show text 0\ncaret 0 0\nkey Right\nshow caret\nkey Backspace\nshow lines",
                    "text 0: \"\\xEF\\xBB\\xBF<r/>\"\ncaret: 0 1\nline 0: <r/>"},
@@ -120,12 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"ShowTextNamesOnlyLinesThatExist", "<r/>", "show text 1\nshow text x",
                    "error: show text takes the number of an existing line\n"
                    "error: show text takes the number of an existing line"},
-        ScriptCase{"ALatin1DocumentKeepsOneBytePerCharacter", kLatin1,
-                   "caret 1 3\nkey Right\nshow caret\nshow text 1\ntype \xC3\xA9\nset clipboard \xE4\xB8\xAD\nclick Paste1\n"
-                   "show lines\nselect 1 3 1 5\nclick Copy1\nshow clipboard",
-                   "caret: 1 4\ntext 1: \"<r>\\xC3\\x83\\xC2\\xA9</r>\"\n"
-                   "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"ISO-8859-1\\\"?>\nline 1: <r>\\xC3\\xE9?\\xA9</r>\n"
-                   "clipboard: \"\\xC3\\x83\\xC3\\xA9\""}),
+        ScriptCase{
+            "ALatin1DocumentKeepsOneBytePerCharacter", kLatin1,
+            "caret 1 3\nkey Right\nshow caret\nshow text 1\ntype \xC3\xA9\nset clipboard \xE4\xB8\xAD\nclick Paste1\n"
+            "show lines\nselect 1 3 1 5\nclick Copy1\nshow clipboard",
+            "caret: 1 4\ntext 1: \"<r>\\xC3\\x83\\xC2\\xA9</r>\"\n"
+            "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"ISO-8859-1\\\"?>\nline 1: <r>\\xC3\\xE9?\\xA9</r>\n"
+            "clipboard: \"\\xC3\\x83\\xC3\\xA9\""}),
     [](const testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
 
 class Utf8DocumentCommands : public Utf8Document {};
@@ -161,8 +164,9 @@ TEST_F(Utf8DocumentCommands, TextCommittedByAnInputMethodIsTyped)
 
 TEST_F(Utf8DocumentCommands, ValidateAcceptsAByteOrderMarkAndNonAsciiNames)
 {
-    for (const QByteArray& text : {QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\xC3\xA9</r>"),
-                                   QByteArray("<na\xC3\xAFve/>")}) {
+    for (const QByteArray& text :
+         {QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\xC3\xA9</r>"),
+          QByteArray("<na\xC3\xAFve/>")}) {
         open(text);
         run("click ToolButton9");
         EXPECT_EQ(one("show boxes"), "box info \"Information\" \"XML document is valid.\"") << text.toStdString();

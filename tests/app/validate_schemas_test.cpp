@@ -24,14 +24,19 @@ TEST_F(ValidateSchemasTest, ValidateChecksTheDtdAndTheNamedSchema)
         const char* box;
     } cases[] = {
         {"<shelf>\n<book id=\"1\"/>\n</shelf>", "box info \"Information\" \"XML document is valid.\""},
-        {"<shelf>\n<book/>\n</shelf>", "box error \"Quillon\" \"Element book failed to validate attributes\\nLine: 5\\n<book/>.\""},
-        {"<shelf>\n<book id=\"1\"><x/></book>\n</shelf>", "box error \"Quillon\" \"No declaration for element x\\nLine: 5\\n"},
+        {"<shelf>\n<book/>\n</shelf>",
+         "box error \"Quillon\" \"Element book failed to validate attributes\\nLine: 5\\n<book/>.\""},
+        {"<shelf>\n<book id=\"1\"><x/></book>\n</shelf>",
+         "box error \"Quillon\" \"No declaration for element x\\nLine: 5\\n"},
     };
     for (const auto& c : cases) {
-        const QString path = writeFile("doc.xml", QByteArray("<?xml version=\"1.0\"?>\n"
-                                                             "<?xml-model href=\"shelf.rng\" schematypens=\"http://relaxng.org/ns/structure/1.0\"?>\n"
-                                                             "<!DOCTYPE shelf SYSTEM \"shelf.dtd\">\n") +
-                                                      c.body);
+        const QString path =
+            writeFile("doc.xml",
+                      QByteArray(
+                          "<?xml version=\"1.0\"?>\n"
+                          "<?xml-model href=\"shelf.rng\" schematypens=\"http://relaxng.org/ns/structure/1.0\"?>\n"
+                          "<!DOCTYPE shelf SYSTEM \"shelf.dtd\">\n") +
+                          c.body);
         openDiscarding(path);
         session.run("show boxes");
         run("click ToolButton9");
@@ -45,7 +50,9 @@ TEST_F(ValidateSchemasTest, ValidateAgainstUsesTheChosenSchema)
     run("click Delete1\ntype <shelf><book id=\"1\"/></shelf>\nanswer open " + rng + "\nclick ValidateAgainst1");
     EXPECT_EQ(one("show boxes"), "box info \"Information\" \"XML document is valid.\"");
     run("caret 0 21\ntype <book/>\nanswer open " + rng + "\nclick ValidateAgainst1");
-    EXPECT_EQ(one("show boxes"), "box error \"Quillon\" \"Element book failed to validate attributes\\nLine: 1\\n<shelf><book id=\\\"1\\\"/><book/></shelf>.\"");
+    EXPECT_EQ(one("show boxes"),
+              "box error \"Quillon\" \"Element book failed to validate attributes\\nLine: 1\\n<shelf><book "
+              "id=\\\"1\\\"/><book/></shelf>.\"");
     run("answer open cancel\nclick ValidateAgainst1");
     EXPECT_TRUE(session.run("show boxes").isEmpty());
     EXPECT_EQ(session.run("show dialogs").value(0).toStdString(),
@@ -55,14 +62,16 @@ TEST_F(ValidateSchemasTest, ValidateAgainstUsesTheChosenSchema)
 // Every error of a schema goes to the problems list, the first also to the box.
 TEST_F(ValidateSchemasTest, SchemaErrorsAreListedAsProblems)
 {
-    const QString xsd = writeFile("ids.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
-                                             "<xs:element name=\"shelf\"><xs:complexType><xs:sequence>"
-                                             "<xs:element name=\"book\" maxOccurs=\"unbounded\"><xs:complexType>"
-                                             "<xs:attribute name=\"id\" type=\"xs:int\"/></xs:complexType></xs:element>"
-                                             "</xs:sequence></xs:complexType></xs:element></xs:schema>");
-    const QString path = writeFile("doc.xml", "<shelf xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                                              "xsi:noNamespaceSchemaLocation=\"ids.xsd\">\n<book id=\"a\"/>\n"
-                                              "<book id=\"1\"/>\n<book id=\"b\"/>\n</shelf>\n");
+    const QString xsd = writeFile("ids.xsd",
+                                  "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                  "<xs:element name=\"shelf\"><xs:complexType><xs:sequence>"
+                                  "<xs:element name=\"book\" maxOccurs=\"unbounded\"><xs:complexType>"
+                                  "<xs:attribute name=\"id\" type=\"xs:int\"/></xs:complexType></xs:element>"
+                                  "</xs:sequence></xs:complexType></xs:element></xs:schema>");
+    const QString path = writeFile("doc.xml",
+                                   "<shelf xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                   "xsi:noNamespaceSchemaLocation=\"ids.xsd\">\n<book id=\"a\"/>\n"
+                                   "<book id=\"1\"/>\n<book id=\"b\"/>\n</shelf>\n");
     openDiscarding(path);
     session.run("show boxes");
     run("click ToolButton9");

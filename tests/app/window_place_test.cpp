@@ -73,8 +73,11 @@ TEST(FirstWindowPlace, ScaledScreenFirstWindowWiderThanTheScreen)
     drive.closeWriteChannel();
     ASSERT_TRUE(drive.waitForFinished(30000));
     const QString out = QString::fromUtf8(drive.readAllStandardOutput()).trimmed();
-    const QRegularExpressionMatch match = QRegularExpression(
-        QStringLiteral("^window: (\\d+) x (\\d+) at (-?\\d+) (-?\\d+) screen (\\d+) x (\\d+) at (-?\\d+) (-?\\d+)$")).match(out);
+    const QRegularExpressionMatch match =
+        QRegularExpression(
+            QStringLiteral(
+                "^window: (\\d+) x (\\d+) at (-?\\d+) (-?\\d+) screen (\\d+) x (\\d+) at (-?\\d+) (-?\\d+)$"))
+            .match(out);
     ASSERT_TRUE(match.hasMatch()) << out.toStdString();
     auto number = [&match](int n) { return match.captured(n).toInt(); };
     const QRect window(number(3), number(4), number(1), number(2));

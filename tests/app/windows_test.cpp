@@ -67,19 +67,32 @@ TEST_F(WindowsTest, ViewInIePassesTheFileAsOneArgument)
     const QString odd = tempPath("-odd name \"q\" ;$(touch x).xml");
     const BrowserCase cases[] = {
         {"NoFileFirefox", {"firefox", "xdg-open"}, "", "start \"firefox\" \"--private-window\""},
-        {"FirefoxWithSpaces", {"firefox", "chromium"}, odd,
+        {"FirefoxWithSpaces",
+         {"firefox", "chromium"},
+         odd,
          "start \"firefox\" \"--private-window\" \"" + escapeBoxText(odd).toStdString() + "\""},
-        {"Chromium", {"chromium", "x-www-browser"}, "/tmp/a b.xml", "start \"chromium\" \"--incognito\" \"/tmp/a b.xml\""},
+        {"Chromium",
+         {"chromium", "x-www-browser"},
+         "/tmp/a b.xml",
+         "start \"chromium\" \"--incognito\" \"/tmp/a b.xml\""},
         // Without a browser that has a private mode: the desktop's browser,
         // then its default handler, with the document's URL or the web page.
-        {"DesktopBrowser", {"x-www-browser", "sensible-browser", "xdg-open"}, "/tmp/a b.xml",
+        {"DesktopBrowser",
+         {"x-www-browser", "sensible-browser", "xdg-open"},
+         "/tmp/a b.xml",
          "start \"x-www-browser\" \"file:///tmp/a%20b.xml\""},
         // Without a document such a browser shows an empty page, never the
         // maker's page.
-        {"SensibleBrowserWithoutFile", {"sensible-browser", "xdg-open"}, "", "start \"sensible-browser\" \"about:blank\""},
+        {"SensibleBrowserWithoutFile",
+         {"sensible-browser", "xdg-open"},
+         "",
+         "start \"sensible-browser\" \"about:blank\""},
         {"DefaultHandlerWithoutFile", {"xdg-open"}, "", "start \"xdg-open\" \"about:blank\""},
-        {"DefaultHandler", {"xdg-open"}, odd,
-         "start \"xdg-open\" \"file://" + QUrl::fromLocalFile(odd).toString(QUrl::FullyEncoded).mid(7).toStdString() + "\""},
+        {"DefaultHandler",
+         {"xdg-open"},
+         odd,
+         "start \"xdg-open\" \"file://" + QUrl::fromLocalFile(odd).toString(QUrl::FullyEncoded).mid(7).toStdString() +
+             "\""},
     };
     for (const BrowserCase& c : cases) {
         session.platform().setInstalledPrograms(c.installed);
@@ -133,11 +146,15 @@ TEST_P(ViewInIeFailingBrowser, FailingBrowserToldTheUserNothing)
 INSTANTIATE_TEST_SUITE_P(
     Browsers, ViewInIeFailingBrowser,
     testing::Values(
-        FailingBrowserCase{"TheNextBrowserStarts", {"firefox", "chromium"}, {{"firefox", 1}},
+        FailingBrowserCase{"TheNextBrowserStarts",
+                           {"firefox", "chromium"},
+                           {{"firefox", 1}},
                            "start \"firefox\" \"--private-window\" \"/tmp/a.xml\"\n"
                            "start \"chromium\" \"--incognito\" \"/tmp/a.xml\"",
                            ""},
-        FailingBrowserCase{"AllFail", {"firefox", "xdg-open"}, {{"firefox", 1}, {"xdg-open", 4}},
+        FailingBrowserCase{"AllFail",
+                           {"firefox", "xdg-open"},
+                           {{"firefox", 1}, {"xdg-open", 4}},
                            "start \"firefox\" \"--private-window\" \"/tmp/a.xml\"\n"
                            "start \"xdg-open\" \"file:///tmp/a.xml\"",
                            "box error \"Quillon\" \"No web browser could be started: firefox ended at once with exit "

@@ -59,11 +59,13 @@ TEST_F(WordWrapTest, LongLinesShowInRowsWithTheirNumberOnce)
     run("click WordWrap1");
     ASSERT_TRUE(memo().wordWrap());
 
-    QStringList expected = {QStringLiteral("view: wrap yes first line 0 first row 0"), QStringLiteral("row 1: \"short\"")};
+    QStringList expected = {QStringLiteral("view: wrap yes first line 0 first row 0"),
+                            QStringLiteral("row 1: \"short\"")};
     int start = 0;
     while (longLine.size() - start > rowWidth()) {
-        expected << QStringLiteral("row %1: \"%2\"").arg(start == 0 ? QStringLiteral("2") : QString(),
-                                                         QString::fromLatin1(longLine.mid(start, wordsRowLength())));
+        expected << QStringLiteral("row %1: \"%2\"")
+                        .arg(start == 0 ? QStringLiteral("2") : QString(),
+                             QString::fromLatin1(longLine.mid(start, wordsRowLength())));
         start += wordsRowLength();
     }
     expected << QStringLiteral("row : \"%1\"").arg(QString::fromLatin1(longLine.mid(start)));
@@ -75,8 +77,8 @@ TEST_F(WordWrapTest, LongLinesShowInRowsWithTheirNumberOnce)
     EXPECT_FALSE(memo().wordWrap());
     const QStringList unwrapped = run("show view");
     ASSERT_GE(unwrapped.size(), 4);
-    EXPECT_EQ(unwrapped[2], QStringLiteral("row 2: \"%1\"")
-                                .arg(QString::fromLatin1(longLine.left(memo().visibleColumnCount()))));
+    EXPECT_EQ(unwrapped[2],
+              QStringLiteral("row 2: \"%1\"").arg(QString::fromLatin1(longLine.left(memo().visibleColumnCount()))));
     EXPECT_EQ(unwrapped[3], QStringLiteral("row 3: \"end\""));
 }
 

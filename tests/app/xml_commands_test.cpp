@@ -56,14 +56,17 @@ TEST_F(XmlCommandsTest, FormatMixedContent)
 TEST_F(XmlCommandsTest, FormatOfATextDeclaringAWideEncoding)
 {
     for (const char* encoding : {"UTF-16", "UCS-2", "UNICODE"}) {
-        load(QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><r><a/></r>").arg(QLatin1String(encoding)).toLatin1());
+        load(QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><r><a/></r>")
+                 .arg(QLatin1String(encoding))
+                 .toLatin1());
         run("click ToolButton2");
         EXPECT_TRUE(session.run("show boxes").isEmpty()) << encoding;
         EXPECT_EQ(joined("show lines"),
                   "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"ISO-8859-1\\\"?>\n"
                   "line 1: <r>\n"
                   "line 2:   <a/>\n"
-                  "line 3: </r>") << encoding;
+                  "line 3: </r>")
+            << encoding;
     }
 }
 
@@ -216,34 +219,36 @@ TEST_F(XmlCommandsTest, FormatAndSaveAfterValidateKeepWhitespace)
 // the CDATA sections or the internal subset the user wrote.
 TEST_F(XmlCommandsTest, ConfigAndAddKeepCdataSectionsAndTheInternalSubsetAsWritten)
 {
-    load("<?xml version=\"1.0\"?>\n"
-         "<!DOCTYPE r [\n"
-         "  <!ELEMENT r ANY>\n"
-         "  <!ATTLIST r a CDATA #IMPLIED b CDATA 'y'>\n"
-         "  <!ENTITY % pe \"<!ENTITY e 'x'>\">\n"
-         "  %pe;\n"
-         "  <!NOTATION n SYSTEM \"n.exe\">\n"
-         "  <!ELEMENT r ANY>\n"
-         "]>\n"
-         "<r a=\"1\"><![CDATA[a]]><![CDATA[b]]>&e;</r>");
-    const std::string untouched = "line 1: <!DOCTYPE r [\n"
-                                  "line 2:   <!ELEMENT r ANY>\n"
-                                  "line 3:   <!ATTLIST r a CDATA #IMPLIED b CDATA 'y'>\n"
-                                  "line 4:   <!ENTITY % pe \\\"<!ENTITY e 'x'>\\\">\n"
-                                  "line 5:   %pe;\n"
-                                  "line 6:   <!NOTATION n SYSTEM \\\"n.exe\\\">\n"
-                                  "line 7:   <!ELEMENT r ANY>\n"
-                                  "line 8: ]>\n";
+    load(
+        "<?xml version=\"1.0\"?>\n"
+        "<!DOCTYPE r [\n"
+        "  <!ELEMENT r ANY>\n"
+        "  <!ATTLIST r a CDATA #IMPLIED b CDATA 'y'>\n"
+        "  <!ENTITY % pe \"<!ENTITY e 'x'>\">\n"
+        "  %pe;\n"
+        "  <!NOTATION n SYSTEM \"n.exe\">\n"
+        "  <!ELEMENT r ANY>\n"
+        "]>\n"
+        "<r a=\"1\"><![CDATA[a]]><![CDATA[b]]>&e;</r>");
+    const std::string untouched =
+        "line 1: <!DOCTYPE r [\n"
+        "line 2:   <!ELEMENT r ANY>\n"
+        "line 3:   <!ATTLIST r a CDATA #IMPLIED b CDATA 'y'>\n"
+        "line 4:   <!ENTITY % pe \\\"<!ENTITY e 'x'>\\\">\n"
+        "line 5:   %pe;\n"
+        "line 6:   <!NOTATION n SYSTEM \\\"n.exe\\\">\n"
+        "line 7:   <!ELEMENT r ANY>\n"
+        "line 8: ]>\n";
     run("answer config - UTF-8 - apply\nclick ToolButton18");
     EXPECT_TRUE(session.run("show boxes").isEmpty());
-    EXPECT_EQ(joined("show lines"), "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"UTF-8\\\"?>\n" + untouched
-                                        + "line 9: <r a=\\\"1\\\"><![CDATA[a]]><![CDATA[b]]>&e;</r>");
+    EXPECT_EQ(joined("show lines"), "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"UTF-8\\\"?>\n" + untouched +
+                                        "line 9: <r a=\\\"1\\\"><![CDATA[a]]><![CDATA[b]]>&e;</r>");
 
     run("addnode open\naddnode name c\naddnode add");
     EXPECT_TRUE(session.run("show boxes").isEmpty());
-    EXPECT_EQ(joined("show lines"), "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"UTF-8\\\"?>\n" + untouched
-                                        + "line 9: <r a=\\\"1\\\"><![CDATA[a]]><![CDATA[b]]>&e;    <c/>\n"
-                                          "line 10: </r>");
+    EXPECT_EQ(joined("show lines"), "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"UTF-8\\\"?>\n" + untouched +
+                                        "line 9: <r a=\\\"1\\\"><![CDATA[a]]><![CDATA[b]]>&e;    <c/>\n"
+                                        "line 10: </r>");
 }
 
 TEST_F(XmlCommandsTest, ColourSchemesSwitchWithoutTouchingTheDocument)

@@ -20,7 +20,10 @@ const char* const kShelf =
 
 class XPathDrive : public DriveTest {
 protected:
-    void SetUp() override { run(QStringLiteral("click New1\nclick SelectAll1\nset clipboard \"%1\"\nclick Paste1").arg(kShelf)); }
+    void SetUp() override
+    {
+        run(QStringLiteral("click New1\nclick SelectAll1\nset clipboard \"%1\"\nclick Paste1").arg(kShelf));
+    }
 };
 
 TEST_F(XPathDrive, NodeSetListsEachNodeAndTheCountInTheTitle)

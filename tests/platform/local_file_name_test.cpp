@@ -18,9 +18,9 @@ namespace {
 
 TEST(LocalFileName, EveryNameKeepsItsBytes)
 {
-    for (const QByteArray& bytes : {QByteArray("/tmp/plain.xml"), QByteArray("/tmp/caf\xC3\xA9.xml"),
-                                   QByteArray("/tmp/caf\xE9.xml"), QByteArray("/tmp/\xFF\xFE\xC3/\xF0\x9F\x98\x80.xml"),
-                                   QByteArray("/tmp/real-\xEF\xBF\xBD.xml")}) {
+    for (const QByteArray& bytes :
+         {QByteArray("/tmp/plain.xml"), QByteArray("/tmp/caf\xC3\xA9.xml"), QByteArray("/tmp/caf\xE9.xml"),
+          QByteArray("/tmp/\xFF\xFE\xC3/\xF0\x9F\x98\x80.xml"), QByteArray("/tmp/real-\xEF\xBF\xBD.xml")}) {
         const QString name = fileNameOfBytes(bytes);
         EXPECT_EQ(localFileBytes(name), bytes.toStdString()) << bytes.toHex().toStdString();
         // What the user sees: U+FFFD for each byte that is not UTF-8.

@@ -40,12 +40,9 @@ QStringList recordedArguments(const QString& recorder)
 }
 
 const QStringList kAwkwardArguments = {
-    QStringLiteral("/tmp/a file with spaces.xml"),
-    QStringLiteral("\"quoted\" and 'single'"),
-    QStringLiteral("x; touch SHELL_RAN"),
-    QStringLiteral("$(touch SHELL_RAN)"),
-    QStringLiteral("`touch SHELL_RAN`"),
-    QStringLiteral("-leading-dash"),
+    QStringLiteral("/tmp/a file with spaces.xml"), QStringLiteral("\"quoted\" and 'single'"),
+    QStringLiteral("x; touch SHELL_RAN"),          QStringLiteral("$(touch SHELL_RAN)"),
+    QStringLiteral("`touch SHELL_RAN`"),           QStringLiteral("-leading-dash"),
 };
 
 TEST(ShellArguments, ProgramsReceiveEveryArgumentUnchanged)
@@ -108,7 +105,8 @@ TEST(ShellArguments, ABrowserThatFailsAtOnceIsNotStarted)
         {"runs on", script("runs-on", "sleep 5"), true, {}},
         {"not a program", dir.filePath(QStringLiteral("missing")), false,
          QStringLiteral("could not be started: No such file or directory")},
-        {"not on the search path", QStringLiteral("quillon-no-such-browser"), false, QStringLiteral("is not installed")},
+        {"not on the search path", QStringLiteral("quillon-no-such-browser"), false,
+         QStringLiteral("is not installed")},
     };
     QtPlatform platform(QStringLiteral("Quillon"));
     for (const StartCase& c : cases) {

@@ -65,7 +65,8 @@ TEST(ByteScan, ForcedBitsTakeInTheUpperCaseOfLetters)
 {
     const ByteSet set = ByteSet('h', 'w').withBitsForced(0x20);
     // 'H' | 0x20 is 'h'; 0xC8 | 0x20 is 0xE8, neither letter.
-    const std::string block = bytes({'h', 'H', 'w', 'W', 0xC8, 0xE8, 0x08, 'x', 'X', 0x57, 0x77, 0xD7, 0xF7, '(', 'h', 0xFF});
+    const std::string block =
+        bytes({'h', 'H', 'w', 'W', 0xC8, 0xE8, 0x08, 'x', 'X', 0x57, 0x77, 0xD7, 0xF7, '(', 'h', 0xFF});
     EXPECT_EQ(agreedMask(block, 0, set), 0x460Fu);
     for (int c = 0; c < 256; ++c) {
         const auto byte = static_cast<unsigned char>(c);
@@ -127,8 +128,9 @@ void checkScan(const Scan& got, Direction direction, const std::string& text, st
     for (std::size_t at = from; at < to; ++at)
         if (text[at] == sought)
             holding.push_back(at);
-    const std::size_t expected =
-        holding.empty() ? kNoPosition : direction == Direction::Forward ? holding.front() : holding.back();
+    const std::size_t expected = holding.empty()                   ? kNoPosition
+                                 : direction == Direction::Forward ? holding.front()
+                                                                   : holding.back();
     EXPECT_EQ(got.found, expected) << where;
     for (std::size_t i = 0; i < got.asked.size(); ++i) {
         EXPECT_TRUE(got.asked[i] >= from && got.asked[i] < to) << where << ": asked " << got.asked[i];
@@ -184,8 +186,8 @@ TEST(ByteScan, ScansFindWhatAPlainLoopFindsInEveryRange)
         for (std::size_t from = 0; from <= text.size(); ++from) {
             for (std::size_t to = from; to <= text.size(); ++to) {
                 for (Direction direction : {Direction::Forward, Direction::Backward}) {
-                    const std::string where = name + (direction == Direction::Forward ? ", forward" : ", backward")
-                        + " over [" + std::to_string(from) + ", " + std::to_string(to) + ")";
+                    const std::string where = name + (direction == Direction::Forward ? ", forward" : ", backward") +
+                                              " over [" + std::to_string(from) + ", " + std::to_string(to) + ")";
                     const Scan scalar = scan<ScanPath::Scalar>(direction, text, from, to, 'x');
                     checkScan(scalar, direction, text, from, to, 'x', where);
 #if defined(__SSE2__)

@@ -56,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         FirstLineCase{"DeclaredUcs4", R"(<?xml version="1.0" encoding="ISO-10646-UCS-4"?>)", CharSet::Utf8},
         // Only the declaration's own encoding counts, not text after it or a
         // longer name that ends in "encoding".
-        FirstLineCase{"EncodingAfterTheDeclaration", R"(<?xml version="1.0"?><a encoding="latin1"/>)",
-                      CharSet::Utf8},
+        FirstLineCase{"EncodingAfterTheDeclaration", R"(<?xml version="1.0"?><a encoding="latin1"/>)", CharSet::Utf8},
         FirstLineCase{"OtherPseudoAttributeName", R"(<?xml version="1.0" xencoding="latin1"?>)", CharSet::Utf8},
         FirstLineCase{"StylesheetIsNoDeclaration", R"(<?xml-stylesheet encoding="latin1"?>)", CharSet::Utf8}),
     [](const testing::TestParamInfo<FirstLineCase>& info) { return std::string(info.param.name); });

@@ -164,8 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CellCase{"Chinese", "a\xE4\xB8\xAD\xE6\x96\x87z", {0, 1, 3, 5, 6}},
                     CellCase{"EmojiAndStray", "\xF0\x9F\x98\x80\xE9", {0, 2, 3}},
                     // A tab reaches to the next stop of four cells from the line's start.
-                    CellCase{"TabAtTheStart", "\tx", {0, 4, 5}},
-                    CellCase{"TabAfterText", "ab\tc", {0, 1, 2, 4, 5}},
+                    CellCase{"TabAtTheStart", "\tx", {0, 4, 5}}, CellCase{"TabAfterText", "ab\tc", {0, 1, 2, 4, 5}},
                     CellCase{"TabOnAStopTakesFourCells", "abcd\tx", {0, 1, 2, 3, 4, 8, 9}},
                     CellCase{"TabsInARow", "a\t\tb", {0, 1, 4, 8, 9}},
                     CellCase{"TabAfterAWideCharacter", "\xE4\xB8\xAD\tx", {0, 2, 4, 5}},
@@ -176,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LineCells, AClickInsideAWideCharacterGoesToItsNearerEdge)
 {
     const std::string line = "\xE4\xB8\xAD\xE6\x96\x87";  // two wide characters, cells 0-1 and 2-3
-    EXPECT_EQ(byteOfCell(CharSet::Utf8, line, 1), 3u);  // the middle of the first goes after it
+    EXPECT_EQ(byteOfCell(CharSet::Utf8, line, 1), 3u);    // the middle of the first goes after it
     EXPECT_EQ(byteOfCell(CharSet::Utf8, line, 3), 6u);
     EXPECT_EQ(byteOfCell(CharSet::Utf8, line, 6), 8u);  // past the end, one byte a cell
     EXPECT_EQ(cellOfByte(CharSet::Windows1252, line, 3), 3);

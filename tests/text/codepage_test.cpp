@@ -34,7 +34,9 @@ TEST(CodePage, CharactersWithoutAByteBecomeQuestionMarks)
     EXPECT_EQ(fromUtf16(u"\u65E5\u00E9\u20AC"), "?\xE9\x80");
     // A surrogate pair is one character, so one "?".
     EXPECT_EQ(fromUtf16(u"a\U0001F600b"), "a?b");
-    EXPECT_EQ(fromUtf8("a\xF0\x9F\x98\x80" "b"), "a?b");
+    EXPECT_EQ(fromUtf8("a\xF0\x9F\x98\x80"
+                       "b"),
+              "a?b");
     // A lone surrogate or a broken sequence is a character the page lacks.
     EXPECT_EQ(fromUtf16(std::u16string(1, char16_t(0xD800))), "?");
     EXPECT_EQ(fromUtf8("\xC3"), "?");

@@ -20,7 +20,10 @@ struct TakenCase {
     FileEncoding encoding;
 };
 
-void PrintTo(const TakenCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TakenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class FileTextTaken : public testing::TestWithParam<TakenCase> {};
 
@@ -33,28 +36,43 @@ TEST_P(FileTextTaken, GivesTheTextAndHowTheFileLaidItOut)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FileTextTaken,
-    testing::Values(
-        TakenCase{"Utf8AsItIs", "<r>caf\xC3\xA9</r>\r\n", "<r>caf\xC3\xA9</r>\r\n", {}},
-        TakenCase{"Latin1AsItIs", "<r>caf\xE9</r>", "<r>caf\xE9</r>", {}},
-        TakenCase{"Utf8ByteOrderMarkStaysAsCharacters", "\xEF\xBB\xBF<r/>", "\xEF\xBB\xBF<r/>", {}},
-        TakenCase{"Empty", "", "", {}},
-        TakenCase{"Utf16LeWithMark", "\xFF\xFE" + utf16le(u"<r>\u00E9\U0001F600</r>\r\n"),
-                  "<r>\xC3\xA9\xF0\x9F\x98\x80</r>\r\n", {ByteForm::utf16le, true}},
-        TakenCase{"Utf16BeWithMark", "\xFE\xFF" + utf16be(u"<r>\u4E2D</r>"), "<r>\xE4\xB8\xAD</r>",
-                  {ByteForm::utf16be, true}},
-        TakenCase{"Utf16LeFoundByItsDeclaration", utf16le(u"<?xml version=\"1.0\"?><r/>"),
-                  "<?xml version=\"1.0\"?><r/>", {ByteForm::utf16le, false}},
-        TakenCase{"Utf16BeFoundByItsDeclaration", utf16be(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r/>"),
-                  kDeclared16 + "<r/>", {ByteForm::utf16be, false}},
-        TakenCase{"Utf32LeWithMark", std::string("\xFF\xFE\0\0", 4) + utf32le(U"<r>\U0001F600</r>"),
-                  "<r>\xF0\x9F\x98\x80</r>", {ByteForm::utf32le, true}},
-        TakenCase{"Utf32BeFoundByItsFirstCharacter", utf32be(U"<?xml version=\"1.0\" encoding=\"UCS-4\"?><r/>"),
-                  "<?xml version=\"1.0\" encoding=\"UCS-4\"?><r/>", {ByteForm::utf32be, false}},
-        TakenCase{"DeclarationNamingTheByteOrderItHas", "\xFF\xFE" + utf16le(u"<?xml version='1.0' encoding='utf-16le'?>"),
-                  "<?xml version='1.0' encoding='utf-16le'?>", {ByteForm::utf16le, true}},
-        // A file of CJK text alone has no NUL byte: its mark makes it UTF-16.
-        TakenCase{"Utf16MarkWithoutNulBytes", "\xFF\xFE" + utf16le(u"\u4E2D\u6587"), "\xE4\xB8\xAD\xE6\x96\x87",
-                  {ByteForm::utf16le, true}}),
+    testing::Values(TakenCase{"Utf8AsItIs", "<r>caf\xC3\xA9</r>\r\n", "<r>caf\xC3\xA9</r>\r\n", {}},
+                    TakenCase{"Latin1AsItIs", "<r>caf\xE9</r>", "<r>caf\xE9</r>", {}},
+                    TakenCase{"Utf8ByteOrderMarkStaysAsCharacters", "\xEF\xBB\xBF<r/>", "\xEF\xBB\xBF<r/>", {}},
+                    TakenCase{"Empty", "", "", {}},
+                    TakenCase{"Utf16LeWithMark",
+                              "\xFF\xFE" + utf16le(u"<r>\u00E9\U0001F600</r>\r\n"),
+                              "<r>\xC3\xA9\xF0\x9F\x98\x80</r>\r\n",
+                              {ByteForm::utf16le, true}},
+                    TakenCase{"Utf16BeWithMark",
+                              "\xFE\xFF" + utf16be(u"<r>\u4E2D</r>"),
+                              "<r>\xE4\xB8\xAD</r>",
+                              {ByteForm::utf16be, true}},
+                    TakenCase{"Utf16LeFoundByItsDeclaration",
+                              utf16le(u"<?xml version=\"1.0\"?><r/>"),
+                              "<?xml version=\"1.0\"?><r/>",
+                              {ByteForm::utf16le, false}},
+                    TakenCase{"Utf16BeFoundByItsDeclaration",
+                              utf16be(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r/>"),
+                              kDeclared16 + "<r/>",
+                              {ByteForm::utf16be, false}},
+                    TakenCase{"Utf32LeWithMark",
+                              std::string("\xFF\xFE\0\0", 4) + utf32le(U"<r>\U0001F600</r>"),
+                              "<r>\xF0\x9F\x98\x80</r>",
+                              {ByteForm::utf32le, true}},
+                    TakenCase{"Utf32BeFoundByItsFirstCharacter",
+                              utf32be(U"<?xml version=\"1.0\" encoding=\"UCS-4\"?><r/>"),
+                              "<?xml version=\"1.0\" encoding=\"UCS-4\"?><r/>",
+                              {ByteForm::utf32be, false}},
+                    TakenCase{"DeclarationNamingTheByteOrderItHas",
+                              "\xFF\xFE" + utf16le(u"<?xml version='1.0' encoding='utf-16le'?>"),
+                              "<?xml version='1.0' encoding='utf-16le'?>",
+                              {ByteForm::utf16le, true}},
+                    // A file of CJK text alone has no NUL byte: its mark makes it UTF-16.
+                    TakenCase{"Utf16MarkWithoutNulBytes",
+                              "\xFF\xFE" + utf16le(u"\u4E2D\u6587"),
+                              "\xE4\xB8\xAD\xE6\x96\x87",
+                              {ByteForm::utf16le, true}}),
     [](const testing::TestParamInfo<TakenCase>& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
@@ -63,7 +81,10 @@ struct RefusedCase {
     std::string reason;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RefusedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class FileTextRefused : public testing::TestWithParam<RefusedCase> {};
 
@@ -108,11 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "The file is UTF-32BE but has a value that is no character at line 2, column 1"},
         // A declaration that names another encoding than the file's: XML
         // reads such a file as neither.
-        RefusedCase{"Utf16DeclaringLatin1", "\xFF\xFE" + utf16le(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>"),
+        RefusedCase{"Utf16DeclaringLatin1",
+                    "\xFF\xFE" + utf16le(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>"),
                     "The file is UTF-16LE but its declaration names the encoding \"ISO-8859-1\""},
         RefusedCase{"Utf16DeclaringUtf8", "\xFE\xFF" + utf16be(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>"),
                     "The file is UTF-16BE but its declaration names the encoding \"UTF-8\""},
-        RefusedCase{"Utf16DeclaringTheOtherByteOrder", "\xFF\xFE" + utf16le(u"<?xml version=\"1.0\" encoding=\"UTF-16BE\"?>"),
+        RefusedCase{"Utf16DeclaringTheOtherByteOrder",
+                    "\xFF\xFE" + utf16le(u"<?xml version=\"1.0\" encoding=\"UTF-16BE\"?>"),
                     "The file is UTF-16LE but its declaration names the encoding \"UTF-16BE\""},
         RefusedCase{"Utf32DeclaringUtf16", utf32le(U"<?xml version=\"1.0\" encoding=\"UTF-16\"?>"),
                     "The file is UTF-32LE but its declaration names the encoding \"UTF-16\""}),

@@ -18,13 +18,9 @@ TEST(LineBreaks, TakesTheFirstBreakAndWhetherTheTextEndsWithOne)
         LineBreaks expected;
     };
     const Case cases[] = {
-        {"a\nb\n", {Kind::lf, true}},
-        {"a\r\nb", {Kind::crLf, false}},
-        {"a\rb\r", {Kind::cr, true}},
+        {"a\nb\n", {Kind::lf, true}},        {"a\r\nb", {Kind::crLf, false}}, {"a\rb\r", {Kind::cr, true}},
         {"a\r\nb\nc\r", {Kind::crLf, true}},  // the first break decides
-        {"a\n\rb", {Kind::lf, false}},
-        {"no break", {Kind::lf, false}},
-        {"", {Kind::lf, false}},
+        {"a\n\rb", {Kind::lf, false}},       {"no break", {Kind::lf, false}}, {"", {Kind::lf, false}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LineBreaks::of(c.bytes), c.expected) << c.bytes;

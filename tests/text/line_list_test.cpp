@@ -31,21 +31,17 @@ TEST_P(SplitTest, SplitsAtEveryKindOfBreak)
     EXPECT_EQ(linesOf(LineList::fromText(GetParam().text)), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LineBreaks, SplitTest,
-    testing::Values(
-        SplitCase{"Empty", "", {}},
-        SplitCase{"NoBreak", "abc", {"abc"}},
-        SplitCase{"TrailingCrLfAddsNoLine", "a\r\nb\r\n", {"a", "b"}},
-        SplitCase{"LfOnly", "a\nb\n", {"a", "b"}},
-        SplitCase{"CrOnly", "a\rb\r", {"a", "b"}},
-        SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
-        SplitCase{"Mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
-        SplitCase{"OnlyBreaks", "\r\n\r\n", {"", ""}},
-        SplitCase{"LoneBreak", "\n", {""}},
-        SplitCase{"CrAtEndBeforeLf", "x\r", {"x"}},
-        SplitCase{"ManyCrThenLf", "a\r\r\nb", {"a", "", "b"}}),
-    [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LineBreaks, SplitTest,
+                         testing::Values(SplitCase{"Empty", "", {}}, SplitCase{"NoBreak", "abc", {"abc"}},
+                                         SplitCase{"TrailingCrLfAddsNoLine", "a\r\nb\r\n", {"a", "b"}},
+                                         SplitCase{"LfOnly", "a\nb\n", {"a", "b"}},
+                                         SplitCase{"CrOnly", "a\rb\r", {"a", "b"}},
+                                         SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+                                         SplitCase{"Mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+                                         SplitCase{"OnlyBreaks", "\r\n\r\n", {"", ""}},
+                                         SplitCase{"LoneBreak", "\n", {""}}, SplitCase{"CrAtEndBeforeLf", "x\r", {"x"}},
+                                         SplitCase{"ManyCrThenLf", "a\r\r\nb", {"a", "", "b"}}),
+                         [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 TEST(EditorTextFromBytes, NulEndsTextAndTabsStay)
 {
@@ -230,12 +226,11 @@ TEST_P(TakenLinesTest, GoBackAsTheyWere)
     EXPECT_TRUE(taken.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LineList, TakenLinesTest,
-    testing::Values(TakeCase{"Middle", false, 1, 3}, TakeCase{"MiddleWithOwnBreaks", true, 1, 3},
-                    TakeCase{"Last", true, 4, 1}, TakeCase{"All", false, 0, 5}, TakeCase{"AllWithOwnBreaks", true, 0, 5},
-                    TakeCase{"None", true, 2, 0}),
-    [](const testing::TestParamInfo<TakeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LineList, TakenLinesTest,
+                         testing::Values(TakeCase{"Middle", false, 1, 3}, TakeCase{"MiddleWithOwnBreaks", true, 1, 3},
+                                         TakeCase{"Last", true, 4, 1}, TakeCase{"All", false, 0, 5},
+                                         TakeCase{"AllWithOwnBreaks", true, 0, 5}, TakeCase{"None", true, 2, 0}),
+                         [](const testing::TestParamInfo<TakeCase>& info) { return std::string(info.param.name); });
 
 // A very long line gets its own bytes ahead of the first key, with room to
 // grow: neither the first key nor the next copies it again. Lists sharing

@@ -19,11 +19,19 @@ TEST(WideEncodingNamed, KnowsTheNamesOfUtf16AndUtf32AndNothingElse)
         std::optional<bool> bigEndian;
     };
     const Case cases[] = {
-        {"UTF-16", 2, std::nullopt},  {"utf16", 2, std::nullopt},  {"UTF-16LE", 2, false},
-        {"UTF-16BE", 2, true},        {"ISO-10646-UCS-2", 2, std::nullopt}, {"UCS-2", 2, std::nullopt},
-        {"UTF-32", 4, std::nullopt},  {"UTF-32BE", 4, true},       {"ISO-10646-UCS-4", 4, std::nullopt},
-        {"UTF-8", std::nullopt, std::nullopt}, {"ISO-8859-1", std::nullopt, std::nullopt},
-        {"", std::nullopt, std::nullopt}, {"UTF-16X", std::nullopt, std::nullopt},
+        {"UTF-16", 2, std::nullopt},
+        {"utf16", 2, std::nullopt},
+        {"UTF-16LE", 2, false},
+        {"UTF-16BE", 2, true},
+        {"ISO-10646-UCS-2", 2, std::nullopt},
+        {"UCS-2", 2, std::nullopt},
+        {"UTF-32", 4, std::nullopt},
+        {"UTF-32BE", 4, true},
+        {"ISO-10646-UCS-4", 4, std::nullopt},
+        {"UTF-8", std::nullopt, std::nullopt},
+        {"ISO-8859-1", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {"UTF-16X", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         const std::optional<WideEncodingName> name = wideEncodingNamed(c.name);
@@ -91,17 +99,15 @@ TEST(WideText, DecodesAndEncodesBackByteForByte)
 TEST(WideText, DecodesTheSameInPiecesOfAnySize)
 {
     const std::string cases[][2] = {
-        {"UTF-16LE", utf16le(u"aé😀中😁z")},
-        {"UTF-16BE", utf16be(u"😀😀x")},
-        {"UTF-32BE", utf32be(U"a😀é")},
-        {"UTF-16LE", utf16le(u"abÜ00") },   // a low surrogate alone
-        {"UTF-16LE", utf16le(u"abØ00") },   // a high surrogate at the end
-        {"UTF-16LE", utf16le(u"abØ00x") },  // a high surrogate before another unit
-        {"UTF-16BE", utf16be(u"ab") + "c"},     // cut short
+        {"UTF-16LE", utf16le(u"aé😀中😁z")},  {"UTF-16BE", utf16be(u"😀😀x")},
+        {"UTF-32BE", utf32be(U"a😀é")},      {"UTF-16LE", utf16le(u"abÜ00")},  // a low surrogate alone
+        {"UTF-16LE", utf16le(u"abØ00")},                                      // a high surrogate at the end
+        {"UTF-16LE", utf16le(u"abØ00x")},                                     // a high surrogate before another unit
+        {"UTF-16BE", utf16be(u"ab") + "c"},                                   // cut short
         {"UTF-32LE", utf32le(U"a0000")},
     };
     for (const auto& [name, units] : cases) {
-        const ByteForm form = name == "UTF-16LE" ? ByteForm::utf16le
+        const ByteForm form = name == "UTF-16LE"   ? ByteForm::utf16le
                               : name == "UTF-16BE" ? ByteForm::utf16be
                               : name == "UTF-32BE" ? ByteForm::utf32be
                                                    : ByteForm::utf32le;

@@ -46,16 +46,18 @@ protected:
         write(root / "outside.dtd", kBookDtd);
         // A DTD the catalogue names, far from the documents, that pulls in a
         // module beside it by a relative name.
-        write(root / "dtds" / "shelf.dtd", "<!ENTITY % parts SYSTEM \"parts.mod\">\n%parts;\n<!ELEMENT shelf (book*)>\n");
+        write(root / "dtds" / "shelf.dtd",
+              "<!ENTITY % parts SYSTEM \"parts.mod\">\n%parts;\n<!ELEMENT shelf (book*)>\n");
         write(root / "dtds" / "parts.mod", kBookDtd);
-        write(root / "catalog.xml",
-              std::string("<?xml version=\"1.0\"?>\n"
-                          "<catalog xmlns=\"urn:oasis:names:tc:entity:xmlns:xml:catalog\">\n"
-                          "  <public publicId=\"") + kCatalogPublicId + "\" uri=\"file://" + (root / "dtds" / "shelf.dtd").string() +
-                  "\"/>\n"
-                  "  <system systemId=\"http://example.invalid/book.dtd\" uri=\"" + (root / "dtds" / "parts.mod").string() +
-                  "\"/>\n"
-                  "</catalog>\n");
+        write(root / "catalog.xml", std::string("<?xml version=\"1.0\"?>\n"
+                                                "<catalog xmlns=\"urn:oasis:names:tc:entity:xmlns:xml:catalog\">\n"
+                                                "  <public publicId=\"") +
+                                        kCatalogPublicId + "\" uri=\"file://" + (root / "dtds" / "shelf.dtd").string() +
+                                        "\"/>\n"
+                                        "  <system systemId=\"http://example.invalid/book.dtd\" uri=\"" +
+                                        (root / "dtds" / "parts.mod").string() +
+                                        "\"/>\n"
+                                        "</catalog>\n");
         setenv("XML_CATALOG_FILES", (root / "catalog.xml").c_str(), 1);
         reloadXmlCatalogs();
     }
@@ -101,16 +103,15 @@ TEST_F(ExternalReadsTest, TheDtdIsReadOnlyWhereTheRulesAllow)
          "<book><title>t</title></book>", "external DTD \"../outside.dtd\" was not read"},
         {"an absolute path", "<!DOCTYPE book SYSTEM \"" + (root / "outside.dtd").string() + "\">",
          "<book><title>t</title></book>", "was not read"},
-        {"a network address", "<!DOCTYPE book SYSTEM \"http://example.org/book.dtd\">",
-         "<book><title>t</title></book>", "was not read"},
+        {"a network address", "<!DOCTYPE book SYSTEM \"http://example.org/book.dtd\">", "<book><title>t</title></book>",
+         "was not read"},
         {"a public identifier the catalogue maps, with a module beside it",
          std::string("<!DOCTYPE shelf PUBLIC \"") + kCatalogPublicId + "\" \"http://example.org/shelf.dtd\">",
          "<shelf><book><title>t</title></book></shelf>", "valid"},
         {"a system identifier the catalogue maps", "<!DOCTYPE book SYSTEM \"http://example.invalid/book.dtd\">",
          "<book><title>t</title></book>", "valid"},
         {"a general external entity is never read",
-         "<!DOCTYPE book SYSTEM \"book.dtd\" [<!ENTITY t SYSTEM \"title.xml\">]>", "<book>&t;</book>",
-         "was not read"},
+         "<!DOCTYPE book SYSTEM \"book.dtd\" [<!ENTITY t SYSTEM \"title.xml\">]>", "<book>&t;</book>", "was not read"},
     };
     write(docs / "title.xml", "<title>t</title>");
     for (const ReadCase& c : cases) {
@@ -139,11 +140,16 @@ TEST_F(ExternalReadsTest, NothingIsFetchedFromTheNetwork)
     ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
     const std::string remote = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
 
-    write(root / "catalog.xml", "<?xml version=\"1.0\"?>\n"
-                                "<catalog xmlns=\"urn:oasis:names:tc:entity:xmlns:xml:catalog\">\n"
-                                "  <nextCatalog catalog=\"" + remote + "/catalog.xml\"/>\n"
-                                "  <delegatePublic publicIdStartString=\"-//Remote\" catalog=\"" + remote + "/d.xml\"/>\n"
-                                "</catalog>\n");
+    write(root / "catalog.xml",
+          "<?xml version=\"1.0\"?>\n"
+          "<catalog xmlns=\"urn:oasis:names:tc:entity:xmlns:xml:catalog\">\n"
+          "  <nextCatalog catalog=\"" +
+              remote +
+              "/catalog.xml\"/>\n"
+              "  <delegatePublic publicIdStartString=\"-//Remote\" catalog=\"" +
+              remote +
+              "/d.xml\"/>\n"
+              "</catalog>\n");
     reloadXmlCatalogs();
     const std::string doctypes[] = {
         "<!DOCTYPE book PUBLIC \"-//Remote//DTD Book//EN\" \"" + remote + "/book.dtd\">",

@@ -51,7 +51,8 @@ protected:
         write(root / "docs" / "shelf.xsd", kShelfXsd);
         write(root / "docs" / "book.xsd", kBookXsd);
         write(root / "docs" / "shelf.rng", kShelfRng);
-        write(root / "docs" / "shelf.dtd", "<!ELEMENT shelf (book+)>\n<!ELEMENT book EMPTY>\n<!ATTLIST book id CDATA #REQUIRED>\n");
+        write(root / "docs" / "shelf.dtd",
+              "<!ELEMENT shelf (book+)>\n<!ELEMENT book EMPTY>\n<!ATTLIST book id CDATA #REQUIRED>\n");
         write(root / "elsewhere" / "shelf.xsd", kShelfXsd);
         write(root / "elsewhere" / "book.xsd", kBookXsd);
     }
@@ -111,7 +112,8 @@ TEST(NamesSchemasTest, OnlyThePrologAndTheRootStartTagAreRead)
 {
     const std::pair<const char*, bool> cases[] = {
         {"<r/>", false},
-        {"<r xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n xsi:noNamespaceSchemaLocation=\"r.xsd\"/>", true},
+        {"<r xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n xsi:noNamespaceSchemaLocation=\"r.xsd\"/>",
+         true},
         {"<?xml-model href=\"r.rng\"?>\n<r/>", true},
         {"<r><c schemaLocation=\"in the content\"/></r>", false},
         {"<!DOCTYPE r [\n<!-- don't > stop -->\n<!ATTLIST r a CDATA \"x>y\">\n]>\n<r a='>'>xml-model</r>", false},
@@ -140,7 +142,8 @@ TEST_F(SchemaValidationTest, AChosenSchemaIsReadFromAnyFolderWithWhatItIncludes)
     EXPECT_THROW(validateAgainstSchemaFile(valid, (root / "docs" / "missing.xsd").string()), EDOMParseError);
     // Not well-formed: the parse error comes first.
     try {
-        validateAgainstSchemaFile(LineList::fromText("<shelf>\n<book id=\"1\">\n</shelf>"), (root / "docs/shelf.rng").string());
+        validateAgainstSchemaFile(LineList::fromText("<shelf>\n<book id=\"1\">\n</shelf>"),
+                                  (root / "docs/shelf.rng").string());
         ADD_FAILURE() << "no error";
     } catch (const EDOMParseError& error) {
         EXPECT_THAT(error.record().reason, HasSubstr("mismatch"));

@@ -49,7 +49,8 @@ TEST(XmlDocumentTest, StartsInactiveWithTheDocumentedSettings)
     TXMLDocument doc;
     EXPECT_FALSE(doc.Active());
     EXPECT_TRUE(doc.XML().empty());
-    EXPECT_EQ(doc.Options(), unsigned(doNodeAutoCreate | doNodeAutoIndent | doAttrNull | doAutoPrefix | doNamespaceDecl));
+    EXPECT_EQ(doc.Options(),
+              unsigned(doNodeAutoCreate | doNodeAutoIndent | doAttrNull | doAutoPrefix | doNamespaceDecl));
     EXPECT_EQ(doc.ParseOptions(), unsigned(poPreserveWhiteSpace));
     EXPECT_EQ(doc.NodeIndentStr(), "    ");
     EXPECT_EQ(doc.DOMVendorDesc(), "libxml2");
@@ -60,8 +61,8 @@ TEST(XmlDocumentTest, TemplateBuiltThroughTheApiGivesFourLines)
     TXMLDocument doc;
     buildTemplate(doc);
     EXPECT_EQ(doc.XMLText(), kTemplateText);
-    EXPECT_THAT(linesOf(doc.XML()), ElementsAre("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "<xml>",
-                                                "    <a/>", "</xml>"));
+    EXPECT_THAT(linesOf(doc.XML()),
+                ElementsAre("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "<xml>", "    <a/>", "</xml>"));
     EXPECT_EQ(doc.version(), "1.0");
     EXPECT_EQ(doc.encoding(), "ISO-8859-1");
     EXPECT_TRUE(doc.Active());
@@ -106,8 +107,8 @@ TEST(XmlDocumentTest, ActivationRoundTripsTheTextUntilTheDocumentChanges)
     EXPECT_EQ(doc->encoding(), "UTF-8");
     // A tab in text is written as a reference: raw, the editor would turn it
     // into spaces.
-    EXPECT_THAT(linesOf(doc->XML()), ElementsAre("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<r a=\"x\">",
-                                                 "&#9;<b/>", "</r>"));
+    EXPECT_THAT(linesOf(doc->XML()),
+                ElementsAre("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<r a=\"x\">", "&#9;<b/>", "</r>"));
 }
 
 TEST(XmlDocumentTest, CarriageReturnsAndTabsKeepTheirReferencesThroughAChange)
@@ -115,8 +116,8 @@ TEST(XmlDocumentTest, CarriageReturnsAndTabsKeepTheirReferencesThroughAChange)
     const std::string text = "<doc a=\"1&#13;2&#9;3&#10;4\">a&#13;b&#9;c</doc>\r\n";
     auto doc = activeDocument(text);
     doc->setVersion("1.0");
-    EXPECT_THAT(linesOf(doc->XML()), ElementsAre("<?xml version=\"1.0\"?>",
-                                                 "<doc a=\"1&#13;2&#9;3&#10;4\">a&#13;b&#9;c</doc>"));
+    EXPECT_THAT(linesOf(doc->XML()),
+                ElementsAre("<?xml version=\"1.0\"?>", "<doc a=\"1&#13;2&#9;3&#10;4\">a&#13;b&#9;c</doc>"));
 }
 
 TEST(XmlDocumentTest, SetAndClearFollowTheActiveState)
@@ -148,12 +149,9 @@ TEST(XmlDocumentTest, OperationsThatNeedADocumentSayNoActiveDocument)
     TXMLDocument doc;
     doc.setXMLText("<r/>");
     const std::vector<std::function<void()>> operations = {
-        [&] { doc.documentNode(); },
-        [&] { doc.documentElement(); },
-        [&] { doc.childNodes(); },
-        [&] { doc.saveToFile("/nonexistent/never-written.xml"); },
-        [&] { doc.setEncoding("UTF-8"); },
-        [&] { doc.version(); },
+        [&] { doc.documentNode(); },       [&] { doc.documentElement(); },
+        [&] { doc.childNodes(); },         [&] { doc.saveToFile("/nonexistent/never-written.xml"); },
+        [&] { doc.setEncoding("UTF-8"); }, [&] { doc.version(); },
     };
     for (const auto& operation : operations)
         EXPECT_EQ(expectThrowsDocError(operation), "No active document");
@@ -186,8 +184,7 @@ TEST(XmlDocumentTest, WhiteSpaceTextIsKeptOrDroppedByParseOptions)
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {poPreserveWhiteSpace,
-         {"<?xml version=\"1.0\"?>", "<r>", "  <a> </a>", "  <b>x</b>", "  <!-- c -->", "</r>"}},
+        {poPreserveWhiteSpace, {"<?xml version=\"1.0\"?>", "<r>", "  <a> </a>", "  <b>x</b>", "  <!-- c -->", "</r>"}},
         {0, {"<?xml version=\"1.0\"?>", "<r><a/><b>x</b><!-- c --></r>"}},
         {poValidateOnParse, {"<?xml version=\"1.0\"?>", "<r><a/><b>x</b><!-- c --></r>"}},
     };
@@ -308,12 +305,8 @@ TEST(XmlDocumentTest, NodeTextFollowsTheSingleTextNodeRule)
         const char* expected;  // null: EXMLDocError
     };
     const Case cases[] = {
-        {"<r>hello</r>", "hello"},
-        {"<r><![CDATA[x<y]]></r>", "x<y"},
-        {"<r>a<b/>c</r>", nullptr},
-        {"<r><b/></r>", nullptr},
-        {"<r><!--c--></r>", nullptr},
-        {"<r>x<![CDATA[y]]></r>", nullptr},
+        {"<r>hello</r>", "hello"}, {"<r><![CDATA[x<y]]></r>", "x<y"}, {"<r>a<b/>c</r>", nullptr},
+        {"<r><b/></r>", nullptr},  {"<r><!--c--></r>", nullptr},      {"<r>x<![CDATA[y]]></r>", nullptr},
     };
     for (const Case& c : cases) {
         auto doc = activeDocument(c.text);
@@ -414,8 +407,8 @@ TEST(XmlDocumentTest, InvalidNamesAreRefusedAndChangeNothing)
 {
     auto doc = activeDocument("<r/>");
     // A name that is not UTF-8 would write a text that cannot be read again.
-    for (const char* name : {"", "1abc", "a b", "a:b:c", "<x>", ":a", "a:", "a\xFF", "a\xC3", "\xA1\xA1",
-                             "\xC1\x83", "a\xED\xA0\x80"}) {
+    for (const char* name :
+         {"", "1abc", "a b", "a:b:c", "<x>", ":a", "a:", "a\xFF", "a\xC3", "\xA1\xA1", "\xC1\x83", "a\xED\xA0\x80"}) {
         const std::string message = expectThrowsDocError([&] { doc->documentElement().addChild(name); });
         EXPECT_THAT(message, HasSubstr("Invalid element name")) << name;
     }
@@ -514,7 +507,9 @@ TEST(XmlDocumentTest, Latin1DocumentRoundTripsAfterAChange)
 
 TEST(XmlDocumentTest, CharactersTheEncodingCannotHoldBecomeReferences)
 {
-    auto doc = activeDocument("<r a=\"\xE2\x82\xAC\">\xE2\x82\xAC \xC3\xA9<![CDATA[1\xE2\x82\xAC" "2]]></r>");
+    auto doc = activeDocument(
+        "<r a=\"\xE2\x82\xAC\">\xE2\x82\xAC \xC3\xA9<![CDATA[1\xE2\x82\xAC"
+        "2]]></r>");
     doc->setEncoding("ISO-8859-1");
     EXPECT_EQ(doc->XML()[1], "<r a=\"&#8364;\">&#8364; \xE9<![CDATA[1]]>&#8364;<![CDATA[2]]></r>");
 }

@@ -30,8 +30,7 @@ TEST(XmlFormatterTest, RebuildsWithTwoSpacesPerLevel)
          "<r>\r\n  <a>\r\n    <b/>\r\n  </a>\r\n</r>\r\n"},
         {"mixed content", "<r>text<b/>more</r>", "<r>text  <b/>\r\nmore</r>\r\n"},
         {"text right after the start tag", "<r><a>x</a><a>y</a></r>", "<r>\r\n  <a>x</a>\r\n  <a>y</a>\r\n</r>\r\n"},
-        {"comments, CDATA and instructions get lines of their own",
-         "<r><!--c--><![CDATA[x<y]]><?pi data?></r>",
+        {"comments, CDATA and instructions get lines of their own", "<r><!--c--><![CDATA[x<y]]><?pi data?></r>",
          "<r>\r\n  <!--c-->\r\n  <![CDATA[x<y]]>\r\n  <?pi data?>\r\n</r>\r\n"},
         {"adjacent CDATA sections stay two", "<r><![CDATA[a]]><![CDATA[b]]></r>",
          "<r>\r\n  <![CDATA[a]]>\r\n  <![CDATA[b]]>\r\n</r>\r\n"},
@@ -126,8 +125,7 @@ TEST(XmlFormatterTest, ResultParsesIntoTheDocumentObject)
         formatXml("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r><a>caf\xC3\xA9</a></r>");
     auto doc = test::activeDocument(formatted);
     doc->setEncoding("UTF-8");
-    EXPECT_EQ(doc->XMLText(),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r>\r\n  <a>caf\xC3\xA9</a>\r\n</r>\r\n");
+    EXPECT_EQ(doc->XMLText(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r>\r\n  <a>caf\xC3\xA9</a>\r\n</r>\r\n");
 }
 
 template <typename Run>
@@ -156,9 +154,12 @@ TEST(XmlFormatterTest, CommandResultIsWhatTheTreeFormatterGave)
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xE9\">caf\xE9<!--\xE9--></r>", "UTF-8", true, nullptr},
         {"characters Latin-1 cannot hold become references", "<r a=\"\xE2\x82\xAC\">\xE2\x82\xAC</r>", "ISO-8859-1",
          true, nullptr},
-        {"a CDATA section split around a character", "<r><![CDATA[a\xE2\x82\xAC" "b]]></r>", "ISO-8859-1", true, nullptr},
-        {"a wide encoding gives UTF-8, declared so", "<?xml version='1.0' standalone='yes'?><r><a/></r>", "UTF-16", true,
-         nullptr},
+        {"a CDATA section split around a character",
+         "<r><![CDATA[a\xE2\x82\xAC"
+         "b]]></r>",
+         "ISO-8859-1", true, nullptr},
+        {"a wide encoding gives UTF-8, declared so", "<?xml version='1.0' standalone='yes'?><r><a/></r>", "UTF-16",
+         true, nullptr},
         {"no encoding", "<r><a/>t</r>", "", true, nullptr},
         {"white space dropped", "<r>\r\n  <a>x</a>\r\n  <b/>text<c/>\r\n</r>", "UTF-8", false, nullptr},
         {"mixed content", "<r>text<b/>more<c>x</c></r>", "windows-1252", true, nullptr},
@@ -175,8 +176,7 @@ TEST(XmlFormatterTest, CommandResultIsWhatTheTreeFormatterGave)
     };
     for (const Case& c : cases) {
         const LineList lines = LineList::fromText(c.text);
-        const std::string streamed =
-            outcomeOf([&] { return formatLines(lines, c.encoding, c.indent).lines.joined(); });
+        const std::string streamed = outcomeOf([&] { return formatLines(lines, c.encoding, c.indent).lines.joined(); });
         // What the Format command made of the lines when it formatted a
         // tree: the same, byte for byte, or the same failure.
         EXPECT_EQ(streamed, outcomeOf([&] { return formatCommandByTree(lines.joined(), c.encoding, c.indent); }))
@@ -198,8 +198,7 @@ TEST(XmlFormatterTest, StreamedFormatterWritesWhatTheTreeFormatterWrote)
         "<r><![CDATA[a]]><![CDATA[b]]>c<![CDATA[d]]></r>",
     };
     for (const char* text : texts)
-        EXPECT_EQ(outcomeOf([&] { return formatXml(text); }), outcomeOf([&] { return formatXmlByTree(text); }))
-            << text;
+        EXPECT_EQ(outcomeOf([&] { return formatXml(text); }), outcomeOf([&] { return formatXmlByTree(text); })) << text;
 }
 
 }  // namespace

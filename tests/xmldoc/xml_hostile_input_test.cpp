@@ -18,8 +18,9 @@ const std::string kFixtures = std::string(QUILLON_FIXTURES_DIR) + "/xmldoc/";
 
 std::string billionLaughsDtd()
 {
-    std::string dtd = "<!DOCTYPE r [\r\n<!ELEMENT r (#PCDATA)>\r\n<!ATTLIST r a CDATA #IMPLIED>\r\n"
-                      "<!ENTITY lol0 \"lol\">\r\n";
+    std::string dtd =
+        "<!DOCTYPE r [\r\n<!ELEMENT r (#PCDATA)>\r\n<!ATTLIST r a CDATA #IMPLIED>\r\n"
+        "<!ENTITY lol0 \"lol\">\r\n";
     for (int level = 1; level <= 9; ++level) {
         dtd += "<!ENTITY lol" + std::to_string(level) + " \"";
         for (int i = 0; i < 10; ++i)
@@ -31,8 +32,8 @@ std::string billionLaughsDtd()
 
 std::string quadraticDtd()
 {
-    return "<!DOCTYPE r [<!ELEMENT r (#PCDATA)><!ATTLIST r a CDATA #IMPLIED><!ENTITY a \""
-        + std::string(50000, 'A') + "\">]>\r\n";
+    return "<!DOCTYPE r [<!ELEMENT r (#PCDATA)><!ATTLIST r a CDATA #IMPLIED><!ENTITY a \"" + std::string(50000, 'A') +
+           "\">]>\r\n";
 }
 
 std::string repeated(const std::string& piece, int times)
@@ -96,8 +97,7 @@ TEST(XmlHostileInputTest, ExternalResourcesAreNeverRead)
         {"external parameter entity",
          "<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + kFixtures + "external_marker.dtd\"> %p; <!ELEMENT r ANY>]>\r\n<r/>",
          "external parameter entity"},
-        {"external DTD over the network", "<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/x.dtd\">\r\n<r/>",
-         "external DTD"},
+        {"external DTD over the network", "<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/x.dtd\">\r\n<r/>", "external DTD"},
     };
     for (const Case& c : cases) {
         // Without validation the document parses and references stay as they are.

@@ -60,7 +60,8 @@ TEST(XmlProblemListTest, ListsEveryErrorUpToOneThatEndsTheDocument)
           {4, 40, "Element r has 2 ID attribute defined in the internal subset : b"},
           {6, 8, "No declaration for element c"}}},
         {"an external DTD that is not read ends the list",
-         "<!DOCTYPE r SYSTEM \"r.dtd\">\r\n<r><c/></r>", {{1, 28, "The external DTD \"r.dtd\" was not read"}}},
+         "<!DOCTYPE r SYSTEM \"r.dtd\">\r\n<r><c/></r>",
+         {{1, 28, "The external DTD \"r.dtd\" was not read"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

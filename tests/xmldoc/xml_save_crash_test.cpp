@@ -56,7 +56,8 @@ struct Save {
 
 void saveNow(const Save& save)
 {
-    writeFileSafely(save.path, [&](const PieceWriter& write) { return write(*save.bytes); }, save.options);
+    writeFileSafely(
+        save.path, [&](const PieceWriter& write) { return write(*save.bytes); }, save.options);
 }
 
 pid_t startSaveInChild(const Save& save)
@@ -140,8 +141,8 @@ TEST(XmlSaveCrashTest, KillAtAnyMomentLeavesTheOldOrTheNewBytesWhole)
         for (int kill = 0; kill < kKillsPerPath; ++kill) {
             writeFile(path, oldBytes);
             // Spread over the save: each kill in its own part of the time a whole save takes.
-            const auto delay = std::chrono::duration_cast<Clock::duration>(window * (kill + withinAStep(random))
-                                                                           / kKillsPerPath);
+            const auto delay =
+                std::chrono::duration_cast<Clock::duration>(window * (kill + withinAStep(random)) / kKillsPerPath);
             saveAndKillAfter(save, delay);
 
             const std::string bytes = readFile(path);
@@ -211,14 +212,14 @@ TEST(XmlSaveCrashTest, NextSaveRemovesLeftoversNoRunningSaveHolds)
     std::filesystem::create_directories(awayFolder);
 
     const std::vector<std::string> removed = {
-        ".quillon-save-Ab3dEf",                   // a killed save's new content
-        outBackup + "Gh4jKl-out.xml",             // a killed in-place save's copy of out.xml
+        ".quillon-save-Ab3dEf",        // a killed save's new content
+        outBackup + "Gh4jKl-out.xml",  // a killed in-place save's copy of out.xml
     };
     const std::vector<std::string> kept = {
-        ".quillon-save-Mn5pQr",                   // held by a running save
-        outBackup + "St6vWx-out.xml",             // held by a running save
+        ".quillon-save-Mn5pQr",                                           // held by a running save
+        outBackup + "St6vWx-out.xml",                                     // held by a running save
         ".quillon-backup-" + std::to_string(b.st_ino) + "-Yz7aBc-b.xml",  // another file's: it may be half-written
-        ".quillon-save-notes.xml",                // not a name a save makes
+        ".quillon-save-notes.xml",                                        // not a name a save makes
         ".quillon-save-Ab3dE",
     };
     for (const std::string& name : removed)

@@ -120,16 +120,22 @@ TEST(XmlSaveKeepsFileTest, SaveKeepsLinksOwnerAttributesAndNamesOfAnyLength)
         bool otherOwner = false;        // owned by kOtherUser (set up as root)
         bool unprivileged = false;      // saved by nobody (when the test runs as root)
         mode_t folderMode = 0777;
-        bool inPlace = false;           // the same inode written over, else a new file renamed over it
+        bool inPlace = false;  // the same inode written over, else a new file renamed over it
     };
     const Case cases[] = {
         {.name = "hard link", .hardLink = true, .inPlace = true},
         {.name = "user attribute and ACL", .attributes = true},
         {.name = "no ACL in a folder whose new files inherit one", .folderDefaultAcl = true},
-        {.name = "owner the saver cannot set", .attributes = true, .otherOwner = true, .unprivileged = true,
+        {.name = "owner the saver cannot set",
+         .attributes = true,
+         .otherOwner = true,
+         .unprivileged = true,
          .inPlace = true},
         {.name = "255-byte name", .fileName = std::string(251, 'n') + ".xml"},
-        {.name = "read-only folder, writable file", .attributes = true, .unprivileged = true, .folderMode = 0555,
+        {.name = "read-only folder, writable file",
+         .attributes = true,
+         .unprivileged = true,
+         .folderMode = 0555,
          .inPlace = true},
     };
     for (const Case& c : cases) {

@@ -20,8 +20,8 @@ using test::activeDocument;
 using test::readFile;
 using test::TempFolder;
 using test::writeFile;
-using ::testing::ElementsAre;
 using ::testing::AnyOf;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
@@ -49,8 +49,13 @@ TEST(XmlSaveTest, WritesTheTextAsItStandsInTheGivenLineBreaks)
     };
     const std::string latin1 = "<?xml version = '1.0' encoding='ISO-8859-1'?>\r\n<r  b='2' a=\"1\" >\xE9&apos;</r >";
     const Case cases[] = {
-        {"LF with a final break", latin1, {}, "<?xml version = '1.0' encoding='ISO-8859-1'?>\n<r  b='2' a=\"1\" >\xE9&apos;</r >\n"},
-        {"CR LF without one", latin1, {LineBreaks::Kind::crLf, false},
+        {"LF with a final break",
+         latin1,
+         {},
+         "<?xml version = '1.0' encoding='ISO-8859-1'?>\n<r  b='2' a=\"1\" >\xE9&apos;</r >\n"},
+        {"CR LF without one",
+         latin1,
+         {LineBreaks::Kind::crLf, false},
          "<?xml version = '1.0' encoding='ISO-8859-1'?>\r\n<r  b='2' a=\"1\" >\xE9&apos;</r >"},
         {"lone CR", "<r>\r\n<a />\r\n</r>", {LineBreaks::Kind::cr, true}, "<r>\r<a />\r</r>\r"},
         {"UTF-8 undeclared", "<r>\xC3\xA9</r>", {}, "<r>\xC3\xA9</r>\n"},
@@ -177,8 +182,10 @@ int saveMustFail(void* argument)
         save->doc->saveToFile(save->path);
     } catch (const EXMLDocError& error) {
         const std::string message = error.what();
-        return message.find(save->expectedMessagePart) != std::string::npos
-                && message.find(save->path) != std::string::npos ? 0 : 2;
+        return message.find(save->expectedMessagePart) != std::string::npos &&
+                       message.find(save->path) != std::string::npos
+                   ? 0
+                   : 2;
     }
     return 1;
 }

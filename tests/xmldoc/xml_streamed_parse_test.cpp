@@ -41,8 +41,8 @@ std::vector<Case> cases()
 {
     std::string laughs = "<!DOCTYPE r [<!ENTITY l0 \"lol\">";
     for (int level = 1; level <= 9; ++level)
-        laughs += "<!ENTITY l" + std::to_string(level) + " \"" + repeated("&l" + std::to_string(level - 1) + ";", 10)
-            + "\">";
+        laughs +=
+            "<!ENTITY l" + std::to_string(level) + " \"" + repeated("&l" + std::to_string(level - 1) + ";", 10) + "\">";
     laughs += "]>\n";
     return {
         {"well-formed, with a declaration", "<?xml version=\"1.0\" standalone='yes'?>\n<r a=\"1\"><b>t</b></r>\n"},
@@ -56,16 +56,16 @@ std::vector<Case> cases()
         {"an unknown encoding", "<?xml version=\"1.0\" encoding=\"x-none\"?><r/>"},
         // An entity first read in an attribute value is kept by the tree as
         // text, so "]]>" in it is not parsed again where it would fail.
-        {"entity met in an attribute first, then in content",
-         "<!DOCTYPE r [<!ENTITY e \"]]>\">]><r a=\"&e;\">&e;</r>"},
+        {"entity met in an attribute first, then in content", "<!DOCTYPE r [<!ENTITY e \"]]>\">]><r a=\"&e;\">&e;</r>"},
         {"entity with markup used twice", "<!DOCTYPE r [<!ENTITY e \"<b>x</b>\">]><r>&e;&e;<c>&e;</c></r>"},
         {"entity with an unclosed element", "<!DOCTYPE r [<!ENTITY e \"<b>\">]><r>&e;</r>"},
         {"billion laughs", laughs + "<r>&l9;</r>"},
         {"billion laughs in an attribute", laughs + "<r a=\"&l9;\"/>"},
         {"text and CDATA next to each other", "<r>a<![CDATA[b]]><![CDATA[c]]>d&amp;e<!--x-->f</r>"},
         {"ID defined twice", std::string(kIdDtd) + "<r><a id=\"x\"/><a id=\"x\"/></r>"},
-        {"ID spelled with an entity", "<!DOCTYPE r [<!ELEMENT r (a*)><!ELEMENT a EMPTY><!ATTLIST a id ID #IMPLIED>"
-                                     "<!ENTITY x \"k\">]><r><a id=\"&x;\"/><a id=\"k\"/></r>"},
+        {"ID spelled with an entity",
+         "<!DOCTYPE r [<!ELEMENT r (a*)><!ELEMENT a EMPTY><!ATTLIST a id ID #IMPLIED>"
+         "<!ENTITY x \"k\">]><r><a id=\"&x;\"/><a id=\"k\"/></r>"},
         {"IDREF naming no ID", std::string(kIdDtd) + "<r><a id=\"x\"/><a ref=\"y\"/></r>"},
         {"IDREF naming an ID defined after it", std::string(kIdDtd) + "<r><a ref=\"x\"/><a id=\"x\"/></r>"},
         // The streamed parse moves a filling ID table into a larger one.
@@ -85,12 +85,12 @@ std::vector<Case> cases()
         {"text where only elements may stand", "<!DOCTYPE r [<!ELEMENT r (b*)><!ELEMENT b EMPTY>]><r>x<b/></r>"},
         {"grandchildren against their own declaration",
          "<!DOCTYPE r [<!ELEMENT r (b*)><!ELEMENT b (c)><!ELEMENT c EMPTY>]><r><b><c/></b><b><c/><c/></b></r>"},
-        {"required attribute missing",
-         "<!DOCTYPE r [<!ELEMENT r EMPTY><!ATTLIST r a CDATA #REQUIRED>]><r/>"},
+        {"required attribute missing", "<!DOCTYPE r [<!ELEMENT r EMPTY><!ATTLIST r a CDATA #REQUIRED>]><r/>"},
         {"external DTD", "<!DOCTYPE r SYSTEM \"r.dtd\"><r/>"},
         {"no document type at all", "<r><a/></r>"},
         {"namespaces, defaults and xml:id",
-         "<!DOCTYPE p:r [<!ATTLIST p:r d CDATA 'x'>]><p:r xmlns:p=\"urn:p\" xml:id=\"a b\"><p:c xml:id=\"a b\"/></p:r>"},
+         "<!DOCTYPE p:r [<!ATTLIST p:r d CDATA 'x'>]><p:r xmlns:p=\"urn:p\" xml:id=\"a b\"><p:c xml:id=\"a "
+         "b\"/></p:r>"},
         {"comments and instructions around the root", "<!--a--><?p d?><r/><!--b--><?q?>"},
         {"deep nesting", repeated("<e>", 300) + repeated("</e>", 300)},
         {"too deep", repeated("<e>", 5000)},
@@ -108,15 +108,16 @@ void expectSameRecord(const ParseErrorRecord& streamed, const ParseErrorRecord& 
 
 TEST(XmlStreamedParseTest, EndsAsTheTreeParseEnds)
 {
-    const unsigned optionSets[] = {0, poPreserveWhiteSpace, poValidateOnParse, poValidateOnParse | poPreserveWhiteSpace};
+    const unsigned optionSets[] = {0, poPreserveWhiteSpace, poValidateOnParse,
+                                   poValidateOnParse | poPreserveWhiteSpace};
     for (const Case& c : cases()) {
         const LineList lines = LineList::fromText(c.text);
         for (unsigned options : optionSets) {
             const std::string where = std::string(c.name) + ", options " + std::to_string(options);
             const TreeParseSummary tree = treeParseOfLines(lines, options);
             const StreamOutcome streamed = checkXmlLines(lines, options);
-            ASSERT_EQ(streamed.succeeded, tree.succeeded) << where << ": " << tree.record.reason
-                                                          << streamed.record.reason;
+            ASSERT_EQ(streamed.succeeded, tree.succeeded)
+                << where << ": " << tree.record.reason << streamed.record.reason;
             expectSameRecord(streamed.record, tree.record, where);
             if (!tree.succeeded)
                 continue;
@@ -169,7 +170,9 @@ TEST(XmlStreamedParseTest, WhatTheSourceRaisesComesFirst)
         int served_ = 0;
     };
     FailingSource source;
-    EXPECT_THROW(checkXmlUnicode(source, [](int) { return std::string(); }, 0), std::runtime_error);
+    EXPECT_THROW(checkXmlUnicode(
+                     source, [](int) { return std::string(); }, 0),
+                 std::runtime_error);
 }
 
 }  // namespace

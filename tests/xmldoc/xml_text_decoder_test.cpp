@@ -19,7 +19,8 @@ TEST(XmlTextDecoderTest, DecodesByTheDocumentsOwnEncoding)
     };
     const Case cases[] = {
         {"undeclared UTF-8 stays as it is", "<r>caf\xC3\xA9 \xCE\xB1</r>", "<r>caf\xC3\xA9 \xCE\xB1</r>"},
-        {"declared UTF-8 with a byte order mark", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>\xE2\x82\xAC</r>",
+        {"declared UTF-8 with a byte order mark",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>\xE2\x82\xAC</r>",
          "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>\xE2\x82\xAC</r>"},
         {"Latin-1 accents", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>caf\xE9 na\xEFve</r>",
          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>caf\xC3\xA9 na\xC3\xAFve</r>"},
@@ -29,7 +30,8 @@ TEST(XmlTextDecoderTest, DecodesByTheDocumentsOwnEncoding)
          "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><r>\xC5\x91\xC5\xB1</r>"},
         {"Windows-1252 euro", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\x80</r>",
          "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\xE2\x82\xAC</r>"},
-        {"UTF-16 declared over 8-bit bytes is read as UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>\xC3\xA9</r>",
+        {"UTF-16 declared over 8-bit bytes is read as UTF-8",
+         "<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>\xC3\xA9</r>",
          "<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>\xC3\xA9</r>"},
         {"UTF-16 with its byte order mark", std::string("\xFF\xFE<\0r\0/\0>\0", 10), "\xEF\xBB\xBF<r/>"},
         {"empty text", "", ""},

@@ -68,7 +68,8 @@ TEST(XmlValidationTest, ValidityProblemsFailOnlyValidate)
          "<!DOCTYPE r [<!ELEMENT r (a*)><!ELEMENT a EMPTY><!ATTLIST a id ID #IMPLIED>]>\r\n"
          "<r><a id=\"Ac999\"/><a id=\"Ac999\"/></r>",
          "ID Ac999 already defined"},
-        {"element declared twice", "<!DOCTYPE r [<!ELEMENT r ANY><!ELEMENT r ANY>]>\r\n<r/>", "Redefinition of element r"},
+        {"element declared twice", "<!DOCTYPE r [<!ELEMENT r ANY><!ELEMENT r ANY>]>\r\n<r/>",
+         "Redefinition of element r"},
         {"two ID attributes", "<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r a ID #IMPLIED b ID #IMPLIED>]>\r\n<r/>", "ID"},
         {"default that does not fit", "<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r a NMTOKEN 'a b'>]>\r\n<r/>",
          "invalid default value"},
@@ -78,10 +79,12 @@ TEST(XmlValidationTest, ValidityProblemsFailOnlyValidate)
          "<!DOCTYPE r [<!ELEMENT r ANY><!NOTATION gif SYSTEM 'gif'>"
          "<!ENTITY image SYSTEM \"d:\\pics\\a.gif\" NDATA gif>]>\r\n<r/>",
          "Invalid URI"},
-        {"IDREF naming no ID", "<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r idref IDREF #IMPLIED>]>\r\n<r idref=\"d36d\"/>",
+        {"IDREF naming no ID",
+         "<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r idref IDREF #IMPLIED>]>\r\n<r idref=\"d36d\"/>",
          "IDREF attribute idref references an unknown ID \"d36d\""},
         {"IDREFS naming no ID",
-         "<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r id ID #IMPLIED refs IDREFS #IMPLIED>]>\r\n<r id=\"a\" refs=\"a b\"/>",
+         "<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r id ID #IMPLIED refs IDREFS #IMPLIED>]>\r\n<r id=\"a\" refs=\"a "
+         "b\"/>",
          "unknown ID \"b\""},
     };
     for (const Case& c : cases) {

@@ -11,8 +11,7 @@
 namespace quillon::test {
 
 // A document whose XML text is `text`, activated with the given parse options.
-std::unique_ptr<TXMLDocument> activeDocument(const std::string& text,
-                                             unsigned parseOptions = kDefaultParseOptions);
+std::unique_ptr<TXMLDocument> activeDocument(const std::string& text, unsigned parseOptions = kDefaultParseOptions);
 
 std::vector<std::string> linesOf(const LineList& lines);
 

@@ -64,24 +64,32 @@ TEST_P(XPathNodeSets, ListEachNodeWithItsPlacePathAndText)
 INSTANTIATE_TEST_SUITE_P(
     Catalog, XPathNodeSets,
     ::testing::Values(
-        NodeCase{"ElementsOfTheDefaultNamespace", "//default:book",
-                 {{3, 2, "/catalog/book[1]", "AlphaNorth \xC3\xA9" "2001"},
+        NodeCase{"ElementsOfTheDefaultNamespace",
+                 "//default:book",
+                 {{3, 2, "/catalog/book[1]",
+                   "AlphaNorth \xC3\xA9"
+                   "2001"},
                   {4, 2, "/catalog/book[2]", "B\xC3\xA9ta & more raw <x>"},
                   {9, 2, "/catalog/book[3]", "Gamma"}}},
-        NodeCase{"AttributesEvenOnTheStartTagsNextLine", "//default:book/@id",
+        NodeCase{"AttributesEvenOnTheStartTagsNextLine",
+                 "//default:book/@id",
                  {{3, 8, "/catalog/book[1]/@id", "b1"},
                   {4, 8, "/catalog/book[2]/@id", "b2"},
                   {10, 4, "/catalog/book[3]/@id", "b3"}}},
-        NodeCase{"ColumnsCountCharactersNotBytes", "//d:date",
-                 {{3, 70, "/catalog/book[1]/d:date", "2001"}}},
+        NodeCase{"ColumnsCountCharactersNotBytes", "//d:date", {{3, 70, "/catalog/book[1]/d:date", "2001"}}},
         NodeCase{"TextNode", "//default:title[@lang]/text()", {{10, 29, "/catalog/book[3]/title/text()", "Gamma"}}},
-        NodeCase{"CdataSectionCountsAmongTheTextNodes", "//default:book[2]/text()[contains(., 'raw')]",
+        NodeCase{"CdataSectionCountsAmongTheTextNodes",
+                 "//default:book[2]/text()[contains(., 'raw')]",
                  {{7, 4, "/catalog/book[2]/text()[4]", "raw <x>"}}},
         NodeCase{"CommentBeforeTheRoot", "/comment()", {{1, 0, "/comment()", "shelf"}}},
-        NodeCase{"ProcessingInstruction", "//processing-instruction()",
+        NodeCase{"ProcessingInstruction",
+                 "//processing-instruction()",
                  {{6, 4, "/catalog/book[2]/processing-instruction('note')", "keep"}}},
-        NodeCase{"Union", "//d:date | /default:catalog",
-                 {{2, 0, "/catalog", "AlphaNorth \xC3\xA9" "2001 B\xC3\xA9ta & more raw <x> Gamma"},
+        NodeCase{"Union",
+                 "//d:date | /default:catalog",
+                 {{2, 0, "/catalog",
+                   "AlphaNorth \xC3\xA9"
+                   "2001 B\xC3\xA9ta & more raw <x> Gamma"},
                   {3, 70, "/catalog/book[1]/d:date", "2001"}}},
         NodeCase{"NothingMatches", "//book", {}}),
     [](const ::testing::TestParamInfo<NodeCase>& info) { return std::string(info.param.name); });
@@ -172,8 +180,8 @@ TEST(XPathQuery, JumpSelectsTheStartTagOrTheAttributesValue)
 
 TEST(XPathQuery, PrefixesComeFromTheRootAndThePathToTheDeepestElement)
 {
-    const LineList lines = LineList::fromText(
-        "<r xmlns:top=\"urn:top\"><a><b xmlns:q=\"urn:q\"><q:c/></b></a><z xmlns:w=\"urn:w\"/></r>");
+    const LineList lines =
+        LineList::fromText("<r xmlns:top=\"urn:top\"><a><b xmlns:q=\"urn:q\"><q:c/></b></a><z xmlns:w=\"urn:w\"/></r>");
     std::vector<std::string> bound;
     for (const XPathPrefix& prefix : xpathPrefixes(lines))
         bound.push_back(prefix.prefix + "=" + prefix.uri);

@@ -24,8 +24,8 @@ std::string currentValue(xmlNodePtr decl, DeclarationField field)
 xmlNodePtr declarationNode(xmlDocPtr doc)
 {
     xmlNodePtr first = doc ? doc->children : nullptr;
-    if (first && first->type == XML_PI_NODE && first->name
-        && std::strcmp(reinterpret_cast<const char*>(first->name), "xml") == 0)
+    if (first && first->type == XML_PI_NODE && first->name &&
+        std::strcmp(reinterpret_cast<const char*>(first->name), "xml") == 0)
         return first;
     return nullptr;
 }
@@ -50,8 +50,8 @@ void setDeclarationValue(xmlDocPtr doc, DeclarationField field, std::string_view
     std::string version = valueOf(DeclarationField::version);
     if (field != DeclarationField::version && version.empty())
         version = "1.0";
-    const std::string text = buildDeclarationText(version, valueOf(DeclarationField::encoding),
-                                                  valueOf(DeclarationField::standalone));
+    const std::string text =
+        buildDeclarationText(version, valueOf(DeclarationField::encoding), valueOf(DeclarationField::standalone));
     if (decl)
         xmlNodeSetContentLen(decl, reinterpret_cast<const xmlChar*>(text.data()), static_cast<int>(text.size()));
     else
@@ -61,8 +61,8 @@ void setDeclarationValue(xmlDocPtr doc, DeclarationField field, std::string_view
 void insertDeclaration(xmlDocPtr doc, std::string_view attributeText)
 {
     const std::string data(attributeText);
-    XmlNodePtr decl(xmlNewDocPI(doc, reinterpret_cast<const xmlChar*>("xml"),
-                                reinterpret_cast<const xmlChar*>(data.c_str())));
+    XmlNodePtr decl(
+        xmlNewDocPI(doc, reinterpret_cast<const xmlChar*>("xml"), reinterpret_cast<const xmlChar*>(data.c_str())));
     if (!decl)
         throw std::bad_alloc();
     linkFirstChild(reinterpret_cast<xmlNodePtr>(doc), decl.release());

@@ -118,8 +118,8 @@ std::optional<std::string> ExternalResolver::resolve(const char* url, const char
 
 std::optional<std::string> ExternalResolver::fromCatalogues(const char* url, const char* publicId)
 {
-    xmlChar* found = xmlCatalogResolve(reinterpret_cast<const xmlChar*>(publicId),
-                                       reinterpret_cast<const xmlChar*>(url));
+    xmlChar* found =
+        xmlCatalogResolve(reinterpret_cast<const xmlChar*>(publicId), reinterpret_cast<const xmlChar*>(url));
     if (!found)
         return std::nullopt;
     const std::optional<std::string> local = localPathOf(reinterpret_cast<const char*>(found));

@@ -20,10 +20,7 @@ struct TextPlace {
     int line = 0;
     std::size_t byte = 0;
 
-    bool operator<(const TextPlace& other) const
-    {
-        return line != other.line ? line < other.line : byte < other.byte;
-    }
+    bool operator<(const TextPlace& other) const { return line != other.line ? line < other.line : byte < other.byte; }
     bool operator<=(const TextPlace& other) const { return !(other < *this); }
 };
 
@@ -33,8 +30,8 @@ public:
 
     struct Item {
         Kind kind = Kind::text;
-        TextPlace start;  // the "<", "&" or first character of a text
-        TextPlace end;    // just after the item: after a start tag's ">", not after its content
+        TextPlace start;     // the "<", "&" or first character of a text
+        TextPlace end;       // just after the item: after a start tag's ">", not after its content
         bool empty = false;  // an element written as <name/>
     };
 

@@ -9,7 +9,13 @@ namespace quillon {
 
 // A NodeHandle is never defined: it is only ever a libxml2 node's address
 // under another name, turned back into that node here.
-inline xmlNodePtr toXmlNode(NodeHandle* handle) { return reinterpret_cast<xmlNodePtr>(handle); }
-inline NodeHandle* toHandle(xmlNodePtr node) { return reinterpret_cast<NodeHandle*>(node); }
+inline xmlNodePtr toXmlNode(NodeHandle* handle)
+{
+    return reinterpret_cast<xmlNodePtr>(handle);
+}
+inline NodeHandle* toHandle(xmlNodePtr node)
+{
+    return reinterpret_cast<NodeHandle*>(node);
+}
 
 }  // namespace quillon

@@ -25,12 +25,17 @@ std::string qualifiedName(const xmlNode* node)
 std::string kindName(const xmlNode* node)
 {
     switch (node->type) {
-    case XML_ELEMENT_NODE: return qualifiedName(node);
+    case XML_ELEMENT_NODE:
+        return qualifiedName(node);
     case XML_TEXT_NODE:
-    case XML_CDATA_SECTION_NODE: return "text()";
-    case XML_COMMENT_NODE: return "comment()";
-    case XML_PI_NODE: return "processing-instruction('" + str(node->name) + "')";
-    default: return {};
+    case XML_CDATA_SECTION_NODE:
+        return "text()";
+    case XML_COMMENT_NODE:
+        return "comment()";
+    case XML_PI_NODE:
+        return "processing-instruction('" + str(node->name) + "')";
+    default:
+        return {};
     }
 }
 

@@ -18,7 +18,7 @@ public:
 
 private:
     struct Position {
-        int index = 1;       // among the siblings of the same name, from 1
+        int index = 1;        // among the siblings of the same name, from 1
         bool shared = false;  // another sibling has the name
     };
     std::string stepOf(const xmlNode* node);

@@ -17,8 +17,10 @@ bool isContentNode(const xmlNode* node)
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
     case XML_PI_NODE:
-    case XML_ENTITY_REF_NODE: return true;
-    default: return false;
+    case XML_ENTITY_REF_NODE:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -178,8 +180,7 @@ std::vector<NodePlace> placesOf(const LineList& lines, xmlDoc* doc, const std::v
     for (const xmlNode* node : nodes) {
         const xmlNode* anchor = anchorOf(node);
         const auto number = anchor ? numbers.find(anchor) : numbers.end();
-        places.push_back(number == numbers.end() ? NodePlace{}
-                                                 : placeOfItem(lines, items[number->second], node));
+        places.push_back(number == numbers.end() ? NodePlace{} : placeOfItem(lines, items[number->second], node));
     }
     return places;
 }

@@ -132,16 +132,31 @@ void NodeWriter::writeEscaped(std::string_view text, bool attribute)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char* replacement = nullptr;
         switch (text[i]) {
-        case '&': replacement = "&amp;"; break;
-        case '<': replacement = "&lt;"; break;
-        case '>': replacement = "&gt;"; break;
-        case '"': replacement = attribute ? "&quot;" : nullptr; break;
+        case '&':
+            replacement = "&amp;";
+            break;
+        case '<':
+            replacement = "&lt;";
+            break;
+        case '>':
+            replacement = "&gt;";
+            break;
+        case '"':
+            replacement = attribute ? "&quot;" : nullptr;
+            break;
         // A raw CR would read back as a line feed, and a raw tab would
         // become spaces in the editor.
-        case '\r': replacement = "&#13;"; break;
-        case '\n': replacement = attribute ? "&#10;" : nullptr; break;
-        case '\t': replacement = "&#9;"; break;
-        default: break;
+        case '\r':
+            replacement = "&#13;";
+            break;
+        case '\n':
+            replacement = attribute ? "&#10;" : nullptr;
+            break;
+        case '\t':
+            replacement = "&#9;";
+            break;
+        default:
+            break;
         }
         if (!replacement)
             continue;

@@ -69,8 +69,8 @@ std::string EncodingSink::unencodableMessage(std::string_view utf8)
         if (cp >= 0x80 && !encoder_.encodeExactly(utf8.substr(at, pos - at), probe)) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(cp));
-            return std::string("The character ") + code + " cannot be written in encoding \""
-                + encoder_.name() + "\" outside text and attribute values";
+            return std::string("The character ") + code + " cannot be written in encoding \"" + encoder_.name() +
+                   "\" outside text and attribute values";
         }
     }
     return "The document cannot be written in encoding \"" + encoder_.name() + "\"";

@@ -15,7 +15,10 @@ namespace quillon {
 template <auto free>
 struct FreedBy {
     template <typename T>
-    void operator()(T* object) const { free(object); }
+    void operator()(T* object) const
+    {
+        free(object);
+    }
 };
 
 using XmlDocPtr = std::unique_ptr<xmlDoc, FreedBy<xmlFreeDoc>>;

@@ -139,8 +139,8 @@ void ParseErrors::noteRefusal(const char* url, const char* publicId, xmlParserCt
     // Without the declarations it holds, every later validity error would
     // be a false one: the list ends here.
     record(XML_IO_LOAD_ERROR, line, column,
-           std::string("The external ") + kind + " \"" + name
-               + "\" was not read (external files are never loaded), so the document cannot be validated",
+           std::string("The external ") + kind + " \"" + name +
+               "\" was not read (external files are never loaded), so the document cannot be validated",
            true);
 }
 

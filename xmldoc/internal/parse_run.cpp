@@ -48,8 +48,8 @@ XmlDocPtr ParseRun::parse(SourceReader& reader, const char* encoding, int extraO
         // the context, which a document without a DTD also clears.
         const bool invalid = validating() && doc && doc->intSubset && !verdict.valid;
         const bool outOfMemory = verdict.errorNumber == XML_ERR_NO_MEMORY;
-        failed = !doc || !verdict.wellFormed || !verdict.namespacesWellFormed || errors_.hasError() || invalid
-            || outOfMemory;
+        failed = !doc || !verdict.wellFormed || !verdict.namespacesWellFormed || errors_.hasError() || invalid ||
+                 outOfMemory;
         errors_.settle(failed, outOfMemory, invalid, verdict.errorNumber);
         if (streaming)
             streaming->sawElement = builder->sawElement();

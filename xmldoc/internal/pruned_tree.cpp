@@ -144,7 +144,10 @@ void PrunedTreeBuilder::keepIdTableRoomy()
 }
 
 PrunedTreeBuilder::PrunedTreeBuilder(ParserContext& context, Pruning pruning, NodeObserver* observer)
-    : context_(context), ctxt_(context.get()), pruning_(pruning), observer_(observer),
+    : context_(context),
+      ctxt_(context.get()),
+      pruning_(pruning),
+      observer_(observer),
       savedHandler_(lp::saxHandler(ctxt_))
 {
     context_.setTreeBuilder(this);
@@ -176,9 +179,9 @@ PrunedTreeBuilder* PrunedTreeBuilder::owner(void* ctx)
     return self && self->ctxt_ == ctx ? self : nullptr;
 }
 
-void PrunedTreeBuilder::onStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix,
-                                       const xmlChar* uri, int namespaceCount, const xmlChar** namespaces,
-                                       int attributeCount, int defaultedCount, const xmlChar** attributes)
+void PrunedTreeBuilder::onStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                                       int namespaceCount, const xmlChar** namespaces, int attributeCount,
+                                       int defaultedCount, const xmlChar** attributes)
 {
     PrunedTreeBuilder* self = owner(ctx);
     xmlNodePtr parent = self ? lp::openElement(self->ctxt_) : nullptr;
@@ -401,7 +404,8 @@ bool PrunedTreeBuilder::keepReferences(xmlNodePtr element, long line)
                 element->properties = next;
             if (next)
                 next->prev = attr->prev;
-            lp::setStoredLine(holder, static_cast<unsigned short>(line > kCappedLine || line <= 0 ? kCappedLine : line));
+            lp::setStoredLine(holder,
+                              static_cast<unsigned short>(line > kCappedLine || line <= 0 ? kCappedLine : line));
             xmlFreeNodeList(attr->children);
             attr->children = attr->last = nullptr;
             xmlDictPtr dict = lp::dictionary(element->doc);

@@ -55,8 +55,8 @@ private:
     static PrunedTreeBuilder* owner(void* ctx);
 
     static void onStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
-                               int namespaceCount, const xmlChar** namespaces, int attributeCount,
-                               int defaultedCount, const xmlChar** attributes);
+                               int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
+                               const xmlChar** attributes);
     static void onEndElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri);
     static void onCharacters(void* ctx, const xmlChar* text, int length);
     static void onCdata(void* ctx, const xmlChar* text, int length);

@@ -53,7 +53,8 @@ struct SchemaErrors {
         if (self->problems)
             self->problems->add({error->line, std::max(1, error->int2), reason});
         if (!self->record)
-            self->record = ParseErrorRecord{error->code ? error->code : 1, error->line, error->int2, {}, std::move(reason)};
+            self->record =
+                ParseErrorRecord{error->code ? error->code : 1, error->line, error->int2, {}, std::move(reason)};
     }
 };
 
@@ -184,8 +185,8 @@ struct RelaxNgCalls {
 // first error. What the schema includes is read by the resolver's rules
 // while it is parsed.
 template <typename Calls>
-void checkWithSchema(const LineList& lines, xmlDoc* doc, const std::string& file, const std::string& location,
-                     int line, ParseProblems* problems)
+void checkWithSchema(const LineList& lines, xmlDoc* doc, const std::string& file, const std::string& location, int line,
+                     ParseProblems* problems)
 {
     SchemaErrors error{std::nullopt, problems};
     auto parser = Calls::newParser(file.c_str());
@@ -240,7 +241,9 @@ void check(const LineList& lines, xmlDoc* doc, const NamedSchema& schema, const 
     case SchemaKind::rng:
         checkWithSchema<RelaxNgCalls>(lines, doc, file, schema.location, schema.line, problems);
         break;
-    case SchemaKind::dtd: checkWithDtd(lines, doc, file, schema.location, schema.line, problems); break;
+    case SchemaKind::dtd:
+        checkWithDtd(lines, doc, file, schema.location, schema.line, problems);
+        break;
     }
 }
 
@@ -348,8 +351,8 @@ int validateAgainstNamedSchemas(const LineList& lines, ParseProblems* problems)
     const Tree doc = treeOfLines(lines);
     const std::vector<NamedSchema> schemas = namedSchemas(doc.get());
     for (const NamedSchema& schema : schemas) {
-        const std::optional<std::string> file = resolver ? resolver->resolve(schema.location.c_str(), nullptr)
-                                                         : std::nullopt;
+        const std::optional<std::string> file =
+            resolver ? resolver->resolve(schema.location.c_str(), nullptr) : std::nullopt;
         if (!file)
             failUnread(lines, schema.kind == SchemaKind::rng ? "RELAX NG schema" : "XML Schema", schema.location,
                        schema.line);

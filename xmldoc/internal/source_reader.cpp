@@ -59,9 +59,8 @@ LinesEncoding encodingOfLines(std::string_view head)
 
 SourceLine lineOfLines(const LineList& lines)
 {
-    return [&lines](int line) {
-        return line >= 1 && line <= lines.size() ? std::string(lines[line - 1]) : std::string();
-    };
+    return
+        [&lines](int line) { return line >= 1 && line <= lines.size() ? std::string(lines[line - 1]) : std::string(); };
 }
 
 }  // namespace quillon

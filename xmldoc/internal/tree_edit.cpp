@@ -50,8 +50,7 @@ xmlNodePtr nextAfterSubtree(xmlNodePtr node, xmlNodePtr root)
 
 xmlNodePtr nextInWalk(xmlNodePtr node, xmlNodePtr root)
 {
-    const bool enter = node->children
-        && (node->type == XML_ELEMENT_NODE || node == root);
+    const bool enter = node->children && (node->type == XML_ELEMENT_NODE || node == root);
     return enter ? node->children : nextAfterSubtree(node, root);
 }
 
@@ -70,8 +69,8 @@ namespace {
 // written as a character reference.
 XmlNodePtr indentation(xmlNodePtr parent, const std::string& text)
 {
-    XmlNodePtr node(xmlNewDocTextLen(parent->doc, reinterpret_cast<const xmlChar*>(text.data()),
-                                     static_cast<int>(text.size())));
+    XmlNodePtr node(
+        xmlNewDocTextLen(parent->doc, reinterpret_cast<const xmlChar*>(text.data()), static_cast<int>(text.size())));
     if (!node)
         throw std::bad_alloc();
     libxml_private::markWrittenAsIs(node.get());
@@ -82,8 +81,8 @@ XmlNodePtr indentation(xmlNodePtr parent, const std::string& text)
 
 void appendChildIndented(xmlNodePtr parent, xmlNodePtr child, bool autoIndent, std::string_view unit)
 {
-    const bool indent = autoIndent && parent->type == XML_ELEMENT_NODE
-        && child->type != XML_TEXT_NODE && child->type != XML_ATTRIBUTE_NODE;
+    const bool indent = autoIndent && parent->type == XML_ELEMENT_NODE && child->type != XML_TEXT_NODE &&
+                        child->type != XML_ATTRIBUTE_NODE;
     if (!indent) {
         linkLastChild(parent, child);
         return;

@@ -57,8 +57,7 @@ TreeOutcome parseXmlLines(const LineList& lines, unsigned parseOptions)
     XmlDocPtr doc = run.parse(reader, encoding.name, encoding.options, nullptr);
     if (!doc)
         return {nullptr, run.firstError()};
-    return shapedTree(std::move(doc), parseOptions, head,
-                      [&lines] { return std::make_unique<DecodedLines>(lines); });
+    return shapedTree(std::move(doc), parseOptions, head, [&lines] { return std::make_unique<DecodedLines>(lines); });
 }
 
 TreeOutcome parseXmlUnicode(TextSource& utf8, const SourceLine& sourceLine, const SourceFactory& again,

@@ -122,8 +122,9 @@ private:
 {
     if (!placed)
         throw XPathExpressionError(error.reason.empty() ? "Invalid expression" : error.reason, 0);
-    const std::size_t offset =
-        error.offset < 0 ? expression.size() : std::min<std::size_t>(static_cast<std::size_t>(error.offset), expression.size());
+    const std::size_t offset = error.offset < 0
+                                   ? expression.size()
+                                   : std::min<std::size_t>(static_cast<std::size_t>(error.offset), expression.size());
     const int position = columnOfByte(CharSet::Utf8, expression, offset) + 1;
     throw XPathExpressionError(error.reason.empty() ? "Invalid expression" : error.reason, position);
 }

@@ -149,9 +149,11 @@ TEST_F(FileReaderTest, AFileTooLargeIsRefusedBeforeItIsRead)
     // Under an address-space limit that leaves 64 MB, a 100 MB file cannot
     // be held.
     const std::string large = sparse("large.xml", 100 << 20);
-    EXPECT_EQ(outcomeWithin(large, 5, 64 << 20).rfind("Cannot open file \"" + large + "\". The file is too large for "
-                                                      "the memory the program can use: it has 100 MB, and at most 6",
-                                                      0),
+    EXPECT_EQ(outcomeWithin(large, 5, 64 << 20)
+                  .rfind("Cannot open file \"" + large +
+                             "\". The file is too large for "
+                             "the memory the program can use: it has 100 MB, and at most 6",
+                         0),
               0U);
 }
 
@@ -162,9 +164,9 @@ TEST_F(FileReaderTest, TheEditorsRefusalsNameTheFile)
         readFileText(nul);
         ADD_FAILURE() << "read";
     } catch (const FileOpenError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot open file \"" + nul + "\". The file contains a NUL byte at line 2, column 1; XML does not "
-                  "allow it");
+        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + nul +
+                                                 "\". The file contains a NUL byte at line 2, column 1; XML does not "
+                                                 "allow it");
     }
     EXPECT_EQ(readFileText(write("fine.xml", std::string("\xFE\xFF\0<\0/", 6))).text, "</");
 }

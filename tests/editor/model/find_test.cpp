@@ -180,8 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Find, FindCases, testing::ValuesIn(kCases),
 // clang-format on
 
 // A plain loop over every start position, for comparison with the scanner.
-std::optional<std::size_t> referenceOccurrence(std::string_view part, std::string_view text, bool down,
-                                               bool matchCase)
+std::optional<std::size_t> referenceOccurrence(std::string_view part, std::string_view text, bool down, bool matchCase)
 {
     auto fold = [matchCase](char c) { return !matchCase && c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
     std::optional<std::size_t> found;
@@ -218,8 +217,7 @@ TEST(FindScanner, AgreesWithAPlainLoop)
         const bool matchCase = random() % 2;
         const LineList lines = LineList::fromLines({line});
         // A selection on another line, so the whole line is searched.
-        const std::optional<TextRange> found =
-            findText(lines, {0, 0}, collapsed(5, 0), text, {down, false, matchCase});
+        const std::optional<TextRange> found = findText(lines, {0, 0}, collapsed(5, 0), text, {down, false, matchCase});
         const std::optional<std::size_t> expected = referenceOccurrence(line, text, down, matchCase);
         ASSERT_EQ(found.has_value(), expected.has_value()) << line << " / " << text << " down " << down;
         if (expected) {
@@ -286,7 +284,8 @@ TEST(FindFolded, AgreesWithAPlainLoopOverCharacters)
         ASSERT_EQ(found.has_value(), expected.has_value()) << line << " / " << text << " down " << down;
         if (expected) {
             ASSERT_EQ(found->start.column, static_cast<int>(expected->first)) << line << " / " << text;
-            ASSERT_EQ(found->end.column - found->start.column, static_cast<int>(expected->second)) << line << " / " << text;
+            ASSERT_EQ(found->end.column - found->start.column, static_cast<int>(expected->second))
+                << line << " / " << text;
             ++compared;
         }
     }

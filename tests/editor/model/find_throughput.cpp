@@ -26,8 +26,8 @@ std::string catalogue(std::size_t bytes)
         text += "  <product id=\"p" + id + "\" sku='SKU-" + id + "' available=\"true\">\r\n";
         text += "    <name>Widget number " + id + "</name>\r\n";
         text += "    <price currency=\"EUR\">" + std::to_string(n % 1000) + ".95</price>\r\n";
-        text += "    <description>A sturdy widget, see www.example.com/info for care and use; rated "
-                + std::to_string(n % 5) + " of 5.</description>   \r\n";
+        text += "    <description>A sturdy widget, see www.example.com/info for care and use; rated " +
+                std::to_string(n % 5) + " of 5.</description>   \r\n";
         text += "    <tags><tag>tools</tag><tag>garden</tag></tags>\r\n";
         text += "  </product>\r\n";
     }

@@ -76,7 +76,9 @@ std::vector<LongLineCase> longLines()
         // Three bytes a unit: a two-byte character straddles some edges.
         {"two-byte characters across block edges", repeated("x\xC3\xA9", size)},
         {"wide characters and tabs", repeated("\xE4\xB8\xAD\tx\xC3\xA9y", size)},
-        {"stray bytes beside characters", repeated("\xE9" "a\xC3\xA9\x80", size)},
+        {"stray bytes beside characters", repeated("\xE9"
+                                                   "a\xC3\xA9\x80",
+                                                   size)},
     };
 }
 
@@ -152,7 +154,8 @@ TEST(LongLinePositions, LinesAboveComingAndGoingKeepEachLineItsOwnSpots)
         const TextPos end{line, static_cast<int>(text.size())};
         EXPECT_EQ(model.cellOf(end), cellOfByte(model.charSet(), text, text.size()));
         EXPECT_EQ(model.positionOfCell(line, model.cellOf(end) - 5).column,
-                  static_cast<int>(byteOfCell(model.charSet(), text, cellOfByte(model.charSet(), text, text.size()) - 5)));
+                  static_cast<int>(
+                      byteOfCell(model.charSet(), text, cellOfByte(model.charSet(), text, text.size()) - 5)));
     };
     probeEnd(0);
     probeEnd(1);

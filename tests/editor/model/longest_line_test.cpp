@@ -30,7 +30,8 @@ TEST(LongestLine, FollowsEditsAsAScanWouldFind)
     EXPECT_EQ(longest.length(), 21);
 
     std::mt19937 random(11);
-    const std::vector<std::string> pieces = {"x", "a longer piece of text ", "\r\n", "  ", "\r\nline\r\n", "\t", "a\t\tb"};
+    const std::vector<std::string> pieces = {"x",     "a longer piece of text ", "\r\n", "  ", "\r\nline\r\n", "\t",
+                                             "a\t\tb"};
     for (int step = 0; step < 500; ++step) {
         const int line = static_cast<int>(random() % model.lineCount());
         const int column = static_cast<int>(random() % (model.lineLength(line) + 1));

@@ -47,7 +47,10 @@ struct EditCase {
     std::string written;  // the text as Save writes it after the edit
 };
 
-void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const EditCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class MixedBreaksEditTest : public testing::TestWithParam<EditCase> {
 protected:

@@ -31,10 +31,26 @@ void typeApart(TextModel& model, int line)
 
 const SavePointCase kCases[] = {
     {"nothing done", [](TextModel&) {}, false},
-    {"caret moves and a selection", [](TextModel& m) { m.placeCaret({0, 2}); m.selectAll(); }, false},
+    {"caret moves and a selection",
+     [](TextModel& m) {
+         m.placeCaret({0, 2});
+         m.selectAll();
+     },
+     false},
     {"one typed character", [](TextModel& m) { type(m, "b"); }, true},
-    {"typed, then undone", [](TextModel& m) { type(m, "bc"); m.undo(); }, false},
-    {"typed, undone, redone", [](TextModel& m) { type(m, "bc"); m.undo(); m.redo(); }, true},
+    {"typed, then undone",
+     [](TextModel& m) {
+         type(m, "bc");
+         m.undo();
+     },
+     false},
+    {"typed, undone, redone",
+     [](TextModel& m) {
+         type(m, "bc");
+         m.undo();
+         m.redo();
+     },
+     true},
     {"typed after a save merges no further back than the save",
      [](TextModel& m) {
          type(m, "b");
@@ -59,7 +75,12 @@ const SavePointCase kCases[] = {
          type(m, "c");
      },
      true},
-    {"the whole text replaced, then undone", [](TextModel& m) { m.replaceText("<b/>"); m.undo(); }, false},
+    {"the whole text replaced, then undone",
+     [](TextModel& m) {
+         m.replaceText("<b/>");
+         m.undo();
+     },
+     false},
     {"Delete on the whole text", [](TextModel& m) { m.clearAll(); }, true},
     {"a new text loaded", [](TextModel& m) { m.loadText("<a/>"); }, true},
     {"more steps than the history keeps, all undone",

@@ -66,11 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UpAndDown,
     testing::Values(
         // Column 10 of a line of wide characters shows at cell 20.
-        VerticalCase{"FromWideCharactersToAscii", repeated(kWide, 80) + "\n" + std::string(40, 'x'), {0, 30},
-                     {1, -1}, {{1, 20}, {0, 30}}},
+        VerticalCase{"FromWideCharactersToAscii",
+                     repeated(kWide, 80) + "\n" + std::string(40, 'x'),
+                     {0, 30},
+                     {1, -1},
+                     {{1, 20}, {0, 30}}},
         // Cell 5 lies inside the third wide character: the nearer edge is after it.
-        VerticalCase{"IntoTheMiddleOfAWideCharacter", "abcdefgh\n" + repeated(kWide, 4) + "\nabcdefgh", {0, 5},
-                     {1, 1, -2}, {{1, 9}, {2, 5}, {0, 5}}},
+        VerticalCase{"IntoTheMiddleOfAWideCharacter",
+                     "abcdefgh\n" + repeated(kWide, 4) + "\nabcdefgh",
+                     {0, 5},
+                     {1, 1, -2},
+                     {{1, 9}, {2, 5}, {0, 5}}},
         VerticalCase{"AcrossTabs", "\tx\nabcdef\n\t\ty", {0, 1}, {1, 1, -1, -1}, {{1, 4}, {2, 1}, {1, 4}, {0, 1}}},
         // Cells 0 to 3 of "\tx" are the tab: cell 1 is nearer its start, cell 3 its end.
         VerticalCase{"NearTheStartOfATab", "abcdef\n\tx", {0, 1}, {1}, {{1, 0}}},

@@ -323,31 +323,35 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"DeleteLineWithOwnBreak", mixedBreaks({2, 1}), [](TextModel& m) { m.deleteLine(); }},
         // Undo and Redo
         EditCase{"UndoTypedStep", then(loaded(kNested, {1, 7}), typing("x")), kUndo},
-        EditCase{"UndoTypingRun", then(loaded(kNested, {1, 9}), [](TextModel& m) {
-                     m.typeText("ab");
-                     m.pressEnter();
-                     m.typeText("  cd  ");
-                     m.pressEnter();
-                 }),
+        EditCase{"UndoTypingRun",
+                 then(loaded(kNested, {1, 9}),
+                      [](TextModel& m) {
+                          m.typeText("ab");
+                          m.pressEnter();
+                          m.typeText("  cd  ");
+                          m.pressEnter();
+                      }),
                  kUndo},
-        EditCase{"RedoTypingRun", then(then(loaded(kNested, {1, 9}), [](TextModel& m) {
-                     m.typeText("ab");
-                     m.pressEnter();
-                     m.typeText("cd");
-                 }), kUndo),
+        EditCase{"RedoTypingRun",
+                 then(then(loaded(kNested, {1, 9}),
+                           [](TextModel& m) {
+                               m.typeText("ab");
+                               m.pressEnter();
+                               m.typeText("cd");
+                           }),
+                      kUndo),
                  kRedo},
         EditCase{"RedoTypedStep", then(then(loaded(kNested, {1, 7}), typing("x")), kUndo), kRedo},
         EditCase{"UndoOverwriting", then(then(loaded(kNested, {1, 7}), kOverwrite), typing("xyz")), kUndo},
-        EditCase{"RedoOverwriting", then(then(then(loaded(kNested, {1, 7}), kOverwrite), typing("xyz")), kUndo),
-                 kRedo},
+        EditCase{"RedoOverwriting", then(then(then(loaded(kNested, {1, 7}), kOverwrite), typing("xyz")), kUndo), kRedo},
         EditCase{"UndoDeletedBlockSpanningLines",
                  then(selected(kNested, {0, 1}, {2, 2}), [](TextModel& m) { m.deleteSelection(); }), kUndo},
         EditCase{"RedoDeletedBlockSpanningLines",
                  then(then(selected(kNested, {0, 1}, {2, 2}), [](TextModel& m) { m.deleteSelection(); }), kUndo),
                  kRedo},
         EditCase{"UndoBackspaceRunInMixedBreaks", then(mixedBreaks({3, 1}), then(kBackspace, kBackspace)), kUndo},
-        EditCase{"RedoBackspaceRunInMixedBreaks",
-                 then(then(mixedBreaks({3, 1}), then(kBackspace, kBackspace)), kUndo), kRedo},
+        EditCase{"RedoBackspaceRunInMixedBreaks", then(then(mixedBreaks({3, 1}), then(kBackspace, kBackspace)), kUndo),
+                 kRedo},
         EditCase{"UndoPaste", then(loaded(kNested, {1, 7}), pasting("one\ntwo")), kUndo},
         EditCase{"RedoPaste", then(then(loaded(kNested, {1, 7}), pasting("one\ntwo")), kUndo), kRedo},
         EditCase{"UndoDeleteLastLine", then(loaded(kNested, {2, 2}), [](TextModel& m) { m.deleteLine(); }), kUndo},
@@ -356,15 +360,12 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"UndoWholeText",
                  then(loaded(kNested, {1, 7}), [](TextModel& m) { m.replaceText("<new>\n  <x/>\n</new>"); }), kUndo},
         EditCase{"RedoWholeText",
-                 then(then(mixedBreaks({1, 3}), [](TextModel& m) { m.replaceText("<new>\n  <x/>\n</new>"); }),
-                      kUndo),
+                 then(then(mixedBreaks({1, 3}), [](TextModel& m) { m.replaceText("<new>\n  <x/>\n</new>"); }), kUndo),
                  kRedo},
         // The whole text
         EditCase{"ReplaceText", mixedBreaks({1, 3}), [](TextModel& m) { m.replaceText("<new>\n  <x/>\n</new>"); }},
         EditCase{"ReplaceLinesHoldingNul", loaded(kNested, {1, 7}),
-                 [](TextModel& m) {
-                     m.replaceLines(LineList::fromText(std::string("<a>\n<b>x\0y</b>\n</a>", 18)));
-                 }},
+                 [](TextModel& m) { m.replaceLines(LineList::fromText(std::string("<a>\n<b>x\0y</b>\n</a>", 18))); }},
         EditCase{"ClearAll", loaded(kNested, {1, 7}), [](TextModel& m) { m.clearAll(); }},
         EditCase{"LoadText", then(loaded(kNested, {1, 7}), typing("x")),
                  [](TextModel& m) { m.loadText("<other>\r\n</other>"); }},

@@ -125,10 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 // replacement of lines of the text before it by lines of the text after it.
 class SpanRecorder : public TextModelObserver {
 public:
-    void linesDidChange(int first, int removed, int inserted) override
-    {
-        spans.push_back({first, removed, inserted});
-    }
+    void linesDidChange(int first, int removed, int inserted) override { spans.push_back({first, removed, inserted}); }
     void textDidChange() override {}
     std::vector<std::vector<int>> spans;
 };

@@ -23,10 +23,10 @@ TEST(WordChars, ScansStopAtWordsSpacesAndPunctuation)
         {"hello world", 11, 6, 11, {6, 11}},
         {"hello world", 6, 0, 11, {6, 11}},
         {"hello world", 3, 0, 6, {0, 5}},
-        {"a  <b/>", 3, 0, 4, {3, 3}},          // punctuation is a run of its own
+        {"a  <b/>", 3, 0, 4, {3, 3}},  // punctuation is a run of its own
         {"<tag attr=\"v\">", 4, 1, 5, {1, 4}},
         {"x_1 y", 0, 0, 4, {0, 3}},
-        {"caf\xC3\xA9 au", 5, 0, 6, {0, 5}},   // a UTF-8 character is part of the word
+        {"caf\xC3\xA9 au", 5, 0, 6, {0, 5}},  // a UTF-8 character is part of the word
         {"", 0, 0, 0, {0, 0}},
         {"   ", 2, 0, 3, {2, 2}},
     };

@@ -131,7 +131,11 @@ public:
 private:
     // A tab reads as a space wherever the rules look at a character.
     static char asSpace(char c) { return c == '\t' ? ' ' : c; }
-    static bool isSeparator(char c) { c = asSpace(c); return c == ' ' || c == '"' || c == '\'' || c == ','; }
+    static bool isSeparator(char c)
+    {
+        c = asSpace(c);
+        return c == ' ' || c == '"' || c == '\'' || c == ',';
+    }
     static char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
     static bool isAddress(std::string_view run)
@@ -151,8 +155,8 @@ private:
         if (std::string_view("+-.0123456789").find(upper(rest[0])) == std::string_view::npos)
             return 0;
         int length = 1;
-        while (length < static_cast<int>(rest.size())
-               && std::string_view("+-.0123456789E").find(upper(rest[length])) != std::string_view::npos)
+        while (length < static_cast<int>(rest.size()) &&
+               std::string_view("+-.0123456789E").find(upper(rest[length])) != std::string_view::npos)
             ++length;
         const std::string_view number = rest.substr(0, length);
         const std::size_t firstDot = number.find('.');
@@ -165,8 +169,8 @@ private:
     {
         c = asSpace(c);
         for (std::size_t s = 0; s < set_.AllStyles.size(); ++s)
-            if (set_.AllStyles[s].StyleType == TStyleType::stSymbol
-                && set_.AllStyles[s].Symbols.find(c) != std::string::npos)
+            if (set_.AllStyles[s].StyleType == TStyleType::stSymbol &&
+                set_.AllStyles[s].Symbols.find(c) != std::string::npos)
                 return static_cast<int>(s);
         return -1;
     }
@@ -205,10 +209,13 @@ private:
 
 std::string randomLine(std::mt19937& random)
 {
-    static const char* const kFragments[] = {
-        "<!--", "-->", "--", "//", "/", "<", ">", "\"", "'", ",", " ", "  ", "=", "?", "#", ";", ":",
-        "http://", "HTTPS://", "ftp://x", "nntp://", "mailto:", "Www.", "www", "encoding", "VAL", "val;",
-        "xml version", "1", "1.5e-3", "1.2.3", ".", "+", "e", "E5", "a", "text", "\t", " \t", "\t\t", "\xC9", "\xFF"};
+    static const char* const kFragments[] = {"<!--",     "-->",     "--",      "//",          "/",    "<",
+                                             ">",        "\"",      "'",       ",",           " ",    "  ",
+                                             "=",        "?",       "#",       ";",           ":",    "http://",
+                                             "HTTPS://", "ftp://x", "nntp://", "mailto:",     "Www.", "www",
+                                             "encoding", "VAL",     "val;",    "xml version", "1",    "1.5e-3",
+                                             "1.2.3",    ".",       "+",       "e",           "E5",   "a",
+                                             "text",     "\t",      " \t",     "\t\t",        "\xC9", "\xFF"};
     std::uniform_int_distribution<int> length(0, 14);
     std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(kFragments)));
     std::uniform_int_distribution<int> anyByte(1, 255);

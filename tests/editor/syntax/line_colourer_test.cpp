@@ -61,7 +61,10 @@ struct DocumentCase {
 
 const ScanState kNothingOpen{};
 const ScanState kInComment{true, false, -1};
-ScanState inBracket(int style) { return ScanState{false, false, static_cast<std::int8_t>(style)}; }
+ScanState inBracket(int style)
+{
+    return ScanState{false, false, static_cast<std::int8_t>(style)};
+}
 
 std::string textOf(const ExpectedLine& fragments)
 {
@@ -71,7 +74,10 @@ std::string textOf(const ExpectedLine& fragments)
     return text;
 }
 
-void PrintTo(const DocumentCase& document, std::ostream* out) { *out << document.name; }
+void PrintTo(const DocumentCase& document, std::ostream* out)
+{
+    *out << document.name;
+}
 
 class ColourDocument : public testing::TestWithParam<DocumentCase> {};
 
@@ -338,8 +344,7 @@ TEST(StyledSpans, JoinNeighboursThatLookAlike)
     colourer.colourLine("=val'x'\"y\"", ScanState{}, &pieces);
     ASSERT_EQ(pieces.size(), 4u);  // symbol, key word, single-quoted, double-quoted
     const std::vector<StyledSpan> spans = styledSpans(pieces, colourer, kClassicEditor);
-    EXPECT_EQ(spans, (std::vector<StyledSpan>{{0, 7, {0x0000FF, 0xFFFFFF, 0}},
-                                              {7, 3, {0x000000, 0xFFFFFF, fsBold}}}));
+    EXPECT_EQ(spans, (std::vector<StyledSpan>{{0, 7, {0x0000FF, 0xFFFFFF, 0}}, {7, 3, {0x000000, 0xFFFFFF, fsBold}}}));
 }
 
 // A tab takes the colour a space would have in its place, so a document keeps

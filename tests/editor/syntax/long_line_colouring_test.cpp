@@ -30,7 +30,8 @@ std::string repeated(const std::string& unit, std::size_t bytes)
 // The look of each byte of a line in [from, to), from spans.
 std::vector<TCharStyle> looksOf(const std::vector<StyledSpan>& spans, int from, int to)
 {
-    std::vector<TCharStyle> looks(static_cast<std::size_t>(to - from), TCharStyle{1, 1, 0xFF});  // no span: a look no style has
+    std::vector<TCharStyle> looks(static_cast<std::size_t>(to - from),
+                                  TCharStyle{1, 1, 0xFF});  // no span: a look no style has
     for (const StyledSpan& span : spans) {
         for (int byte = std::max(span.start, from); byte < span.start + span.length && byte < to; ++byte)
             looks[static_cast<std::size_t>(byte - from)] = span.style;

@@ -172,8 +172,8 @@ class RandomEditsTest : public StylingCacheTest {
 protected:
     std::string randomLine()
     {
-        static const char* const kFragments[] = {"<a>", "</a>", "<!--", "-->", "\"", "'", " ", "x",
-                                                 "1", "//", "http://q<", ">", "<", "text", ""};
+        static const char* const kFragments[] = {"<a>", "</a>", "<!--",      "-->", "\"", "'",    " ", "x",
+                                                 "1",   "//",   "http://q<", ">",   "<",  "text", ""};
         std::uniform_int_distribution<int> count(0, 6);
         std::uniform_int_distribution<int> pick(0, std::size(kFragments) - 1);
         std::string line;

@@ -33,8 +33,8 @@ std::string catalogue(std::size_t bytes, bool comments)
         text += "    <price currency=\"EUR\">" + std::to_string(n % 1000) + ".95</price>\n";
         text += "    <weight unit=\"kg\">1.25e-1</weight>\n";
         text += "    <link href=\"https://example.com/products/" + id + "\"/>\n";
-        text += "    <description>A sturdy widget, see www.example.com/info for care and use; rated "
-                + std::to_string(n % 5) + " of 5.</description>\n";
+        text += "    <description>A sturdy widget, see www.example.com/info for care and use; rated " +
+                std::to_string(n % 5) + " of 5.</description>\n";
         if (comments)
             text += "    <!-- stock checked -->\n";
         text += "    <tags><tag>tools</tag><tag>garden</tag></tags>\n";

@@ -127,11 +127,26 @@ TEST_P(LinePainterCells, EachCharacterStaysInsideItsCells)
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, LinePainterCells,
-                         testing::Values(CellCase{"Copyright", "a\xC2\xA9" "b", 1},
-                                         CellCase{"Chinese", "a\xE4\xB8\xAD" "b", 2},
-                                         CellCase{"Emoji", "a\xF0\x9F\x98\x80" "b", 2},
-                                         CellCase{"ByteOrderMark", "a\xEF\xBB\xBF" "b", 1},
-                                         CellCase{"StrayLatin1Byte", "a\xE9" "b", 1}),
+                         testing::Values(CellCase{"Copyright",
+                                                  "a\xC2\xA9"
+                                                  "b",
+                                                  1},
+                                         CellCase{"Chinese",
+                                                  "a\xE4\xB8\xAD"
+                                                  "b",
+                                                  2},
+                                         CellCase{"Emoji",
+                                                  "a\xF0\x9F\x98\x80"
+                                                  "b",
+                                                  2},
+                                         CellCase{"ByteOrderMark",
+                                                  "a\xEF\xBB\xBF"
+                                                  "b",
+                                                  1},
+                                         CellCase{"StrayLatin1Byte",
+                                                  "a\xE9"
+                                                  "b",
+                                                  1}),
                          [](const testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -21,9 +21,21 @@ std::string wideBytes(std::basic_string_view<Char> text, bool bigEndian)
 
 }  // namespace
 
-std::string utf16le(std::u16string_view text) { return wideBytes(text, false); }
-std::string utf16be(std::u16string_view text) { return wideBytes(text, true); }
-std::string utf32le(std::u32string_view text) { return wideBytes(text, false); }
-std::string utf32be(std::u32string_view text) { return wideBytes(text, true); }
+std::string utf16le(std::u16string_view text)
+{
+    return wideBytes(text, false);
+}
+std::string utf16be(std::u16string_view text)
+{
+    return wideBytes(text, true);
+}
+std::string utf32le(std::u32string_view text)
+{
+    return wideBytes(text, false);
+}
+std::string utf32be(std::u32string_view text)
+{
+    return wideBytes(text, true);
+}
 
 }  // namespace quillon

@@ -32,7 +32,10 @@ T* checked(T* created)
     return created;
 }
 
-const xmlChar* xstr(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
+const xmlChar* xstr(const char* s)
+{
+    return reinterpret_cast<const xmlChar*>(s);
+}
 
 bool isCopyable(xmlElementType type)
 {
@@ -180,8 +183,8 @@ std::unique_ptr<DocumentTree> formatToDocument(std::string_view utf8Text)
 
     // The source's own declaration is not copied; the destination has its own.
     xmlNodePtr first = source->children;
-    if (first && first->next && first->name
-        && (xmlStrEqual(first->name, xstr("xml")) || xmlStrEqual(first->name, xstr("#xmldecl")))) {
+    if (first && first->next && first->name &&
+        (xmlStrEqual(first->name, xstr("xml")) || xmlStrEqual(first->name, xstr("#xmldecl")))) {
         xmlUnlinkNode(first);
         xmlFreeNode(first);
     }

@@ -59,8 +59,7 @@ std::string formatXml(std::string_view utf8Text)
 
 ValidationOutcome validateXml(TXMLDocument& doc, const LineList& editorLines, std::string_view editorTextUtf8)
 {
-    return validateXml(doc, editorLines,
-                       [editorTextUtf8] { return std::make_unique<PiecesSource>(editorTextUtf8); });
+    return validateXml(doc, editorLines, [editorTextUtf8] { return std::make_unique<PiecesSource>(editorTextUtf8); });
 }
 
 }  // namespace quillon
