@@ -1,5 +1,7 @@
+// Spots kept along a long line, for its positions.
 #include "editor/model/long_line_spots.h"
 
+#include "editor/model/lines_replaced.h"
 #include "text/characters.h"
 
 #include <algorithm>
@@ -86,14 +88,7 @@ void LongLineSpots::bytesChanged(int line, int column)
 
 void LongLineSpots::linesReplaced(int first, int removed, int inserted)
 {
-    const auto gone = std::remove_if(lines_.begin(), lines_.end(), [first, removed](const auto& entry) {
-        return entry.first >= first && entry.first < first + removed;
-    });
-    lines_.erase(gone, lines_.end());
-    for (auto& entry : lines_) {
-        if (entry.first >= first + removed)
-            entry.first += inserted - removed;
-    }
+    followLinesReplaced(lines_, first, removed, inserted);
 }
 
 }  // namespace quillon

@@ -1,5 +1,7 @@
 #include "editor/syntax/long_line_states.h"
 
+#include "editor/model/lines_replaced.h"
+
 #include <algorithm>
 
 namespace quillon {
@@ -56,14 +58,7 @@ void LongLineStates::linesChanged(int first, int removed, int inserted, int unch
         }
         return;
     }
-    const auto gone = std::remove_if(lines_.begin(), lines_.end(), [first, removed](const auto& entry) {
-        return entry.first >= first && entry.first < first + removed;
-    });
-    lines_.erase(gone, lines_.end());
-    for (auto& entry : lines_) {
-        if (entry.first >= first + removed)
-            entry.first += inserted - removed;
-    }
+    followLinesReplaced(lines_, first, removed, inserted);
 }
 
 }  // namespace quillon
