@@ -1,36 +1,22 @@
-// The problems panel under the editor.
+// The problems tab of the panel under the editor.
 #include "app/problems_panel.h"
 
 #include "editor/view/tadv_memo.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace quillon {
 
-namespace {
-
-constexpr int kShownRows = 6;
-
-}  // namespace
-
 ProblemsPanel::ProblemsPanel(TAdvMemo& editor, QWidget* window)
-    : QWidget(window), editor_(editor), model_(editor.model(), this)
+    : PanelPage(window), editor_(editor), model_(editor.model(), this)
 {
     setObjectName(QStringLiteral("Problems"));
     title_ = new QLabel(this);
-    auto* close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("ProblemsClose"));
-    close->setText(QStringLiteral("\u00D7"));
-    close->setToolTip(QStringLiteral("Hide the problems (Esc)"));
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this, &ProblemsPanel::dismiss);
 
     view_ = new QTreeView(this);
     view_->setObjectName(QStringLiteral("ProblemsList"));
@@ -49,28 +35,19 @@ ProblemsPanel::ProblemsPanel(TAdvMemo& editor, QWidget* window)
     view_->installEventFilter(this);
     connect(view_, &QTreeView::clicked, this, [this](const QModelIndex& index) { emit rowChosen(index.row()); });
 
-    auto* head = new QHBoxLayout;
-    head->setContentsMargins(4, 0, 0, 0);
-    head->addWidget(title_, 1);
-    head->addWidget(close);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addLayout(head);
-    column->addWidget(view_);
-    view_->setFixedHeight(view_->header()->sizeHint().height() + kShownRows * view_->fontMetrics().height() + 8);
+    column->setContentsMargins(4, 2, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(title_);
+    column->addWidget(view_, 1);
 
     connect(addWindowKey(window, QStringLiteral("NextProblem"), QKeySequence(Qt::Key_F8)), &QAction::triggered, this,
             [this] { emit stepRequested(1); });
     connect(addWindowKey(window, QStringLiteral("PreviousProblem"), QKeySequence(Qt::SHIFT | Qt::Key_F8)),
             &QAction::triggered, this, [this] { emit stepRequested(-1); });
-    escape_ = addWindowKey(window, QStringLiteral("HideProblems"), QKeySequence(Qt::Key_Escape));
-    escape_->setEnabled(false);
-    connect(escape_, &QAction::triggered, this, &ProblemsPanel::dismiss);
-    hide();
 }
 
-// Window-wide, so the keys work from the editor; Esc only while the panel shows.
+// Window-wide, so the keys work from the editor.
 QAction* ProblemsPanel::addWindowKey(QWidget* window, const QString& name, const QKeySequence& key)
 {
     auto* action = new QAction(this);
@@ -86,12 +63,12 @@ void ProblemsPanel::replace(const ParseProblems& problems)
     model_.replace(problems);
     title_->setText(title());
     if (model_.isEmpty()) {
-        dismiss();
+        emit emptied();
         return;
     }
     view_->setCurrentIndex(model_.index(0, 0));
     view_->scrollToTop();
-    show();
+    emit showRequested();
 }
 
 QString ProblemsPanel::title() const
@@ -113,7 +90,7 @@ void ProblemsPanel::goTo(int row)
 {
     if (row < 0 || row >= model_.rowCount())
         return;
-    show();
+    emit showRequested();
     const QModelIndex index = model_.index(row, 0);
     view_->setCurrentIndex(index);
     view_->scrollTo(index);
@@ -142,27 +119,6 @@ bool ProblemsPanel::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void ProblemsPanel::showEvent(QShowEvent* event)
-{
-    escape_->setEnabled(true);
-    QWidget::showEvent(event);
-}
-
-void ProblemsPanel::hideEvent(QHideEvent* event)
-{
-    escape_->setEnabled(false);
-    QWidget::hideEvent(event);
-}
-
-// The keyboard goes back to the editor when it was in the list.
-void ProblemsPanel::dismiss()
-{
-    const bool hadFocus = isAncestorOf(QWidget::focusWidget());
-    hide();
-    if (hadFocus)
-        editor_.setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace quillon

@@ -1,12 +1,11 @@
 #pragma once
-// The problems panel under the editor: every error the last Validate found,
-// one row each (line, column, message). A click or Enter on a row, or F8 and
-// Shift+F8 from anywhere in the window, take the caret to a problem; Esc
-// hides the panel, and it is hidden while the list is empty.
+// The problems tab of the panel under the editor: every error the last
+// Validate found, one row each (line, column, message). A click or Enter on a
+// row, or F8 and Shift+F8 from anywhere in the window, take the caret to a
+// problem; the tab is left out while the list is empty.
 
+#include "app/panel_page.h"
 #include "app/problems_model.h"
-
-#include <QWidget>
 
 class QAction;
 class QLabel;
@@ -16,7 +15,7 @@ namespace quillon {
 
 class TAdvMemo;
 
-class ProblemsPanel : public QWidget {
+class ProblemsPanel : public PanelPage {
     Q_OBJECT
 
 public:
@@ -36,7 +35,7 @@ public:
     QString title() const;
 
     // Takes the caret to a row's problem, marks its line and makes it the
-    // current row, showing the panel again when Esc hid it.
+    // current row, bringing the tab forward again.
     void goTo(int row);
     // The row after (step 1) or before (step -1) the current one, round the
     // end of the list; -1 when it is empty.
@@ -50,18 +49,14 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     QAction* addWindowKey(QWidget* window, const QString& name, const QKeySequence& key);
-    void dismiss();
 
     TAdvMemo& editor_;
     ProblemsModel model_;
     QLabel* title_ = nullptr;
     QTreeView* view_ = nullptr;
-    QAction* escape_ = nullptr;
 };
 
 }  // namespace quillon

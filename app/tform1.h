@@ -20,6 +20,7 @@ class QToolButton;
 
 namespace quillon {
 
+class BottomPanel;
 class CaretPositionLabel;
 class ClickableLabel;
 class FileChangedBar;
@@ -52,13 +53,14 @@ public:
 
     // --- Components ---------------------------------------------------------------
     TAdvMemo* AdvMemo1() const { return advMemo1_; }
-    ProblemsPanel* problemsPanel() const { return problemsPanel_; }  // under the editor
+    BottomPanel* bottomPanel() const { return bottomPanel_; }        // under the editor, a tab a page
+    ProblemsPanel* problemsPanel() const { return problemsPanel_; }  // a tab of the bottom panel
     TXMLDocument& XMLDoc1() { return xmlDoc1_; }
     QMenuBar* ToolBar2() const { return toolBar2_; }                    // the menu strip
     QToolBar* ToolBar1() const { return toolBar1_; }                    // the command tool bar
     ClickableLabel* Label2() const { return label2_; }                  // the web link in the status line
     FileChangedBar* fileChangedBar() const { return fileChangedBar_; }  // above the editor
-    XPathResultsPanel* xpathResults() const { return xpathResults_; }   // under the editor
+    XPathResultsPanel* xpathResults() const { return xpathResults_; }   // a tab of the bottom panel
     WorkProgressBar* workProgress() const { return workProgress_; }     // in the status line
 
     // A menu item or tool button by its name ("Open1", "ToolButton6").
@@ -101,6 +103,7 @@ private:
     Document& document_;
     TAdvMemo* advMemo1_ = nullptr;
     FileChangedBar* fileChangedBar_ = nullptr;
+    BottomPanel* bottomPanel_ = nullptr;
     ProblemsPanel* problemsPanel_ = nullptr;
     XPathResultsPanel* xpathResults_ = nullptr;
     TXMLDocument xmlDoc1_;

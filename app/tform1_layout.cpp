@@ -5,6 +5,7 @@
 #include "app/clickable_label.h"
 #include "app/command_table.h"
 #include "app/file_changed_bar.h"
+#include "app/bottom_panel.h"
 #include "app/picture_panel.h"
 #include "app/problems_panel.h"
 #include "app/product.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,11 +68,20 @@ void TForm1::buildLayout()
     advMemo1_ = new TAdvMemo(platform_, document_.text(), this);
     advMemo1_->setObjectName(QStringLiteral("AdvMemo1"));
     advMemo1_->setSyntaxStyles(&AdvXMLMemoStyler1());
-    column->addWidget(advMemo1_, 1);
-    xpathResults_ = new XPathResultsPanel(this);
-    column->addWidget(xpathResults_);
+    bottomPanel_ = new BottomPanel(*advMemo1_, this);
     problemsPanel_ = new ProblemsPanel(*advMemo1_, this);
-    column->addWidget(problemsPanel_);
+    bottomPanel_->addPage(problemsPanel_, QStringLiteral("Problems"));
+    xpathResults_ = new XPathResultsPanel(this);
+    bottomPanel_->addPage(xpathResults_, QStringLiteral("XPath results"));
+    // The user sets the share of the panel by dragging; the editor takes what grows.
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(QStringLiteral("EditorSplitter"));
+    split->setChildrenCollapsible(false);
+    split->addWidget(advMemo1_);
+    split->addWidget(bottomPanel_);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    column->addWidget(split, 1);
     column->addWidget(buildStatusLine());
 
     placeOnScreen();

@@ -1,4 +1,4 @@
-// The XPath results panel.
+// The XPath results tab of the panel under the editor.
 #include "app/xpath_results_panel.h"
 
 #include <QHeaderView>
@@ -8,11 +8,11 @@
 
 namespace quillon {
 
-XPathResultsPanel::XPathResultsPanel(QWidget* parent) : QWidget(parent), model_(this)
+XPathResultsPanel::XPathResultsPanel(QWidget* parent) : PanelPage(parent), model_(this)
 {
     setObjectName(QStringLiteral("XPathResults"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(2, 2, 2, 2);
+    column->setContentsMargins(4, 2, 0, 0);
     column->setSpacing(2);
     title_ = new QLabel(this);
     list_ = new QTreeView(this);
@@ -25,9 +25,6 @@ XPathResultsPanel::XPathResultsPanel(QWidget* parent) : QWidget(parent), model_(
     column->addWidget(list_, 1);
     connect(list_, &QTreeView::clicked, this, &XPathResultsPanel::chosen);
     connect(list_, &QTreeView::activated, this, &XPathResultsPanel::chosen);
-    // Six rows, as the problems panel shows, so the editor keeps the room.
-    list_->setFixedHeight(list_->header()->sizeHint().height() + 6 * list_->fontMetrics().height() + 8);
-    hide();
 }
 
 void XPathResultsPanel::showResult(const QString& expression, XPathResult result)
@@ -38,7 +35,7 @@ void XPathResultsPanel::showResult(const QString& expression, XPathResult result
     list_->resizeColumnToContents(0);
     list_->resizeColumnToContents(1);
     list_->setColumnWidth(2, 260);
-    show();
+    emit showRequested();
 }
 
 QString XPathResultsPanel::title() const

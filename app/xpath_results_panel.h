@@ -1,11 +1,10 @@
 #pragma once
-// The XPath results under the editor: a title with the count and one list
-// row per node (or the value). A click or Enter on a node's row asks for a
-// jump to it.
+// The XPath results tab of the panel under the editor: a title with the
+// count and one list row per node (or the value). A click or Enter on a
+// node's row asks for a jump to it.
 
+#include "app/panel_page.h"
 #include "app/xpath_results_model.h"
-
-#include <QWidget>
 
 class QLabel;
 class QModelIndex;
@@ -13,13 +12,13 @@ class QTreeView;
 
 namespace quillon {
 
-class XPathResultsPanel : public QWidget {
+class XPathResultsPanel : public PanelPage {
     Q_OBJECT
 
 public:
     explicit XPathResultsPanel(QWidget* parent);
 
-    // Shows the result of an expression; the panel appears with its first.
+    // Shows the result of an expression; its tab comes forward with its first row.
     void showResult(const QString& expression, XPathResult result);
     const XPathResultsModel& model() const { return model_; }
     QString title() const;

@@ -1,5 +1,7 @@
 // quillon-drive commands for finding errors: show position, show problems,
-// show panel, show marks and problem N.
+// show panel, show marks and problem N; and for the panel under the editor
+// that lists them: show tabs and tab NAME.
+#include "app/bottom_panel.h"
 #include "app/problems_panel.h"
 #include "app/tform1.h"
 #include "editor/view/tadv_memo.h"
@@ -38,7 +40,7 @@ void chooseProblem(DriveSession& session, const QString& arguments, QStringList&
         out << QStringLiteral("error: problem takes a row number from 1 to %1").arg(panel.rows().rowCount());
         return;
     }
-    if (panel.isHidden()) {
+    if (!panel.isOnShow()) {
         out << QStringLiteral("error: the problems panel is hidden");
         return;
     }
@@ -46,6 +48,22 @@ void chooseProblem(DriveSession& session, const QString& arguments, QStringList&
     view->setCurrentIndex(panel.rows().index(number - 1, 0));
     view->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(view, Qt::Key_Return);
+}
+
+// `tabs: hidden`, or the tabs shown with the one in front in brackets:
+// `tabs: [Problems] XPath results`.
+void showTabs(const BottomPanel& panel, QStringList& out)
+{
+    if (!panel.currentPage()) {
+        out << QStringLiteral("tabs: hidden");
+        return;
+    }
+    QStringList shown = panel.tabLabels();
+    for (QString& label : shown) {
+        if (label == panel.currentTabLabel())
+            label = QLatin1Char('[') + label + QLatin1Char(']');
+    }
+    out << QStringLiteral("tabs: ") + shown.join(QLatin1Char(' '));
 }
 
 }  // namespace
@@ -69,11 +87,18 @@ void registerProblemCommands(DriveSession& session)
         const ProblemsPanel& panel = *session.form().problemsPanel();
         const int row = panel.currentRow();
         out << QStringLiteral("panel: %1 row %2 \"")
-                       .arg(panel.isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"),
+                       .arg(!panel.isOnShow() ? QStringLiteral("hidden") : QStringLiteral("shown"),
                             row < 0 ? QStringLiteral("none") : QString::number(row + 1)) +
                    escapeText(panel.title()) + QLatin1Char('"');
     });
     session.add(QStringLiteral("problem"), chooseProblem);
+    session.addShow(QStringLiteral("tabs"),
+                    [&session](QStringList& out) { showTabs(*session.form().bottomPanel(), out); });
+    session.add(QStringLiteral("tab"), [](DriveSession& s, const QString& arguments, QStringList& out) {
+        const QString label = textArgument(arguments);
+        if (!s.form().bottomPanel()->chooseTab(label))
+            out << QStringLiteral("error: no tab \"%1\" is shown").arg(label);
+    });
 }
 
 }  // namespace quillon

@@ -30,7 +30,7 @@ void evaluate(DriveSession& session, const QString& arguments, QStringList& out)
 
 void showResults(const XPathResultsPanel& panel, QStringList& out)
 {
-    if (panel.isHidden()) {
+    if (panel.title().isEmpty()) {
         out << QStringLiteral("results: none");
         return;
     }
@@ -57,7 +57,7 @@ void chooseResult(XPathResultsPanel& panel, const QString& arguments, QStringLis
 {
     bool ok = false;
     const int row = arguments.trimmed().toInt(&ok);
-    if (!ok || panel.isHidden() || !panel.model().nodeRow(row)) {
+    if (!ok || !panel.model().nodeRow(row)) {
         out << QStringLiteral("error: result takes the number of a node's row, from 0");
         return;
     }

@@ -127,7 +127,7 @@ TEST_F(ProblemsTest, EscHidesThePanelAndF8ShowsItAgain)
     // Esc from inside the list too, and the keyboard goes back to the editor.
     panel().view()->setFocus();
     run("key Escape");
-    EXPECT_TRUE(panel().isHidden());
+    EXPECT_FALSE(panel().isOnShow());
     EXPECT_EQ(QApplication::focusWidget(), session.form().AdvMemo1());
 }
 
@@ -172,7 +172,7 @@ TEST_F(ProblemsTest, OpenNewAndTheNextValidateReplaceTheList)
     discardingEdits();
     run("click New1");
     EXPECT_EQ(one("show problems"), "problems: none");
-    EXPECT_TRUE(panel().isHidden());
+    EXPECT_FALSE(panel().isOnShow());
 
     // A dropped file replaces the text as Open does.
     validate(broken);
@@ -189,7 +189,7 @@ TEST_F(ProblemsTest, OpenNewAndTheNextValidateReplaceTheList)
     run("select 0 0 3 4\ntype <a/>\nclick ToolButton9");
     EXPECT_EQ(one("show boxes"), "box info \"Information\" \"XML document is valid.\"");
     EXPECT_EQ(one("show problems"), "problems: none");
-    EXPECT_TRUE(panel().isHidden());
+    EXPECT_FALSE(panel().isOnShow());
 }
 
 // A cancelled or failed Open leaves the document, and so its list.
