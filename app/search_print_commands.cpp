@@ -1,17 +1,24 @@
 // Search and Print commands of the main window.
 #include "app/search_print_commands.h"
 
+#include "app/long_work.h"
 #include "dialogs/find_dialog.h"
 #include "editor/model/find.h"
 #include "editor/view/memo_printer.h"
 #include "editor/view/tadv_memo.h"
 #include "platform/platform.h"
+#include "text/work_progress.h"
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QPrinter>
 #include <QScreen>
+#include <QTemporaryFile>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace quillon {
 
@@ -65,8 +72,19 @@ void SearchPrintCommands::search(const Search& what, bool down, QWidget* boxOwne
     TAdvMemo& memo = context_.editor;
     TextModel& model = memo.model();
     const FindOptions options{down, what.wholeWord, what.matchCase, model.charSet()};
-    const std::optional<TextRange> hit =
-        findText(model.lines(), model.caret(), model.selection(), memo.bytesOfText(what.text), options);
+    const std::string text = memo.bytesOfText(what.text);
+    std::optional<TextRange> hit;
+    {
+        // The step's own share of the lines goes before the next key can change them.
+        const LineList lines = model.lines();
+        const TextPos caret = model.caret();
+        const TextRange selection = model.selection();
+        context_.longWork.run(QStringLiteral("Searching..."), 0, [&] {
+            if (WorkProgress* progress = currentWorkProgress())
+                progress->setTotal(bytesToSearch(lines, caret.line, down));
+            hit = findText(lines, caret, selection, text, options);
+        });
+    }
     if (hit) {
         // The caret goes to the occurrence's first character.
         model.setSelection(hit->end, hit->start);
@@ -88,10 +106,26 @@ void SearchPrintCommands::findDialogClosed()
 
 void SearchPrintCommands::print()
 {
-    const QString printer = context_.platform.defaultPrinterName();
-    if (printer.isEmpty())
+    const QString name = context_.platform.defaultPrinterName();
+    if (name.isEmpty())
         throw std::runtime_error(kNoPrinterMessage);
-    printMemo(context_.editor, printer);
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPrinter(printer, name);
+    // The pages are drawn into a file of their own, which the printer gets
+    // once they are all there: a job stopped half way prints nothing.
+    QTemporaryFile pageFile(QDir::tempPath() + QStringLiteral("/quillon-print-XXXXXX.pdf"));
+    if (!pageFile.open())
+        throw std::runtime_error("Cannot print: no file for the pages in " + QDir::tempPath().toStdString() + ": " +
+                                 pageFile.errorString().toStdString());
+    QPrinter pages(QPrinter::HighResolution);
+    setUpPageFile(pages, printer, pageFile.fileName());
+    PrintedText text = PrintedText::of(context_.editor);
+    const auto lines = static_cast<std::uint64_t>(text.lines.size());
+    context_.longWork.run(QStringLiteral("Printing..."), lines, [&] {
+        MemoPrinter job(std::move(text), pages);
+        job.printAll(pages);
+    });
+    context_.platform.queuePrintFile(name, pageFile.fileName(), QString::fromLatin1(MemoPrinter::kJobName));
 }
 
 }  // namespace quillon

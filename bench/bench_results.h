@@ -21,6 +21,7 @@ struct SizeResults {
     Comparison format;    // xmllint --format
     Comparison validate;  // xmllint --valid --noout
     Comparison find;      // grep -c
+    Comparison xpath;     // xmllint --xpath
     Runs colour;
     Runs selectAllCopy;
     Runs ctrlEnd;                   // only on the largest ASCII document

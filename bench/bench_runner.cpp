@@ -217,6 +217,9 @@ SizeResults BenchRunner::measureSize(double megabytes, bool largest)
     results.find = compare(
         processors_, runs, [&] { return measure("find", file); }, [&] { return timeGrepMissing(file); });
     progress(label, "Find (missing word)", results.find);
+    results.xpath = compare(
+        processors_, runs, [&] { return measure("xpath", file); }, [&] { return timeXmllintXPath(file); });
+    progress(label, "XPath (one item by its id)", results.xpath);
     results.colour = repeated(processors_, runs, [&] { return measure("colour", file); });
     progress(label, "Colour every line", results.colour);
     results.selectAllCopy = repeated(processors_, runs, [&] { return measure("copy", file); });

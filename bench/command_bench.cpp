@@ -3,6 +3,7 @@
 
 #include "app/search_print_commands.h"
 #include "app/tform1.h"
+#include "app/xpath_results_panel.h"
 #include "bench/bench_session.h"
 #include "bench/timing.h"
 #include "editor/view/tadv_memo.h"
@@ -88,6 +89,18 @@ Timing timeFindMissing(const DocumentFile& file)
         session.timedRun(QStringLiteral("find ") + QString::fromLatin1(kMissingWord.data(), kMissingWord.size()),
                          &boxes);
     expectInfoBox(boxes, QString::fromLatin1(SearchPrintCommands::kNotFoundMessage));
+    return seconds;
+}
+
+Timing timeXPath(const DocumentFile& file)
+{
+    BenchSession session;
+    session.open(file.path);
+    const QString expression = QString::fromLatin1(kOneItemExpression.data(), kOneItemExpression.size());
+    const Timing seconds = session.timedRun(QStringLiteral("xpath \"%1\"").arg(expression));
+    const XPathResult& result = session.form().xpathResults()->model().result();
+    if (result.kind != XPathResult::Kind::nodes || result.count() != 1)
+        throw BenchError("XPath of " + std::string(kOneItemExpression) + " did not list one node");
     return seconds;
 }
 

@@ -8,6 +8,7 @@
 #include "bench/timing.h"
 
 #include <string>
+#include <string_view>
 
 namespace quillon::bench {
 
@@ -22,6 +23,10 @@ Timing timeValidate(const DocumentFile& file);
 Timing timeFindMissing(const DocumentFile& file);
 // Select All, then Copy.
 Timing timeSelectAllCopy(const DocumentFile& file);
+// XPath of kOneItemExpression, which finds one item of every generated
+// catalogue: the parse of the text and a walk over all of its elements.
+Timing timeXPath(const DocumentFile& file);
+constexpr std::string_view kOneItemExpression = "//item[@id='i1000']";
 // The spans of every line once, as painting asks for them, top to bottom.
 Timing timeColourAll(const DocumentFile& file);
 

@@ -144,6 +144,7 @@ int runMeasurement(const std::string& name, const std::string& path, const std::
         {"format", timeFormat},
         {"validate", timeValidate},
         {"find", timeFindMissing},
+        {"xpath", timeXPath},
         {"colour", timeColourAll},
         {"copy", timeSelectAllCopy},
         {"ctrl-end", timeCtrlEndAfterTyping},

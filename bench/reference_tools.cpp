@@ -70,6 +70,12 @@ Timing timeGrepMissing(const DocumentFile& file)
     return seconds;
 }
 
+Timing timeXmllintXPath(const DocumentFile& file)
+{
+    // xmllint prints the one item found; it exits with 10 when nothing matches.
+    return childTiming(runChecked({"xmllint", "--xpath", std::string(kOneItemExpression), file.path}));
+}
+
 // A child started straight from this process inherits its high-water mark
 // (Linux keeps ru_maxrss across exec, and the spawn shares our memory until
 // then), so xmllint runs under /usr/bin/time, a small process whose own

@@ -3,6 +3,7 @@
 // with, run as child processes on the same file in the same run.
 
 #include "bench/document_file.h"
+#include "bench/command_bench.h"
 #include "bench/timing.h"
 
 #include <string>
@@ -16,6 +17,7 @@ Timing timeXmllintFormat(const DocumentFile& file);                           //
 Timing timeXmllintValidate(const DocumentFile& file);                         // xmllint --valid --noout
 Timing timeXmllintSave(const DocumentFile& file, const std::string& target);  // xmllint --output
 Timing timeGrepMissing(const DocumentFile& file);                             // grep -c of the missing word
+Timing timeXmllintXPath(const DocumentFile& file);                            // xmllint --xpath of kOneItemExpression
 // The peak resident memory of xmllint --noout on the file, in kilobytes
 // (from /usr/bin/time -v where it is installed).
 long xmllintParsePeakKilobytes(const DocumentFile& file);

@@ -163,6 +163,9 @@ void Report::speedTargets()
         comparisonTarget("Find (missing word)", *size, size->find, 3.0, "grep -c");
         colouringTarget(*size);
     }
+    // An expression that finds one node on the largest document.
+    if (const SizeResults* size = nearestSize(results_, 200); size && size->xpath.measured())
+        comparisonTarget("XPath (one item by its id)", *size, size->xpath, 1.5, "xmllint --xpath");
     if (const SizeResults* size = nearestSize(results_, 50, true)) {
         comparisonTarget("Open", *size, size->open, 1.0, "xmllint --noout");
         comparisonTarget("Find (missing word)", *size, size->find, 3.0, "grep -c");
@@ -282,6 +285,7 @@ void Report::allSizes()
         compared("Format", size.format, "xmllint --format");
         compared("Validate", size.validate, "xmllint --valid --noout");
         compared("Find (missing word)", size.find, "grep -c");
+        compared("XPath (one item by its id)", size.xpath, "xmllint --xpath");
         if (size.colour.measured())
             alone("colour every line", size.colour,
                   " (" + rate(size.file.megabytes() / size.colour.median().wall) + ")");

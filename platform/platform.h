@@ -88,6 +88,9 @@ public:
     virtual void setBusyCursor(bool busy) = 0;
     // The default printer's name, or empty when none is selected.
     virtual QString defaultPrinterName() = 0;
+    // Hands a finished PDF file of pages to a printer as one job titled
+    // `title`; std::runtime_error when the printer does not take it.
+    virtual void queuePrintFile(const QString& printerName, const QString& pdfPath, const QString& title) = 0;
 
     // The caption of the program's error and plain boxes: the product's
     // name, whatever the program file is called.

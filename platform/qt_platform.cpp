@@ -1,6 +1,7 @@
 #include "platform/qt_platform.h"
 
 #include "platform/copyable_box_text.h"
+#include "platform/print_queue.h"
 #include "platform/watched_start.h"
 
 #include <QApplication>
@@ -171,6 +172,11 @@ void QtPlatform::setBusyCursor(bool busy)
 QString QtPlatform::defaultPrinterName()
 {
     return QPrinterInfo::defaultPrinterName();
+}
+
+void QtPlatform::queuePrintFile(const QString& printerName, const QString& pdfPath, const QString& title)
+{
+    quillon::queuePrintFile(printerName, pdfPath, title);
 }
 
 }  // namespace quillon

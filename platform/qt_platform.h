@@ -28,6 +28,7 @@ public:
     void setClipboardText(const QString& text) override;
     void setBusyCursor(bool busy) override;
     QString defaultPrinterName() override;
+    void queuePrintFile(const QString& printerName, const QString& pdfPath, const QString& title) override;
     QString applicationTitle() override { return title_; }
 
 private:

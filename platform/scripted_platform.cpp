@@ -1,5 +1,7 @@
 #include "platform/scripted_platform.h"
 
+#include "platform/print_queue.h"
+
 #include <QAction>
 #include <QDialog>
 #include <QMenu>
@@ -187,6 +189,11 @@ QString ScriptedPlatform::defaultPrinterName()
     if (printer_)
         return *printer_;
     return QPrinterInfo::defaultPrinterName();
+}
+
+void ScriptedPlatform::queuePrintFile(const QString& printerName, const QString& pdfPath, const QString& title)
+{
+    quillon::queuePrintFile(printerName, pdfPath, title);
 }
 
 }  // namespace quillon

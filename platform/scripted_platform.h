@@ -92,6 +92,8 @@ public:
     void setClipboardText(const QString& text) override;
     void setBusyCursor(bool busy) override;
     QString defaultPrinterName() override;
+    // A real printer takes the job for real, as it is the real default printer.
+    void queuePrintFile(const QString& printerName, const QString& pdfPath, const QString& title) override;
     QString applicationTitle() override { return title_; }
 
 private:

@@ -9,7 +9,7 @@ set -euo pipefail
 
 build_packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libxml2-dev libfontconfig-dev
+  qt6-base-dev qt6-svg-dev libxml2-dev libfontconfig-dev libcups2-dev
   fonts-liberation fonts-dejavu-core
   fonts-wqy-microhei fonts-symbola
 )

@@ -2,7 +2,7 @@
 # Prints for real: through CUPS to the cups-pdf virtual printer, then checks
 # the PDFs it writes: the job title, one page for a text of exactly n lines
 # (n = lines per page), two pages for n + 1, white bands in the Classic
-# scheme and black ones in Twilight.
+# scheme and black ones in Twilight; a job stopped half way prints nothing.
 #   print-test.sh PATH-TO-quillon-drive
 # Starts the CUPS daemon when it is not running, adds the printer and makes
 # it the default; this needs root. Where that cannot be done the test says
@@ -106,9 +106,17 @@ for count in "$n" "$((n + 1))"; do
     for ((i = 1; i <= count; i++)); do printf '<line number="%d"/>\r\n' "$i"; done >"$work/lines-$count.xml"
 done
 
-# Three jobs: n lines, n + 1 lines, and the template in the Twilight scheme.
+for ((i = 1; i <= 300 * n; i++)); do printf '<line number="%d"/>\r\n' "$i"; done >"$work/many-lines.xml"
+
+# Three jobs: n lines, n + 1 lines, and the template in the Twilight scheme;
+# before them, one of 300 pages stopped by Esc while its pages are drawn.
 # A dropped text is unsaved, so the next drop and New ask before replacing it.
 output=$(run_drive <<EOF
+drop $work/many-lines.xml
+cancel after 500
+print
+show progress
+answer question yes
 drop $work/lines-$n.xml
 print
 answer question yes
@@ -124,6 +132,8 @@ EOF
 if grep -v '^box question ' <<<"$output" | grep -q -e '^box ' -e '^error'; then
     fail "printing reported: $output"
 fi
+grep -q '^progress: "Printing\.\.\.' <<<"$output" ||
+    fail "the long job was over before Esc stopped it, or showed no progress: $output"
 
 # cups-pdf names each file after the job title and its job number.
 pdfs=()
@@ -132,7 +142,7 @@ for _ in $(seq 120); do
     [[ ${#pdfs[@]} -ge 3 ]] && break
     sleep 0.5
 done
-[[ ${#pdfs[@]} -eq 3 ]] || fail "expected 3 PDFs in $outdir, found ${#pdfs[@]}: ${pdfs[*]:-none} ($(lpstat -o 2>&1))"
+[[ ${#pdfs[@]} -eq 3 ]] || fail "expected 3 PDFs in $outdir (none for the stopped job), found ${#pdfs[@]}: ${pdfs[*]:-none} ($(lpstat -o 2>&1))"
 # The files are complete once every job has left the queue.
 for _ in $(seq 60); do
     [[ -z "$(lpstat -o "$queue" 2>/dev/null)" ]] && break
@@ -163,4 +173,4 @@ twilight=$(pixel "${pdfs[2]}" "$x" 4)
 [[ "$classic" == "255 255 255" ]] || fail "Classic band background is $classic, not white"
 [[ "$twilight" == "0 0 0" ]] || fail "Twilight band background is $twilight, not black"
 
-echo "print test: $n lines per page; ${pdfs[*]}: 1, 2 and 1 pages; band background white in Classic, black in Twilight"
+echo "print test: $n lines per page; ${pdfs[*]}: 1, 2 and 1 pages; band background white in Classic, black in Twilight; the stopped job printed nothing"

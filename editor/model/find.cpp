@@ -8,6 +8,7 @@
 #include "text/byte_scan.h"
 #include "text/code_page_case.h"
 #include "text/characters.h"
+#include "text/work_progress.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,6 +21,8 @@ namespace quillon {
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
+// How many bytes the search gets through between two reports of its progress.
+constexpr std::uint64_t kCountedBytes = 256 * 1024;
 static_assert(kNone == kNoPosition);
 
 constexpr CodePageCase makeAsciiCase()
@@ -179,7 +182,13 @@ std::optional<TextRange> findText(const LineList& lines, TextPos caret, TextRang
         return std::nullopt;
     const Searcher searcher(text, options);
     const int step = options.down ? 1 : -1;
+    std::uint64_t uncounted = 0;
     for (int line = caret.line; line >= 0 && line < lines.size(); line += step) {
+        uncounted += lines[line].size() + 1;
+        if (uncounted >= kCountedBytes) {
+            reportWorkDone(uncounted);
+            uncounted = 0;
+        }
         const std::string_view trimmed = withoutTrailingBlanks(lines[line]);
         std::size_t from = 0;
         std::size_t to = trimmed.size();
@@ -199,6 +208,15 @@ std::optional<TextRange> findText(const LineList& lines, TextPos caret, TextRang
         return TextRange{{line, column}, {line, column + static_cast<int>(found.length)}};
     }
     return std::nullopt;
+}
+
+std::uint64_t bytesToSearch(const LineList& lines, int fromLine, bool down)
+{
+    std::uint64_t bytes = 0;
+    const int step = down ? 1 : -1;
+    for (int line = fromLine; line >= 0 && line < lines.size(); line += step)
+        bytes += lines[line].size() + 1;
+    return bytes;
 }
 
 }  // namespace quillon

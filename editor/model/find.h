@@ -7,6 +7,7 @@
 #include "editor/model/text_position.h"
 #include "text/char_set.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -30,7 +31,14 @@ struct FindOptions {
 // overlap). With whole word only that one occurrence is tried: when it is not
 // between a space or the start of the searched part and a space or the end of
 // the searched part, the line has no hit; a tab counts as a space.
+//
+// The bytes searched are counted for the current work (text/work_progress.h)
+// now and then, which raises WorkCancelled once its stop was asked.
 std::optional<TextRange> findText(const LineList& lines, TextPos caret, TextRange selection, std::string_view text,
                                   const FindOptions& options);
+
+// The bytes findText counts at most from the caret's line on, in one
+// direction: what its progress comes to.
+std::uint64_t bytesToSearch(const LineList& lines, int fromLine, bool down);
 
 }  // namespace quillon

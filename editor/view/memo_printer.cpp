@@ -2,6 +2,7 @@
 #include "editor/view/memo_printer.h"
 
 #include "editor/view/tadv_memo.h"
+#include "text/work_progress.h"
 
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace quillon {
 
@@ -35,23 +37,22 @@ QFont printFont(const TAdvMemo& memo)
     return font;
 }
 
-MemoPrinter::MemoPrinter(TAdvMemo& memo, QPaintDevice& device)
-    : memo_(memo),
-      painter_(std::make_unique<LinePainter>(printFont(memo), &device)),
+MemoPrinter::MemoPrinter(PrintedText text, QPaintDevice& device)
+    : text_(std::move(text)),
+      colouring_(text_),
+      painter_(std::make_unique<LinePainter>(text_.font, &device)),
       pageWidth_(device.width()),
       pageHeight_(device.height()),
-      layout_(pageWidth_, pageHeight_, printLineHeight(printFont(memo), device), memo.model().lineCount())
+      layout_(pageWidth_, pageHeight_, printLineHeight(text_.font, device), text_.lines.size())
 {
     painter_->setLineHeight(layout_.lineHeight());
 }
 
+MemoPrinter::MemoPrinter(const TAdvMemo& memo, QPaintDevice& device) : MemoPrinter(PrintedText::of(memo), device) {}
+
 void MemoPrinter::paintPage(QPainter& painter, int page)
 {
-    const TextModel& model = memo_.model();
-    const MemoColours& colours = memo_.colours();
-    const bool showSelection = memo_.selectionShown() && model.hasSelection();
-    const TextRange selection = model.selection();
-
+    const MemoColours& colours = text_.colours;
     painter.save();
     painter.setClipRect(0, 0, pageWidth_, pageHeight_);
     for (int line = layout_.firstLine(page); line < layout_.endLine(page); ++line) {
@@ -63,12 +64,14 @@ void MemoPrinter::paintPage(QPainter& painter, int page)
         at.top = band.y;
         at.firstColumn = 0;
         at.columnCount = pageWidth_ / painter_->charWidth() + 1;
+        const std::string_view text = text_.lines[line];
         SelectionColours selected{0, 0, colours.selText, colours.selBackground};
-        if (showSelection && line >= selection.start.line && line <= selection.end.line) {
-            selected.from = line == selection.start.line ? selection.start.column : 0;
-            selected.to = line == selection.end.line ? selection.end.column : model.lineLength(line);
+        if (const std::optional<TextRange>& selection = text_.selection;
+            selection && line >= selection->start.line && line <= selection->end.line) {
+            selected.from = line == selection->start.line ? selection->start.column : 0;
+            selected.to = line == selection->end.line ? selection->end.column : static_cast<int>(text.size());
         }
-        painter_->paint(painter, at, model.line(line), memo_.spansForLine(line), selected, model.charSet());
+        painter_->paint(painter, at, text, colouring_.spans(line), selected, text_.charSet);
     }
     painter.restore();
 }
@@ -78,16 +81,27 @@ void MemoPrinter::printAll(QPrinter& printer)
     QPainter painter;
     if (!painter.begin(&printer))
         throw printerError(QStringLiteral("The printer \"%1\" cannot start the print job").arg(printer.printerName()));
+    try {
+        printPages(painter, printer);
+    } catch (...) {
+        painter.end();
+        throw;
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        throw printerError(
+            QStringLiteral("The printer \"%1\" could not finish the print job").arg(printer.printerName()));
+}
+
+void MemoPrinter::printPages(QPainter& painter, QPrinter& printer)
+{
     for (int page = 1; page <= layout_.pageCount(); ++page) {
         if (page > 1 && !printer.newPage()) {
             printer.abort();
             throw printerError(QStringLiteral("The printer \"%1\" cannot start a new page").arg(printer.printerName()));
         }
         paintPage(painter, page);
+        reportWorkDone(static_cast<std::uint64_t>(layout_.endLine(page) - layout_.firstLine(page)));
     }
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
-        throw printerError(
-            QStringLiteral("The printer \"%1\" could not finish the print job").arg(printer.printerName()));
 }
 
 void setUpPrinter(QPrinter& printer, const QString& printerName)
@@ -107,12 +121,14 @@ void setUpPrinter(QPrinter& printer, const QString& printerName)
     printer.setPageLayout(page);
 }
 
-void printMemo(TAdvMemo& memo, const QString& printerName)
+void setUpPageFile(QPrinter& pages, const QPrinter& printer, const QString& path)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPrinter(printer, printerName);
-    MemoPrinter job(memo, printer);
-    job.printAll(printer);
+    pages.setOutputFormat(QPrinter::PdfFormat);
+    pages.setOutputFileName(path);
+    pages.setResolution(printer.resolution());
+    pages.setDocName(printer.docName());
+    pages.setFullPage(true);
+    pages.setPageLayout(printer.pageLayout());
 }
 
 }  // namespace quillon

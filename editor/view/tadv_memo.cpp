@@ -76,8 +76,12 @@ void TAdvMemo::setSyntaxStyles(const TAdvXMLMemoStyler* styles)
 
 const std::vector<StyledSpan>& TAdvMemo::spansForLine(int line, int visibleEnd, int visibleStart)
 {
-    return colouring_.spans(line, EditorColours{colours_.font, 0, colours_.background, kUrlStyle}, visibleEnd,
-                            visibleStart);
+    return colouring_.spans(line, syntaxColours(), visibleEnd, visibleStart);
+}
+
+EditorColours TAdvMemo::syntaxColours() const
+{
+    return EditorColours{colours_.font, 0, colours_.background, kUrlStyle};
 }
 
 QString TAdvMemo::urlAt(TextPos pos)

@@ -50,6 +50,8 @@ public:
     // The spans a line is drawn with, in the editor's colours, at least from
     // byte `visibleStart` up to byte `visibleEnd`; they stay until the next call.
     const std::vector<StyledSpan>& spansForLine(int line, int visibleEnd = INT_MAX, int visibleStart = 0);
+    // The editor's own part of the colouring: plain text, its background, web addresses.
+    EditorColours syntaxColours() const;
     // UrlStyle: how web addresses are drawn.
     static constexpr TCharStyle kUrlStyle{0x0000FF, 0xFFFFFF, fsUnderline};
     // The web address at a position, or empty.

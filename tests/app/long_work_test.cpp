@@ -76,6 +76,24 @@ TEST_F(LongWorkTest, EscDuringTheLongStepLeavesEverythingAsItWas)
     EXPECT_FALSE(readFile(path) == file) << "Save wrote nothing";
 }
 
+// Find's scan of the text runs as a long step too; the caret and the
+// selection only move once it is over. (Print's is stopped in the print
+// test, which has a printer.)
+TEST_F(LongWorkTest, EscDuringFindLeavesTheSelectionAndShowsNoBox)
+{
+    run("find b299999\nshow boxes\ncaret 2 0");
+    const std::string before = state() + joined("show caret\nshow selection");
+    run("cancel after 0\nfind b299999");
+    EXPECT_EQ(state() + joined("show caret\nshow selection"), before);
+    EXPECT_EQ(boxesButQuestions(), "");
+
+    // Not stopped, it finds the last book, near the end.
+    run("find b299999");
+    EXPECT_EQ(boxesButQuestions(), "");
+    const QStringList caret = QString::fromStdString(one("show caret")).split(QLatin1Char(' '));
+    EXPECT_GT(caret.value(1).toInt(), 290000) << caret.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(LongWorkTest, KeysPressedDuringTheLongStepReachNothing)
 {
     // Letters for the editor, Undo's shortcut and Open's key.

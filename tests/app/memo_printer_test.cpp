@@ -5,11 +5,14 @@
 #include "editor/view/memo_printer.h"
 #include "editor/view/tadv_memo.h"
 #include "tests/app/drive_fixture.h"
+#include "text/work_progress.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 
 #include <string>
+#include <thread>
 
 namespace quillon {
 namespace {
@@ -197,6 +200,51 @@ TEST_F(MemoPrinterTest, TheFontIsEightPointsAtTheDeviceResolution)
     EXPECT_GE(lineHeight, 16 + MemoPrinter::kLineGap);
     EXPECT_LE(lineHeight, 24 + MemoPrinter::kLineGap);
     EXPECT_EQ(linesPerPage, 440 / lineHeight);
+}
+
+// The job paints from what it took of the editor when it started, so it can
+// run on a thread of its own: its pages are those the editor's own colouring
+// gives, on any page, and whatever the editor does meanwhile.
+TEST_F(MemoPrinterTest, AJobOnAnotherThreadPrintsWhatTheEditorShowedAsItStarted)
+{
+    const int n = linesThatFit();
+    const std::string text = lines(n, "<!-- a comment", "<b x=\"http://example.com/\">12</b>") +
+                             "<a y='1'>\t<![CDATA[ <c> ]]></a> -->\r\n<d>34 http://example.org/</d>\r\n";
+    for (const char* scheme : {"ColourschemeClassic1", "ColourschemeTwilight1"}) {
+        SCOPED_TRACE(scheme);
+        run(QStringLiteral("click ") + QLatin1String(scheme));
+        setText(text);
+        const QImage onTheWindowsThread[] = {printPage(1), printPage(2)};
+
+        QImage onAThreadOfItsOwn[] = {blankPage(), blankPage()};
+        PrintedText taken = PrintedText::of(memo());
+        setText("<changed/>\r\n");  // the editor goes on; the job keeps its text
+        std::thread([&] {
+            MemoPrinter job(std::move(taken), onAThreadOfItsOwn[0]);
+            for (int page : {2, 1}) {  // a page above the last one starts the colouring again
+                QPainter painter(&onAThreadOfItsOwn[page - 1]);
+                job.paintPage(painter, page);
+            }
+        }).join();
+        EXPECT_TRUE(onAThreadOfItsOwn[0] == onTheWindowsThread[0]);
+        EXPECT_TRUE(onAThreadOfItsOwn[1] == onTheWindowsThread[1]);
+    }
+}
+
+TEST_F(MemoPrinterTest, AStopEndsTheJobAfterThePageUnderWay)
+{
+    setText(lines(1000));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(tempPath(QStringLiteral("job.pdf")));
+    MemoPrinter job(memo(), printer);
+    ASSERT_GT(job.layout().pageCount(), 1);
+
+    WorkProgress progress(static_cast<std::uint64_t>(memo().model().lineCount()));
+    const WorkProgressScope scope(progress);
+    progress.requestStop();
+    EXPECT_THROW(job.printAll(printer), WorkCancelled);
+    EXPECT_EQ(progress.share(), 0.0) << "no page was counted as done";
 }
 
 }  // namespace
