@@ -26,7 +26,7 @@ Timing timeSelectAllCopy(const DocumentFile& file);
 // XPath of kOneItemExpression, which finds one item of every generated
 // catalogue: the parse of the text and a walk over all of its elements.
 Timing timeXPath(const DocumentFile& file);
-constexpr std::string_view kOneItemExpression = "//item[@id='i1000']";
+constexpr std::string_view kOneItemExpression = "//item[@id='i100']";
 // The spans of every line once, as painting asks for them, top to bottom.
 Timing timeColourAll(const DocumentFile& file);
 

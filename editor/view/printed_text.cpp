@@ -35,8 +35,8 @@ const std::vector<StyledSpan>& PrintedColouring::spans(int line)
     if (!looks_) {
         if (!text.empty()) {
             const EditorColours& plain = text_.syntaxColours;
-            spans_.push_back(
-                StyledSpan{0, static_cast<int>(text.size()), TCharStyle{plain.fontColor, plain.background, plain.fontStyle}});
+            spans_.push_back(StyledSpan{0, static_cast<int>(text.size()),
+                                        TCharStyle{plain.fontColor, plain.background, plain.fontStyle}});
         }
         return spans_;
     }
