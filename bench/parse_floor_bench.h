@@ -15,7 +15,7 @@
 namespace quillon::bench {
 
 struct ParseFloorPlan {
-    std::string self;  // quillon-bench, started again for each measurement
+    std::string self;             // quillon-bench, started again for each measurement
     double compareMegabytes = 0;  // the compared documents; 0: none
     double peakMegabytes = 0;     // the document the peaks are taken on; 0: none
     int runs = 1;

@@ -20,7 +20,9 @@ struct PeakRow {
 
 std::vector<PeakRow> peakRows(const ParseFloorResults& results)
 {
-    return {{"Open", results.openPeak, 1.6}, {"Save as", results.savePeak, 2.6}, {"Validate", results.validatePeak, 2.6}};
+    return {{"Open", results.openPeak, 1.6},
+            {"Save as", results.savePeak, 2.6},
+            {"Validate", results.validatePeak, 2.6}};
 }
 
 double aboveRest(const Runs& runs, long restKilobytes)
@@ -51,8 +53,8 @@ std::vector<FloorTarget> parseFloorTargets(const ParseFloorResults& results, lon
     for (const FloorComparison& compared : results.comparisons) {
         rows.push_back(
             comparisonTarget("Open", compared, compared.file, compared.open, kOpenLimit, "xmllint --stream --noout"));
-        rows.push_back(comparisonTarget("Validate", compared, compared.validatedFile, compared.validate,
-                                        kValidateLimit, "xmllint --stream --valid --noout"));
+        rows.push_back(comparisonTarget("Validate", compared, compared.validatedFile, compared.validate, kValidateLimit,
+                                        "xmllint --stream --valid --noout"));
     }
     if (results.peakFile.path.empty())
         return rows;
@@ -88,11 +90,10 @@ std::string parseFloorSection(const ParseFloorResults& results, long restKilobyt
         for (const FloorComparison& compared : results.comparisons) {
             const auto line = [&](const char* command, const DocumentFile& file, const Comparison& c,
                                   const char* tool) {
-                out << "| " << megabytes(file.megabytes()) << " " << compared.shape << ", " << file.lines
-                    << " lines | " << command << " | " << duration(c.quillon.median().cpu) << " | `" << tool
-                    << "` | " << duration(c.referenceMedian().cpu) << " | " << ratio(c.cpuRatio()) << " | "
-                    << ratio(c.ratio()) << " | " << mebibytes(static_cast<double>(c.quillon.peakKilobytes()))
-                    << " |\n";
+                out << "| " << megabytes(file.megabytes()) << " " << compared.shape << ", " << file.lines << " lines | "
+                    << command << " | " << duration(c.quillon.median().cpu) << " | `" << tool << "` | "
+                    << duration(c.referenceMedian().cpu) << " | " << ratio(c.cpuRatio()) << " | " << ratio(c.ratio())
+                    << " | " << mebibytes(static_cast<double>(c.quillon.peakKilobytes())) << " |\n";
             };
             line("Open", compared.file, compared.open, "xmllint --stream --noout");
             line("Validate", compared.validatedFile, compared.validate, "xmllint --stream --valid --noout");
@@ -101,8 +102,8 @@ std::string parseFloorSection(const ParseFloorResults& results, long restKilobyt
     }
     if (!results.peakFile.path.empty()) {
         const double file = fileKilobytes(results.peakFile);
-        out << megabytes(results.peakFile.megabytes()) << " records with IDs, " << results.peakFile.lines
-            << " lines (" << fixed(static_cast<double>(results.peakFile.bytes) / results.peakFile.lines, 1)
+        out << megabytes(results.peakFile.megabytes()) << " records with IDs, " << results.peakFile.lines << " lines ("
+            << fixed(static_cast<double>(results.peakFile.bytes) / results.peakFile.lines, 1)
             << " bytes a line); resting size " << mebibytes(static_cast<double>(restKilobytes)) << ".\n\n"
             << "| command | peak | above the resting size | x the file | processor time |\n|---|---|---|---|---|\n";
         for (const PeakRow& peak : peakRows(results)) {

@@ -57,6 +57,11 @@ std::vector<Case> cases()
         // An entity first read in an attribute value is kept by the tree as
         // text, so "]]>" in it is not parsed again where it would fail.
         {"entity met in an attribute first, then in content", "<!DOCTYPE r [<!ENTITY e \"]]>\">]><r a=\"&e;\">&e;</r>"},
+        {"entity met through another one in an attribute, then in content",
+         "<!DOCTYPE r [<!ENTITY e \"]]>\"><!ENTITY f \"&e;\">]><r a=\"x&f;\">&e;</r>"},
+        {"entity with markup met in an attribute", "<!DOCTYPE r [<!ENTITY e \"<b/>\">]><r a=\"&e;\">&e;</r>"},
+        {"entity met in a defaulted attribute",
+         "<!DOCTYPE r [<!ENTITY e \"]]>\"><!ATTLIST r a CDATA '&e;'>]><r>&e;</r>"},
         {"entity with markup used twice", "<!DOCTYPE r [<!ENTITY e \"<b>x</b>\">]><r>&e;&e;<c>&e;</c></r>"},
         {"entity with an unclosed element", "<!DOCTYPE r [<!ENTITY e \"<b>\">]><r>&e;</r>"},
         {"billion laughs", laughs + "<r>&l9;</r>"},

@@ -152,6 +152,10 @@ PrunedTreeBuilder::PrunedTreeBuilder(ParserContext& context, Pruning pruning, No
 {
     context_.setTreeBuilder(this);
     xmlSAXHandler& sax = lp::saxHandler(ctxt_);
+    if (pruning_ == Pruning::nothingBuilt) {
+        installUnbuilt(sax);
+        return;
+    }
     sax.startElementNs = &PrunedTreeBuilder::onStartElement;
     sax.endElementNs = &PrunedTreeBuilder::onEndElement;
     sax.characters = &PrunedTreeBuilder::onCharacters;
@@ -254,6 +258,105 @@ void PrunedTreeBuilder::onReference(void* ctx, const xmlChar* name)
     xmlSAX2Reference(ctx, name);
     if (parent)
         self->leafAdded(parent, lastBefore);
+}
+
+// --- A parse that builds nothing ------------------------------------------------
+//
+// The parser finds every error of well-formedness and of namespaces itself;
+// libxml2's tree builder adds only what fails nothing without validation
+// (an ID defined twice, an xml:id that is no name). The parser reads the
+// content of an entity, the first time the document refers to it, in a
+// context of its own, whose nodes libxml2 keeps as the entity's: those are
+// built as ever, and so is what the document type declaration holds.
+
+namespace {
+
+// libxml2's tree builder turns an attribute value that refers to entities
+// into nodes, and on the way keeps the text of each entity it meets, not yet
+// read, as that entity's content: the parser then takes the entity as read
+// where the content refers to it later. The same is done here, the nodes
+// freed at once. (A value the parser copied ends in a NUL, as one with a
+// reference always is; one it did not copy ends at its quote.) The tree
+// builder drops the attributes the parser defaulted from the declaration,
+// last in the list, without looking at them.
+void keepEntitiesOfAttributes(xmlParserCtxtPtr ctxt, int givenCount, const xmlChar** attributes)
+{
+    for (int i = 0; i < givenCount; ++i) {
+        const xmlChar* value = attributes[5 * i + 3];
+        const xmlChar* end = attributes[5 * i + 4];
+        if (value && *end == 0)
+            xmlFreeNodeList(
+                xmlStringLenGetNodeList(lp::documentBeingBuilt(ctxt), value, static_cast<int>(end - value)));
+    }
+}
+
+}  // namespace
+
+void PrunedTreeBuilder::installUnbuilt(xmlSAXHandler& sax)
+{
+    sax.startElementNs = &PrunedTreeBuilder::onStartElementUnbuilt;
+    sax.endElementNs = &PrunedTreeBuilder::onEndElementUnbuilt;
+    // The same handler for both, as libxml2's tree builder has, so that the
+    // parser never asks the (absent) tree whether blanks are ignorable.
+    sax.characters = &PrunedTreeBuilder::onCharactersUnbuilt;
+    sax.ignorableWhitespace = &PrunedTreeBuilder::onCharactersUnbuilt;
+    sax.cdataBlock = &PrunedTreeBuilder::onCdataUnbuilt;
+    sax.comment = &PrunedTreeBuilder::onCommentUnbuilt;
+    sax.processingInstruction = &PrunedTreeBuilder::onInstructionUnbuilt;
+    sax.reference = &PrunedTreeBuilder::onReferenceUnbuilt;
+}
+
+void PrunedTreeBuilder::onStartElementUnbuilt(void* ctx, const xmlChar* localname, const xmlChar* prefix,
+                                              const xmlChar* uri, int namespaceCount, const xmlChar** namespaces,
+                                              int attributeCount, int defaultedCount, const xmlChar** attributes)
+{
+    if (PrunedTreeBuilder* self = owner(ctx)) {
+        self->sawElement_ = true;
+        keepEntitiesOfAttributes(self->ctxt_, attributeCount - defaultedCount, attributes);
+        return;
+    }
+    xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
+                          attributes);
+}
+
+void PrunedTreeBuilder::onEndElementUnbuilt(void* ctx, const xmlChar* localname, const xmlChar* prefix,
+                                            const xmlChar* uri)
+{
+    if (!owner(ctx))
+        xmlSAX2EndElementNs(ctx, localname, prefix, uri);
+}
+
+void PrunedTreeBuilder::onCharactersUnbuilt(void* ctx, const xmlChar* text, int length)
+{
+    if (!owner(ctx))
+        xmlSAX2Characters(ctx, text, length);
+}
+
+void PrunedTreeBuilder::onCdataUnbuilt(void* ctx, const xmlChar* text, int length)
+{
+    if (!owner(ctx))
+        keepCdataSection(ctx, text, length);
+}
+
+// Comments and instructions of the document type declaration stay in it.
+void PrunedTreeBuilder::onCommentUnbuilt(void* ctx, const xmlChar* text)
+{
+    PrunedTreeBuilder* self = owner(ctx);
+    if (!self || lp::subsetBeingRead(self->ctxt_) != 0)
+        xmlSAX2Comment(ctx, text);
+}
+
+void PrunedTreeBuilder::onInstructionUnbuilt(void* ctx, const xmlChar* target, const xmlChar* data)
+{
+    PrunedTreeBuilder* self = owner(ctx);
+    if (!self || lp::subsetBeingRead(self->ctxt_) != 0)
+        xmlSAX2ProcessingInstruction(ctx, target, data);
+}
+
+void PrunedTreeBuilder::onReferenceUnbuilt(void* ctx, const xmlChar* name)
+{
+    if (!owner(ctx))
+        xmlSAX2Reference(ctx, name);
 }
 
 // Where a comment or an instruction goes: the current element, the document

@@ -32,6 +32,10 @@ protected:
 };
 
 enum class Pruning {
+    // No node of the content is made at all: a parse that neither validates
+    // nor tells an observer only checks the text, which the parser does on
+    // its own. (An entity's content is still built, where libxml2 keeps it.)
+    nothingBuilt,
     // A node goes as soon as it is complete: nothing looks back at it.
     whenComplete,
     // An element's children go when it ends, after libxml2 has checked it
@@ -63,6 +67,16 @@ private:
     static void onComment(void* ctx, const xmlChar* text);
     static void onInstruction(void* ctx, const xmlChar* target, const xmlChar* data);
     static void onReference(void* ctx, const xmlChar* name);
+    static void onStartElementUnbuilt(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                                      int namespaceCount, const xmlChar** namespaces, int attributeCount,
+                                      int defaultedCount, const xmlChar** attributes);
+    static void onEndElementUnbuilt(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri);
+    static void onCharactersUnbuilt(void* ctx, const xmlChar* text, int length);
+    static void onCdataUnbuilt(void* ctx, const xmlChar* text, int length);
+    static void onCommentUnbuilt(void* ctx, const xmlChar* text);
+    static void onInstructionUnbuilt(void* ctx, const xmlChar* target, const xmlChar* data);
+    static void onReferenceUnbuilt(void* ctx, const xmlChar* name);
+    void installUnbuilt(xmlSAXHandler& sax);
 
     xmlNodePtr contentParent() const;
     void textAdded(xmlNodePtr parent);
