@@ -1,5 +1,7 @@
 #include "text/line_list.h"
 
+#include "text/large_pages.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -141,6 +143,7 @@ LineList::Data::Data(const Data& other)
     : blocks(other.blocks), ownBreaks(other.ownBreaks), blockBytes(other.blockBytes), borrowedBytes(other.borrowedBytes)
 {
     lines.reserve(other.lines.size());
+    preferLargePages(lines.data(), lines.capacity() * sizeof(Line));
     for (const Line& line : other.lines)
         lines.push_back(line.copy());
 }
@@ -321,6 +324,7 @@ LineList LineList::split(std::vector<std::string> blocks, std::optional<LineBrea
         forEachLine(text.data(), text.data() + text.size(),
                     [&count](const char*, const char*, const char*) { ++count; });
     data.lines.reserve(count);
+    preferLargePages(data.lines.data(), data.lines.capacity() * sizeof(Line));
     const std::uint8_t usualCode = usual ? static_cast<std::uint8_t>(1 + static_cast<int>(*usual)) : 0;
     for (std::string& text : blocks) {
         if (text.empty())
