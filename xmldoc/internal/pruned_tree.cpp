@@ -197,21 +197,38 @@ void PrunedTreeBuilder::onStartElement(void* ctx, const xmlChar* localname, cons
     if (!parent)
         self->sawElement_ = true;
     self->completePending(parent);
+    xmlNodePtr element = lp::openElement(self->ctxt_);
+    if (self->pruning_ == Pruning::whenParentEnds)
+        self->elementStarted(element);
     if (self->observer_)
-        self->observer_->elementStarted(lp::openElement(self->ctxt_));
+        self->observer_->elementStarted(element);
 }
 
 void PrunedTreeBuilder::onEndElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri)
 {
     PrunedTreeBuilder* self = owner(ctx);
     xmlNodePtr element = self ? lp::openElement(self->ctxt_) : nullptr;
-    xmlSAX2EndElementNs(ctx, localname, prefix, uri);
-    if (!self || !element || lp::openElement(self->ctxt_) == element)
+    if (!self || !element) {
+        xmlSAX2EndElementNs(ctx, localname, prefix, uri);
         return;
+    }
+    // The end tag is read: the element's last text is complete.
     self->completePending(element);
+    const bool releasingEarly = !self->earlyRelease_.empty() && self->earlyRelease_.back().element == element;
+    {
+        std::optional<ChildrenCheck::StandIn> verdict;
+        if (releasingEarly && self->earlyRelease_.back().check)
+            verdict.emplace(*self->earlyRelease_.back().check, *self->standIns_);
+        xmlSAX2EndElementNs(ctx, localname, prefix, uri);
+    }
+    if (releasingEarly)
+        self->earlyRelease_.pop_back();
+    if (lp::openElement(self->ctxt_) == element)
+        return;
     if (self->observer_)
         self->observer_->elementEnded(element);
     self->elementEnded(element);
+    self->childCompleted(element);
 }
 
 void PrunedTreeBuilder::onCharacters(void* ctx, const xmlChar* text, int length)
@@ -407,6 +424,57 @@ void PrunedTreeBuilder::completeLeaf(xmlNodePtr node)
         observer_->leafCompleted(node);
     if (pruning_ == Pruning::whenComplete)
         release(node, 0);
+    else
+        childCompleted(node);
+}
+
+// With validation: whether the element's children may go before it ends.
+// Without memory for that, they all stay, as they always may.
+void PrunedTreeBuilder::elementStarted(xmlNodePtr element)
+{
+    try {
+        switch (childrenReadOf(ctxt_, element)) {
+        case ChildrenRead::nothing:
+            earlyRelease_.push_back({element, nullptr});
+            break;
+        case ChildrenRead::model:
+            if (!standIns_)
+                standIns_.emplace();
+            if (standIns_->usable()) {
+                if (std::unique_ptr<ChildrenCheck> check = ChildrenCheck::start(element))
+                    earlyRelease_.push_back({element, std::move(check)});
+            }
+            break;
+        case ChildrenRead::everything:
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+// A child of an element that releases its children early is complete: the
+// child before it goes, unless it is one of the first, which the check of
+// the element may name. It goes only once it has a next sibling: libxml2
+// may look for the line of an element beyond line 65534 among the siblings
+// after it, and, for the last one, before it.
+void PrunedTreeBuilder::childCompleted(xmlNodePtr child)
+{
+    if (earlyRelease_.empty() || earlyRelease_.back().element != child->parent)
+        return;
+    EarlyRelease& open = earlyRelease_.back();
+    if (open.check && open.check->childCompleted(child)) {
+        open.lastKept = child;
+        return;
+    }
+    xmlNodePtr before = child->prev;
+    if (before && before != open.lastKept)
+        releaseEarly(before);
+}
+
+void PrunedTreeBuilder::releaseEarly(xmlNodePtr child)
+{
+    const bool keepsReferences = child->type == XML_ELEMENT_NODE && hasReferences(child);
+    release(child, keepsReferences ? lineOfElement(child) : 0);
 }
 
 void PrunedTreeBuilder::elementEnded(xmlNodePtr element)

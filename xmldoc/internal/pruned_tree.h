@@ -5,8 +5,12 @@
 // little memory, with the outcome and the first error of a parse that keeps
 // the whole tree: the parser sees the same tree wherever it looks.
 
+#include "xmldoc/internal/children_check.h"
+
 #include <libxml/parser.h>
 
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,7 +43,9 @@ enum class Pruning {
     // A node goes as soon as it is complete: nothing looks back at it.
     whenComplete,
     // An element's children go when it ends, after libxml2 has checked it
-    // against its declaration, which looks at its children.
+    // against its declaration, which looks at its children; or, where the
+    // check does not need them (see children_check.h), as soon as the next
+    // child is there.
     whenParentEnds,
 };
 
@@ -84,6 +90,9 @@ private:
     void completePending(xmlNodePtr parent);
     void completeLeaf(xmlNodePtr node);
     void elementEnded(xmlNodePtr element);
+    void elementStarted(xmlNodePtr element);
+    void childCompleted(xmlNodePtr child);
+    void releaseEarly(xmlNodePtr child);
     void releaseChildren(xmlNodePtr element);
     void releaseAttributes(xmlNodePtr element);
     bool release(xmlNodePtr node, long refLine);
@@ -108,6 +117,17 @@ private:
     // checks of IDREF values at the end of the document.
     std::vector<xmlNodePtr> referenceHolders_;
     std::vector<std::pair<xmlNodePtr, long>> referenceLines_;  // reused from element to element
+
+    // The open elements whose children go before they end, innermost last;
+    // each with the check of its children against its content model, or
+    // none when libxml2 reads none of them.
+    struct EarlyRelease {
+        xmlNodePtr element;
+        std::unique_ptr<ChildrenCheck> check;
+        xmlNodePtr lastKept = nullptr;  // the last of the first children, which stay
+    };
+    std::vector<EarlyRelease> earlyRelease_;
+    std::optional<StandInModels> standIns_;
 };
 
 }  // namespace quillon
