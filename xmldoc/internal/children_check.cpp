@@ -123,8 +123,7 @@ std::size_t listedLength(xmlNodePtr node)
 
 }  // namespace
 
-StandInModels::StandInModels()
-    : anyChildren_(everyNameModel(true)), noChildren_(everyNameModel(false))
+StandInModels::StandInModels() : anyChildren_(everyNameModel(true)), noChildren_(everyNameModel(false))
 {
     usable_ = verdictOver(anyChildren_) == 1 && verdictOver(noChildren_) == 0;
 }

@@ -151,6 +151,8 @@ PrunedTreeBuilder::PrunedTreeBuilder(ParserContext& context, Pruning pruning, No
       savedHandler_(lp::saxHandler(ctxt_))
 {
     context_.setTreeBuilder(this);
+    if (pruning_ == Pruning::whenParentEnds)
+        early_.emplace(ctxt_);
     xmlSAXHandler& sax = lp::saxHandler(ctxt_);
     if (pruning_ == Pruning::nothingBuilt) {
         installUnbuilt(sax);
@@ -198,8 +200,8 @@ void PrunedTreeBuilder::onStartElement(void* ctx, const xmlChar* localname, cons
         self->sawElement_ = true;
     self->completePending(parent);
     xmlNodePtr element = lp::openElement(self->ctxt_);
-    if (self->pruning_ == Pruning::whenParentEnds)
-        self->elementStarted(element);
+    if (self->early_)
+        self->early_->elementStarted(element);
     if (self->observer_)
         self->observer_->elementStarted(element);
 }
@@ -214,15 +216,14 @@ void PrunedTreeBuilder::onEndElement(void* ctx, const xmlChar* localname, const 
     }
     // The end tag is read: the element's last text is complete.
     self->completePending(element);
-    const bool releasingEarly = !self->earlyRelease_.empty() && self->earlyRelease_.back().element == element;
     {
         std::optional<ChildrenCheck::StandIn> verdict;
-        if (releasingEarly && self->earlyRelease_.back().check)
-            verdict.emplace(*self->earlyRelease_.back().check, *self->standIns_);
+        if (self->early_)
+            self->early_->elementEnding(element, verdict);
         xmlSAX2EndElementNs(ctx, localname, prefix, uri);
     }
-    if (releasingEarly)
-        self->earlyRelease_.pop_back();
+    if (self->early_)
+        self->early_->elementEnded(element);
     if (lp::openElement(self->ctxt_) == element)
         return;
     if (self->observer_)
@@ -428,53 +429,20 @@ void PrunedTreeBuilder::completeLeaf(xmlNodePtr node)
         childCompleted(node);
 }
 
-// With validation: whether the element's children may go before it ends.
-// Without memory for that, they all stay, as they always may.
-void PrunedTreeBuilder::elementStarted(xmlNodePtr element)
-{
-    try {
-        switch (childrenReadOf(ctxt_, element)) {
-        case ChildrenRead::nothing:
-            earlyRelease_.push_back({element, nullptr});
-            break;
-        case ChildrenRead::model:
-            if (!standIns_)
-                standIns_.emplace();
-            if (standIns_->usable()) {
-                if (std::unique_ptr<ChildrenCheck> check = ChildrenCheck::start(element))
-                    earlyRelease_.push_back({element, std::move(check)});
-            }
-            break;
-        case ChildrenRead::everything:
-            break;
-        }
-    } catch (const std::bad_alloc&) {
-    }
-}
-
-// A child of an element that releases its children early is complete: the
-// child before it goes, unless it is one of the first, which the check of
-// the element may name. It goes only once it has a next sibling: libxml2
-// may look for the line of an element beyond line 65534 among the siblings
-// after it, and, for the last one, before it.
+// A child of an element is complete: with validation, the children before
+// it that the check of the element does not need go now.
 void PrunedTreeBuilder::childCompleted(xmlNodePtr child)
 {
-    if (earlyRelease_.empty() || earlyRelease_.back().element != child->parent)
+    if (!early_)
         return;
-    EarlyRelease& open = earlyRelease_.back();
-    if (open.check && open.check->childCompleted(child)) {
-        open.lastKept = child;
-        return;
+    const ReleasableChildren releasable = early_->childCompleted(child);
+    for (xmlNodePtr node = releasable.first; node && node != releasable.end;) {
+        xmlNodePtr next = node->next;
+        const bool keepsReferences = node->type == XML_ELEMENT_NODE && hasReferences(node);
+        if (!release(node, keepsReferences ? lineOfElement(node) : 0))
+            return;
+        node = next;
     }
-    xmlNodePtr before = child->prev;
-    if (before && before != open.lastKept)
-        releaseEarly(before);
-}
-
-void PrunedTreeBuilder::releaseEarly(xmlNodePtr child)
-{
-    const bool keepsReferences = child->type == XML_ELEMENT_NODE && hasReferences(child);
-    release(child, keepsReferences ? lineOfElement(child) : 0);
 }
 
 void PrunedTreeBuilder::elementEnded(xmlNodePtr element)

@@ -5,7 +5,7 @@
 // little memory, with the outcome and the first error of a parse that keeps
 // the whole tree: the parser sees the same tree wherever it looks.
 
-#include "xmldoc/internal/children_check.h"
+#include "xmldoc/internal/early_release.h"
 
 #include <libxml/parser.h>
 
@@ -90,9 +90,7 @@ private:
     void completePending(xmlNodePtr parent);
     void completeLeaf(xmlNodePtr node);
     void elementEnded(xmlNodePtr element);
-    void elementStarted(xmlNodePtr element);
     void childCompleted(xmlNodePtr child);
-    void releaseEarly(xmlNodePtr child);
     void releaseChildren(xmlNodePtr element);
     void releaseAttributes(xmlNodePtr element);
     bool release(xmlNodePtr node, long refLine);
@@ -117,17 +115,8 @@ private:
     // checks of IDREF values at the end of the document.
     std::vector<xmlNodePtr> referenceHolders_;
     std::vector<std::pair<xmlNodePtr, long>> referenceLines_;  // reused from element to element
-
-    // The open elements whose children go before they end, innermost last;
-    // each with the check of its children against its content model, or
-    // none when libxml2 reads none of them.
-    struct EarlyRelease {
-        xmlNodePtr element;
-        std::unique_ptr<ChildrenCheck> check;
-        xmlNodePtr lastKept = nullptr;  // the last of the first children, which stay
-    };
-    std::vector<EarlyRelease> earlyRelease_;
-    std::optional<StandInModels> standIns_;
+    // With validation: the children that go before their parent ends.
+    std::optional<EarlyRelease> early_;
 };
 
 }  // namespace quillon
