@@ -26,11 +26,7 @@ std::string readInPieces(const LineList& lines, std::size_t piece)
 TEST(LinesSourceTest, GivesEachLineWithItsCrLfWhateverThePieces)
 {
     const std::vector<std::string> texts = {
-        "",
-        "a",
-        "<r>\n  <a/>\n</r>",
-        "\n\n\n",
-        std::string(5000, 'x') + "\n\ny\n" + std::string(3, 'z'),
+        "", "a", "<r>\n  <a/>\n</r>", "\n\n\n", std::string(5000, 'x') + "\n\ny\n" + std::string(3, 'z'),
     };
     for (const std::string& text : texts) {
         const LineList lines = LineList::fromText(text);
