@@ -1,6 +1,6 @@
 #include "text/line_list.h"
 
-#include "text/large_pages.h"
+#include "text/memory_advice.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "editor/model/file_reader.h"
 
 #include "editor/model/content_hash.h"
-#include "text/large_pages.h"
+#include "text/memory_advice.h"
 #include "text/wide_text.h"
 
 #include <algorithm>

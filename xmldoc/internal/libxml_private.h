@@ -177,6 +177,20 @@ inline void forgetIdAttribute(xmlIDPtr id)
     id->attr = nullptr;
 }
 
+// xmlID::value: a copy of the value the table holds the ID under, its key.
+// Nothing reads it once the ID is in the table (a lookup finds the ID by its
+// key, a check of an IDREF asks only whether it is there), so an ID whose
+// attribute is gone frees it, as libxml2 frees it with the ID.
+static_assert(std::is_same_v<decltype(xmlID::value), const xmlChar*>);
+static_assert(std::is_same_v<decltype(xmlID::doc), xmlDocPtr>);
+inline void forgetIdValue(xmlIDPtr id)
+{
+    xmlDictPtr dict = id->doc ? id->doc->dict : nullptr;
+    if (id->value && (!dict || xmlDictOwns(dict, id->value) == 0))
+        xmlFree(const_cast<xmlChar*>(id->value));
+    id->value = nullptr;
+}
+
 // Freeing an ID attribute removes its ID unless its type says otherwise; a
 // libxml2 that links the attribute to its ID (a member named id) removes it
 // by that link, which the streamed parse does not undo.

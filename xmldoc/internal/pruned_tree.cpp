@@ -81,11 +81,13 @@ long lineOfElement(xmlNodePtr element)
 void clearAttribute(void* payload, void* data, const xmlChar*)
 {
     auto* id = static_cast<xmlIDPtr>(payload);
-    if (lp::idAttribute(id) == data)
+    if (lp::idAttribute(id) == data) {
         lp::forgetIdAttribute(id);
+        lp::forgetIdValue(id);
+    }
 }
 
-// The ID stays in the table with its value; xmlGetID still finds it.
+// The ID stays in the table under its value; xmlGetID still finds it.
 void forgetIdAttribute(xmlDocPtr doc, xmlAttrPtr attr)
 {
     xmlHashTablePtr table = lp::idTable(doc);
@@ -101,6 +103,7 @@ void forgetIdAttribute(xmlDocPtr doc, xmlAttrPtr attr)
     }
     if (id && lp::idAttribute(id) == attr) {
         lp::forgetIdAttribute(id);
+        lp::forgetIdValue(id);
         return;
     }
     // Registered under a value spelled otherwise (entities, normalising).

@@ -1,7 +1,8 @@
-// Large pages for large buffers.
-#include "text/large_pages.h"
+// What the program tells the system about large memory.
+#include "text/memory_advice.h"
 
 #include <cstdint>
+#include <malloc.h>
 #include <sys/mman.h>
 
 namespace quillon {
@@ -21,6 +22,13 @@ void preferLargePages(const void* start, std::size_t size) noexcept
 #else
     (void)start;
     (void)size;
+#endif
+}
+
+void returnFreedMemory() noexcept
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
 #endif
 }
 

@@ -1,16 +1,20 @@
 // The advice for large pages reaches the kernel for a large buffer's whole
-// large pages, and only for large buffers.
-#include "text/large_pages.h"
+// large pages, and only for large buffers; memory freed in many small pieces
+// goes back to the system when asked.
+#include "text/memory_advice.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace quillon {
 namespace {
@@ -92,6 +96,41 @@ TEST(LargePagesTest, ABufferWithoutAWholeLargePageIsLeftAlone)
     ASSERT_TRUE(mapping.ok());
     mapping.start()[0] = 1;
     EXPECT_EQ(mapping.start()[0], 1);
+}
+
+long residentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+// Small pieces freed below one that stays are not at the top of the heap,
+// where freeing alone would hand them back.
+TEST(MemoryAdviceTest, FreedSmallPiecesGoBackToTheSystem)
+{
+    constexpr std::size_t kPieces = 200000;
+    constexpr std::size_t kPieceBytes = 256;
+    std::vector<char*> pieces;
+    pieces.reserve(kPieces);
+    for (std::size_t i = 0; i < kPieces; ++i) {
+        pieces.push_back(static_cast<char*>(std::malloc(kPieceBytes)));
+        std::memset(pieces.back(), 1, kPieceBytes);
+    }
+    char* stays = static_cast<char*>(std::malloc(kPieceBytes));
+    std::memset(stays, 1, kPieceBytes);
+    for (char* piece : pieces)
+        std::free(piece);
+    const long heldFree = residentKilobytes();
+    returnFreedMemory();
+    const long afterwards = residentKilobytes();
+    std::free(stays);
+    const long freedKilobytes = static_cast<long>(kPieces * kPieceBytes / 1024);
+    EXPECT_LT(afterwards, heldFree - freedKilobytes / 2) << heldFree << " kB held, " << afterwards << " kB after";
 }
 
 }  // namespace
