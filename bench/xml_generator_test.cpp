@@ -199,12 +199,17 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RecordsDocument,
                                                    false}),
                          [](const testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
 
-TEST(RecordsDocument, DenseRecordsHaveThreeShortChildrenAndNoIds)
+std::string records(DocumentShape shape)
 {
     GeneratorTarget target;
     target.minBytes = 200000;
-    target.shape = DocumentShape::denseRecords;
-    const std::string text = generateCatalogue(target);
+    target.shape = shape;
+    return generateCatalogue(target);
+}
+
+TEST(RecordsDocument, DenseRecordsHaveThreeShortChildrenAndNoIds)
+{
+    const std::string text = records(DocumentShape::denseRecords);
     const std::size_t records = occurrences(text, "<record>");
     EXPECT_GT(records, 1000u);
     for (std::string_view child : {"<name>", "<price>", "<stock>"})
@@ -216,10 +221,7 @@ TEST(RecordsDocument, DenseRecordsHaveThreeShortChildrenAndNoIds)
 
 TEST(RecordsDocument, IdentifiedRecordsHaveOneIdEachOnLinesOfAbout35Bytes)
 {
-    GeneratorTarget target;
-    target.minBytes = 200000;
-    target.shape = DocumentShape::identifiedRecords;
-    const std::string text = generateCatalogue(target);
+    const std::string text = records(DocumentShape::identifiedRecords);
     const std::size_t records = occurrences(text, "<record ");
     EXPECT_GT(records, 1000u);
     EXPECT_EQ(occurrences(text, " id=\"r"), records);
