@@ -29,11 +29,9 @@ XmlDocPtr ParseRun::parse(SourceReader& reader, const char* encoding, int extraO
     // A streamed parse keeps no names: without a dictionary of its own,
     // the one libxml2 keeps every short text and attribute value in
     // (each ID among them) grows with the document, and its lookups
-    // slow down as it fills. Its short texts (most are the indentation
-    // between elements) are kept inside their nodes, which saves an
-    // allocation for each.
+    // slow down as it fills.
     if (streaming)
-        options |= XML_PARSE_NODICT | XML_PARSE_COMPACT;
+        options |= XML_PARSE_NODICT;
     // XML_PARSE_NOBLANKS is not used: its heuristics also drop blanks
     // before a line break inside text that is not white space only.
     // removeWhiteSpaceText removes exactly the white-space-only nodes.
