@@ -113,6 +113,9 @@ long residentKilobytes()
 // where freeing alone would hand them back.
 TEST(MemoryAdviceTest, FreedSmallPiecesGoBackToTheSystem)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer's allocator keeps freed memory in quarantine";
+#endif
     constexpr std::size_t kPieces = 200000;
     constexpr std::size_t kPieceBytes = 256;
     std::vector<char*> pieces;
