@@ -8,6 +8,7 @@
 #include "platform/local_file_name.h"
 #include "platform/platform.h"
 #include "text/char_set.h"
+#include "text/memory_advice.h"
 #include "text/work_progress.h"
 #include "xmldoc/external_reads.h"
 #include "xmldoc/schema_validation.h"
@@ -383,8 +384,21 @@ void DocumentCommands::validate()
         context_.longWork.run(kValidating, 2 * sizeAsSource(lines), [&] {
             // The DTD may be read from the document's folder and the catalogues.
             const ExternalReadsAllowed reads(folder);
-            const LineList own = ownCopy(lines);
-            outcome = validateXml(*checked, own, [&own] { return std::make_unique<EditorTextAsUnicode>(own); });
+            // The parses read the editor's lines; the object takes a store of
+            // its own once they are over and have freed what they held (a
+            // large document's IDs), so that no third copy of the lines
+            // stands beside those.
+            try {
+                outcome =
+                    validateXml(*checked, lines, [&lines] { return std::make_unique<EditorTextAsUnicode>(lines); });
+            } catch (const WorkCancelled&) {
+                throw;
+            } catch (...) {
+                checked->unshareXML();
+                throw;
+            }
+            returnFreedMemory();
+            checked->unshareXML();
         });
     } catch (const WorkCancelled&) {
         throw;

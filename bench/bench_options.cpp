@@ -22,6 +22,7 @@ const char* benchUsage()
     return "usage: quillon-bench [--sizes MB...] [--unicode-sizes MB...] [--repeat N] [--big-repeat N]\n"
            "                     [--big-from MB] [--huge-mb MB]\n"
            "                     [--keystroke-lines N] [--keystrokes N] [--comment-mb MB]\n"
+           "                     [--floor-mb MB] [--floor-peak-mb MB] [--floor-only]\n"
            "                     [--output FILE.md] [--work-dir DIR]\n"
            "       quillon-bench --resting          (prints the peak memory of a main window that opens nothing)\n"
            "       quillon-bench --measure open|save|format|validate|find|colour|copy|ctrl-end FILE [--save-to FILE]\n"
@@ -84,14 +85,19 @@ std::optional<BenchOptions> parseBenchOptions(int argc, char** argv, std::string
         } else if (name == "--big-from") {
             if (!value(options.bigFromMegabytes))
                 return std::nullopt;
-        } else if (name == "--huge-mb") {
-            // 0 turns the very large document off, as scripts/bench.sh allows.
+        } else if (name == "--huge-mb" || name == "--floor-mb" || name == "--floor-peak-mb") {
+            // 0 turns the document off, as scripts/bench.sh allows.
+            double& megabytes = name == "--huge-mb"    ? options.hugeMegabytes
+                                : name == "--floor-mb" ? options.floorMegabytes
+                                                       : options.floorPeakMegabytes;
             if (i + 1 < args.size() && args[i + 1] == "0") {
-                options.hugeMegabytes = 0;
+                megabytes = 0;
                 ++i;
-            } else if (!value(options.hugeMegabytes)) {
+            } else if (!value(megabytes)) {
                 return std::nullopt;
             }
+        } else if (name == "--floor-only") {
+            options.floorOnly = true;
         } else if (name == "--keystroke-lines") {
             if (!value(number))
                 return std::nullopt;

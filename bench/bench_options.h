@@ -29,6 +29,11 @@ struct BenchOptions {
     std::string measureFile;
     std::string saveTarget;
     bool showHelp = false;
+    // Against libxml2's streaming reader: the compared documents and the one
+    // the peaks are taken on (0: none); only those rows when asked.
+    double floorMegabytes = 50;
+    double floorPeakMegabytes = 60;
+    bool floorOnly = false;
 };
 
 // Parses the arguments; on a mistake returns nothing and sets `error`.

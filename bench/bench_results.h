@@ -3,6 +3,7 @@
 
 #include "bench/document_file.h"
 #include "bench/measurement.h"
+#include "bench/parse_floor_results.h"
 
 #include <cmath>
 #include <string>
@@ -74,6 +75,7 @@ struct BenchResults {
     std::vector<SizeResults> sizes;
     EditingResults editing;
     HugeResults huge;  // no runs when the very large document was not asked for
+    ParseFloorResults parseFloor;
 };
 
 }  // namespace quillon::bench

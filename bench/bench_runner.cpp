@@ -6,6 +6,7 @@
 #include "bench/editing_bench.h"
 #include "bench/huge_document_bench.h"
 #include "bench/measurement_child.h"
+#include "bench/parse_floor_bench.h"
 #include "bench/processor_choice.h"
 #include "bench/reference_tools.h"
 #include "bench/timing.h"
@@ -155,6 +156,12 @@ BenchResults BenchRunner::run()
     results.bigFromMegabytes = options_.bigFromMegabytes;
     results.restKilobytes = measureResting();
     std::fprintf(stderr, "[rest] a main window that opens nothing: peak %ld kB\n", results.restKilobytes);
+    results.parseFloor = measureParseFloor({self_, options_.floorMegabytes, options_.floorPeakMegabytes,
+                                            runsFor(options_.floorPeakMegabytes),
+                                            [this](const std::string& name) { return workPath(name); }},
+                                           processors_);
+    if (options_.floorOnly)
+        return finished(results);
     const double largest = *std::max_element(options_.sizesMegabytes.begin(), options_.sizesMegabytes.end());
     for (double megabytes : options_.sizesMegabytes)
         results.sizes.push_back(measureSize(megabytes, megabytes == largest));
@@ -166,10 +173,15 @@ BenchResults BenchRunner::run()
         results.huge = measureHugeDocument(self_, options_.hugeMegabytes,
                                            [this](const std::string& name) { return workPath(name); });
     }
+    return finished(results);
+}
+
+BenchResults BenchRunner::finished(BenchResults& results)
+{
     results.loadAfter = loadAverage();
     results.processorPicks = processors_.picks();
     results.processorSpread = processors_.largestSpread();
-    return results;
+    return std::move(results);
 }
 
 long BenchRunner::measureResting()

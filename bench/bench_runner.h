@@ -26,6 +26,7 @@ private:
     SizeResults measureUnicodeSize(double megabytes);
     EditingResults measureEditing();
     long measureResting();
+    BenchResults finished(BenchResults& results);
     Measurement measure(const char* name, const DocumentFile& file);
     int runsFor(double megabytes) const;
     std::string workPath(const std::string& name) const;

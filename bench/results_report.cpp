@@ -1,6 +1,7 @@
 // The Markdown report of a benchmark run.
 #include "bench/results_report.h"
 
+#include "bench/parse_floor_report.h"
 #include "bench/report_format.h"
 
 #include <cmath>
@@ -129,6 +130,8 @@ void Report::memoryTargets()
 void Report::hugeTargets()
 {
     const HugeResults& huge = results_.huge;
+    if (huge.runs.empty() && results_.sizes.empty())
+        return;  // only the rows against the streaming reader ran
     const char* commands[] = {"Open", "Save as", "Format", "Validate"};
     const double limit = 3.0 * 1024 * 1024;  // 3 GiB in kilobytes
     for (const char* command : commands) {
@@ -175,6 +178,8 @@ void Report::speedTargets()
 
 void Report::typingTargets()
 {
+    if (results_.editing.keystrokes == 0)
+        return;  // only the rows against the streaming reader ran
     for (const SizeResults& size : results_.sizes) {
         if (!size.ctrlEnd.measured())
             continue;
@@ -242,11 +247,15 @@ void Report::targets()
     speedTargets();
     typingTargets();
     growthTargets();
+    for (const FloorTarget& floor : parseFloorTargets(results_.parseFloor, results_.restKilobytes))
+        row(floor.measurement, floor.target, floor.measured, floor.met, false);
     out_ << "\n";
 }
 
 void Report::allSizes()
 {
+    if (results_.sizes.empty())
+        return;
     out_ << "## Every command, per document size\n\n"
          << "Each Quillon run is a fresh process; Quillon and the reference tool ran alternately on the same file "
          << "(Quillon first), so each pair saw about the same machine load. Times are medians; the ratios are the "
@@ -302,6 +311,8 @@ void Report::allSizes()
 void Report::typing()
 {
     const EditingResults& editing = results_.editing;
+    if (editing.keystrokes == 0)
+        return;
     struct Row {
         std::string measurement;
         const DocumentFile& file;
@@ -386,6 +397,7 @@ std::string Report::write()
     allSizes();
     typing();
     huge();
+    out_ << parseFloorSection(results_.parseFloor, results_.restKilobytes);
     return header() + out_.str();
 }
 

@@ -201,10 +201,91 @@ private:
     long items_ = 0;
 };
 
+// A flat list of records under one root element, each record on a few
+// short lines.
+class RecordsWriter {
+public:
+    explicit RecordsWriter(std::uint32_t seed) : random_(seed) {}
+
+    std::string write(const GeneratorTarget& target)
+    {
+        const bool identified = target.shape == DocumentShape::identifiedRecords;
+        text_.reserve(target.minBytes + 4096);
+        text_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        if (target.documentType)
+            text_ += identified ? kIdentifiedType : kDenseType;
+        text_ += "<records>\n";
+        const std::string_view closing = "</records>\n";
+        std::size_t lines = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1;
+        do {
+            if (identified)
+                identifiedRecord();
+            else
+                denseRecord();
+            lines += kRecordLines;
+        } while (text_.size() + closing.size() < target.minBytes || lines < target.minLines);
+        text_ += closing;
+        return std::move(text_);
+    }
+
+private:
+    static constexpr std::size_t kRecordLines = 5;
+    static constexpr std::string_view kDenseType =
+        "<!DOCTYPE records [\n"
+        "  <!ELEMENT records (record*)>\n"
+        "  <!ELEMENT record (name, price, stock)>\n"
+        "  <!ELEMENT name (#PCDATA)>\n"
+        "  <!ELEMENT price (#PCDATA)>\n"
+        "  <!ELEMENT stock (#PCDATA)>\n"
+        "]>\n";
+    static constexpr std::string_view kIdentifiedType =
+        "<!DOCTYPE records [\n"
+        "  <!ELEMENT records (record*)>\n"
+        "  <!ELEMENT record (name, price, note)>\n"
+        "  <!ATTLIST record id ID #REQUIRED sku CDATA #REQUIRED>\n"
+        "  <!ELEMENT name (#PCDATA)>\n"
+        "  <!ELEMENT price (#PCDATA)>\n"
+        "  <!ATTLIST price currency (EUR|USD|GBP) #REQUIRED>\n"
+        "  <!ELEMENT note (#PCDATA)>\n"
+        "]>\n";
+
+    std::uint32_t next(std::uint32_t below) { return random_() % below; }
+    std::string_view word() { return kWords[next(kWords.size())]; }
+    std::string words(int count)
+    {
+        std::string out(word());
+        for (int i = 1; i < count; ++i)
+            out.append(" ").append(word());
+        return out;
+    }
+    std::string amount() { return std::to_string(1 + next(999)) + "." + std::to_string(10 + next(90)); }
+
+    void denseRecord()
+    {
+        text_ += "  <record>\n    <name>" + words(2) + "</name>\n    <price>" + amount() + "</price>\n    <stock>" +
+                 std::to_string(next(5000)) + "</stock>\n  </record>\n";
+    }
+
+    void identifiedRecord()
+    {
+        const long id = ++records_;
+        text_ += "  <record id=\"r" + std::to_string(id) + "\" sku=\"SKU-" + std::to_string(100000 + id * 37 % 900000) +
+                 "\">\n    <name>" + words(3) + "</name>\n    <price currency=\"" +
+                 std::string(kCurrencies[next(kCurrencies.size())]) + "\">" + amount() + "</price>\n    <note>" +
+                 words(4) + "</note>\n  </record>\n";
+    }
+
+    std::mt19937 random_;
+    std::string text_;
+    long records_ = 0;
+};
+
 }  // namespace
 
 std::string generateCatalogue(const GeneratorTarget& target)
 {
+    if (target.shape != DocumentShape::catalogue)
+        return RecordsWriter(target.seed).write(target);
     return CatalogueWriter(target.seed).write(target);
 }
 

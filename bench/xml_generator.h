@@ -2,8 +2,9 @@
 // Generates a realistic XML document of a chosen size for the benchmarks: a
 // catalogue with a document type declaration (internal subset) that the
 // document obeys, nested indented elements, attributes, text, comments,
-// character references and CDATA sections. A fixed seed gives the same bytes
-// on every run.
+// character references and CDATA sections; or a long flat list of small
+// records, the shape that costs a parser most per byte. A fixed seed gives
+// the same bytes on every run.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,17 @@
 #include <string_view>
 
 namespace quillon::bench {
+
+enum class DocumentShape {
+    // Sections of items with mixed content, as described above.
+    catalogue,
+    // Records of three short children each, without attributes: as many
+    // elements per megabyte as a real document has.
+    denseRecords,
+    // Records with an ID each, on short lines (about 35 bytes): as many IDs
+    // and lines per megabyte as a real document has.
+    identifiedRecords,
+};
 
 struct GeneratorTarget {
     std::size_t minBytes = 0;  // keep writing until the text is at least this long
@@ -24,10 +36,11 @@ struct GeneratorTarget {
     // Words, places and prices in many scripts (accents, Greek, Cyrillic,
     // Chinese, Japanese, emoji), as UTF-8 on most lines, instead of ASCII.
     bool unicodeText = false;
+    DocumentShape shape = DocumentShape::catalogue;  // the records are ASCII, without comments
 };
 
-// The document as bytes, lines ending in LF; it is valid against its DTD
-// when it has one.
+// The document of the target's shape as bytes, lines ending in LF; it is
+// valid against its DTD when it has one.
 std::string generateCatalogue(const GeneratorTarget& target);
 
 // A word the generated text never holds, for searches that find nothing.

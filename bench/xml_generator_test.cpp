@@ -137,3 +137,99 @@ TEST(GeneratedDocument, TheUnicodeCatalogueHoldsUtf8TextOnMostLines)
 
 }  // namespace
 }  // namespace quillon::bench
+
+namespace quillon::bench {
+namespace {
+
+struct LineStatistics {
+    std::size_t lines = 0;
+    double averageLength = 0;
+};
+
+LineStatistics lineStatistics(const std::string& text)
+{
+    LineStatistics statistics;
+    statistics.lines = lineCount(text);
+    statistics.averageLength = static_cast<double>(text.size()) / static_cast<double>(statistics.lines);
+    return statistics;
+}
+
+std::size_t occurrences(const std::string& text, std::string_view what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+struct ShapeCase {
+    const char* name;
+    DocumentShape shape;
+    bool documentType;
+};
+
+class RecordsDocument : public testing::TestWithParam<ShapeCase> {};
+
+// A long flat list: nearly every line is a record's start or end or one of
+// its children, and the text is as well-formed and valid as the catalogue.
+TEST_P(RecordsDocument, IsAFlatListOfRecordsOfTheAskedSize)
+{
+    GeneratorTarget target;
+    target.minBytes = 300000;
+    target.shape = GetParam().shape;
+    target.documentType = GetParam().documentType;
+    const std::string text = generateCatalogue(target);
+    EXPECT_GE(text.size(), target.minBytes);
+    EXPECT_LT(text.size(), target.minBytes + 256);
+    EXPECT_TRUE(parses(text, target.documentType));
+    EXPECT_EQ(text.find("<!DOCTYPE records [") != std::string::npos, target.documentType);
+    const std::size_t records = occurrences(text, "</record>");
+    EXPECT_EQ(occurrences(text, "<record"), records + 1);  // and the root, <records>
+    EXPECT_GE(records * 5, lineStatistics(text).lines - 12);
+    EXPECT_EQ(text.find(kMissingWord), std::string::npos);
+    EXPECT_TRUE(isAscii(text));
+    EXPECT_EQ(generateCatalogue(target), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RecordsDocument,
+                         testing::Values(ShapeCase{"dense", DocumentShape::denseRecords, true},
+                                         ShapeCase{"denseWithoutDocumentType", DocumentShape::denseRecords, false},
+                                         ShapeCase{"identified", DocumentShape::identifiedRecords, true},
+                                         ShapeCase{"identifiedWithoutDocumentType", DocumentShape::identifiedRecords,
+                                                   false}),
+                         [](const testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
+
+std::string records(DocumentShape shape)
+{
+    GeneratorTarget target;
+    target.minBytes = 200000;
+    target.shape = shape;
+    return generateCatalogue(target);
+}
+
+TEST(RecordsDocument, DenseRecordsHaveThreeShortChildrenAndNoIds)
+{
+    const std::string text = records(DocumentShape::denseRecords);
+    const std::size_t records = occurrences(text, "<record>");
+    EXPECT_GT(records, 1000u);
+    for (std::string_view child : {"<name>", "<price>", "<stock>"})
+        EXPECT_EQ(occurrences(text, child), records) << child;
+    EXPECT_EQ(text.find(" id="), std::string::npos);
+    EXPECT_EQ(text.find(" ID "), std::string::npos);
+    EXPECT_LT(lineStatistics(text).averageLength, 30);
+}
+
+TEST(RecordsDocument, IdentifiedRecordsHaveOneIdEachOnLinesOfAbout35Bytes)
+{
+    const std::string text = records(DocumentShape::identifiedRecords);
+    const std::size_t records = occurrences(text, "<record ");
+    EXPECT_GT(records, 1000u);
+    EXPECT_EQ(occurrences(text, " id=\"r"), records);
+    EXPECT_NE(text.find(" id=\"r" + std::to_string(records) + "\""), std::string::npos);
+    const double average = lineStatistics(text).averageLength;
+    EXPECT_GT(average, 33);
+    EXPECT_LT(average, 37);
+}
+
+}  // namespace
+}  // namespace quillon::bench

@@ -18,6 +18,7 @@
 #include "xmldoc/xml_parser.h"
 #include "xmldoc/xml_validation.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -93,6 +94,13 @@ void checkStreamedParseMatchesTree(const LineList& lines, unsigned options)
     const StreamOutcome streamed = checkXmlLines(lines, options);
     const std::string context = " (options " + std::to_string(options) + ")\ntext: " + printable(lines.joined(), 600);
     checkSameEnding(streamed, tree, context);
+    const auto sameProblem = [](const ParseProblem& a, const ParseProblem& b) {
+        return a.line == b.line && a.column == b.column && a.message == b.message;
+    };
+    FUZZ_CHECK(streamed.problems.more() == tree.problems.more() &&
+                   std::equal(streamed.problems.rows().begin(), streamed.problems.rows().end(),
+                              tree.problems.rows().begin(), tree.problems.rows().end(), sameProblem),
+               "streamed and tree parses list the same problems" + context);
     if (!tree.succeeded)
         return;
     FUZZ_CHECK(streamed.declaration.has_value() == tree.declaration.has_value(), "both see the declaration" + context);

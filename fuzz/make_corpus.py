@@ -158,6 +158,10 @@ def xml_document_seeds():
         "latin1_to_utf16.ops": documents()["latin1_accents.xml"] + OPS + b"\x00\x04\x01\x01\x01\x00\x00\x00",
         "namespaces_prefixed_child.ops": NAMESPACES.encode() + OPS + b"\x03\x01\x00\x01\x01\x01\x04p:new\x00",
         "unknown_encoding.ops": b"<r><a/></r>" + OPS + b"\x02\x06\x01\x01\x01\x00",
+        # Enough children for a validating parse to free them before the end,
+        # the last one breaking the model.
+        "many_children_validated.ops": b"<!DOCTYPE r [<!ELEMENT r (a*)><!ELEMENT a EMPTY><!ATTLIST a i ID #IMPLIED>]>\n<r>\n"
+        + b"".join(b'<a i="x%d"/>\n' % n for n in range(100)) + b"<b/>\n</r>" + OPS + b"\x01\x00",
     }
 
 

@@ -1,5 +1,7 @@
 #include "text/line_list.h"
 
+#include "text/memory_advice.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -141,6 +143,7 @@ LineList::Data::Data(const Data& other)
     : blocks(other.blocks), ownBreaks(other.ownBreaks), blockBytes(other.blockBytes), borrowedBytes(other.borrowedBytes)
 {
     lines.reserve(other.lines.size());
+    preferLargePages(lines.data(), lines.capacity() * sizeof(Line));
     for (const Line& line : other.lines)
         lines.push_back(line.copy());
 }
@@ -288,6 +291,23 @@ std::uint8_t breakCode(const char* end, const char* next)
     return static_cast<std::uint8_t>(1 + static_cast<int>(kind));
 }
 
+// The number of lines forEachLine finds. A text without CR (most are) has
+// one a LF, and one more after the last LF; counting its LFs is one scan the
+// compiler vectorises, where forEachLine stops at every line.
+std::size_t lineCount(const std::string& text)
+{
+    if (text.empty())
+        return 0;
+    if (std::memchr(text.data(), '\r', text.size())) {
+        std::size_t count = 0;
+        forEachLine(text.data(), text.data() + text.size(),
+                    [&count](const char*, const char*, const char*) { ++count; });
+        return count;
+    }
+    const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    return breaks + (text.back() == '\n' ? 0 : 1);
+}
+
 }  // namespace
 
 LineList LineList::fromText(std::string text)
@@ -318,9 +338,9 @@ LineList LineList::split(std::vector<std::string> blocks, std::optional<LineBrea
     // Counted first, so the line handles take exactly the room they need.
     std::size_t count = 0;
     for (const std::string& text : blocks)
-        forEachLine(text.data(), text.data() + text.size(),
-                    [&count](const char*, const char*, const char*) { ++count; });
+        count += lineCount(text);
     data.lines.reserve(count);
+    preferLargePages(data.lines.data(), data.lines.capacity() * sizeof(Line));
     const std::uint8_t usualCode = usual ? static_cast<std::uint8_t>(1 + static_cast<int>(*usual)) : 0;
     for (std::string& text : blocks) {
         if (text.empty())

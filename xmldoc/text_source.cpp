@@ -18,6 +18,17 @@ std::uint64_t sizeAsSource(const LineList& lines)
 std::size_t LinesSource::read(char* buffer, std::size_t length)
 {
     std::size_t filled = 0;
+    // Whole lines with their CR LF while they fit, then piece by piece.
+    while (offset_ == 0 && index_ < lines_.size()) {
+        const std::string_view line = lines_[index_];
+        if (line.size() + 2 > length - filled)
+            break;
+        std::memcpy(buffer + filled, line.data(), line.size());
+        filled += line.size();
+        buffer[filled++] = '\r';
+        buffer[filled++] = '\n';
+        ++index_;
+    }
     while (filled < length && index_ < lines_.size()) {
         const std::string_view line = lines_[index_];
         if (offset_ < line.size()) {

@@ -11,13 +11,21 @@ namespace quillon {
 
 namespace {
 
-// Without validation every node goes once complete; with it, an element's
-// children go when it ends.
+// A parse that only checks builds no node; one that tells an observer frees
+// every node once complete; with validation an element's children go when
+// it ends.
+Pruning pruningFor(const ParseRun& run, const NodeObserver* observer)
+{
+    if (run.validating())
+        return Pruning::whenParentEnds;
+    return observer ? Pruning::whenComplete : Pruning::nothingBuilt;
+}
+
 StreamOutcome streamed(ParseRun& run, SourceReader& reader, const char* encoding, int extraOptions,
                        std::string_view head, NodeObserver* observer)
 {
     StreamOutcome outcome;
-    ParseRun::Streaming streaming{run.validating() ? Pruning::whenParentEnds : Pruning::whenComplete, observer};
+    ParseRun::Streaming streaming{pruningFor(run, observer), observer};
     XmlDocPtr doc = run.parse(reader, encoding, extraOptions, &streaming);
     outcome.hasElement = streaming.sawElement;
     outcome.problems = run.takeProblems();

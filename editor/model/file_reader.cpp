@@ -1,6 +1,7 @@
 #include "editor/model/file_reader.h"
 
 #include "editor/model/content_hash.h"
+#include "text/memory_advice.h"
 #include "text/wide_text.h"
 
 #include <algorithm>
@@ -152,7 +153,10 @@ std::size_t readSome(const FileDescriptor& file, const std::string& path, char* 
 void readRest(const FileDescriptor& file, const std::string& path, std::uint64_t size, std::string& bytes)
 {
     std::size_t filled = bytes.size();
-    bytes.resize(std::max<std::size_t>(filled, static_cast<std::size_t>(size)));
+    const std::size_t room = std::max<std::size_t>(filled, static_cast<std::size_t>(size));
+    bytes.reserve(room);
+    preferLargePages(bytes.data(), bytes.capacity());
+    bytes.resize(room);
     char spill[65536];
     for (;;) {
         const bool intoBuffer = filled < bytes.size();

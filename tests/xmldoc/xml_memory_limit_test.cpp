@@ -42,14 +42,14 @@ long addressSpaceKilobytes()
 // Caps the child's address space at what it uses now plus the room. Memory
 // the heap holds free (left by generating the documents) is taken off the
 // room: the commands could reuse it without asking for more.
-bool limitAddressSpace()
+bool limitAddressSpace(long roomKilobytes = kRoomKilobytes)
 {
     malloc_trim(0);
     const long used = addressSpaceKilobytes();
     if (used == 0)
         return false;
     const long heldFree = static_cast<long>(mallinfo2().fordblks / 1024);
-    const rlim_t limit = static_cast<rlim_t>(used + kRoomKilobytes - heldFree) * 1024;
+    const rlim_t limit = static_cast<rlim_t>(used + roomKilobytes - heldFree) * 1024;
     const rlimit bounds{limit, limit};
     return setrlimit(RLIMIT_AS, &bounds) == 0;
 }
@@ -116,6 +116,49 @@ TEST(XmlMemoryLimitTest, CommandsStreamWithinALimitTheTreeExceeds)
     EXPECT_EQ(test::readFile(documents.savePath), saved);
     EXPECT_NE(test::runInChild(false, &treeParse, &documents), 0)
         << "the tree fits in the limit, or a parse that ran out of memory was taken for a success";
+}
+
+// A flat list of records, validated: libxml2 checks the root's children
+// against its model when the root ends, from their names, and a parse that
+// kept them all for it would keep two nodes a record (the record and the
+// line break after it). Half of what those take is room enough: the records
+// go as the parse passes them.
+constexpr long kNodeBytes = 120;  // libxml2's xmlNode on a 64-bit system
+
+struct Records {
+    LineList lines;
+    long records = 0;
+};
+
+int validateRecords(void* argument)
+{
+    const auto& records = *static_cast<const Records*>(argument);
+    const long keptKilobytes = records.records * 2 * kNodeBytes / 1024;
+    if (!limitAddressSpace(keptKilobytes / 2))
+        return 2;
+    try {
+        TXMLDocument validated;
+        const LineList& lines = records.lines;
+        const ValidationOutcome outcome =
+            validateXml(validated, lines, [&lines] { return std::make_unique<LinesSource>(lines); });
+        return outcome.valid ? 0 : 4;
+    } catch (const std::exception&) {
+        return 1;
+    }
+}
+
+TEST(XmlMemoryLimitTest, ValidateFreesTheRecordsOfAFlatListAsItGoes)
+{
+    bench::GeneratorTarget target;
+    target.minBytes = kDocumentBytes;
+    target.shape = bench::DocumentShape::denseRecords;
+    const std::string text = bench::generateCatalogue(target);
+    Records records{LineList::fromText(text), 0};
+    for (std::size_t at = text.find("</record>"); at != std::string::npos; at = text.find("</record>", at + 1))
+        ++records.records;
+    ASSERT_GT(records.records, 100000);
+    EXPECT_EQ(test::runInChild(false, &validateRecords, &records), 0)
+        << "1: Validate ran out of memory, 2: no limit could be set, 4: not valid";
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ std::string manyIds(int count)
     return text;
 }
 
+constexpr const char* kListDtd = "<!DOCTYPE r [<!ELEMENT r (a*, b?)><!ELEMENT a EMPTY><!ELEMENT b EMPTY>]>";
+
 constexpr const char* kIdDtd =
     "<!DOCTYPE r [<!ELEMENT r (a*)><!ELEMENT a EMPTY><!ATTLIST a id ID #IMPLIED ref IDREF #IMPLIED>]>\n";
 
@@ -57,6 +59,11 @@ std::vector<Case> cases()
         // An entity first read in an attribute value is kept by the tree as
         // text, so "]]>" in it is not parsed again where it would fail.
         {"entity met in an attribute first, then in content", "<!DOCTYPE r [<!ENTITY e \"]]>\">]><r a=\"&e;\">&e;</r>"},
+        {"entity met through another one in an attribute, then in content",
+         "<!DOCTYPE r [<!ENTITY e \"]]>\"><!ENTITY f \"&e;\">]><r a=\"x&f;\">&e;</r>"},
+        {"entity with markup met in an attribute", "<!DOCTYPE r [<!ENTITY e \"<b/>\">]><r a=\"&e;\">&e;</r>"},
+        {"entity met in a defaulted attribute",
+         "<!DOCTYPE r [<!ENTITY e \"]]>\"><!ATTLIST r a CDATA '&e;'>]><r>&e;</r>"},
         {"entity with markup used twice", "<!DOCTYPE r [<!ENTITY e \"<b>x</b>\">]><r>&e;&e;<c>&e;</c></r>"},
         {"entity with an unclosed element", "<!DOCTYPE r [<!ENTITY e \"<b>\">]><r>&e;</r>"},
         {"billion laughs", laughs + "<r>&l9;</r>"},
@@ -92,9 +99,70 @@ std::vector<Case> cases()
          "<!DOCTYPE p:r [<!ATTLIST p:r d CDATA 'x'>]><p:r xmlns:p=\"urn:p\" xml:id=\"a b\"><p:c xml:id=\"a "
          "b\"/></p:r>"},
         {"comments and instructions around the root", "<!--a--><?p d?><r/><!--b--><?q?>"},
+        // With validation the children of an element whose check needs few
+        // of them go before it ends; the error names the first ones only.
+        {"many children that follow the model",
+         std::string(kListDtd) + "<r>\n" + repeated("<a/>\n", 3000) + "<b/>\n</r>"},
+        {"many children, the last breaking the model",
+         std::string(kListDtd) + "<r>\n" + repeated("<a/>\n", 3000) + "<b/><a/>\n</r>"},
+        {"many children, the first breaking the model",
+         std::string(kListDtd) + "<r><b/>\n" + repeated("<a/>\n", 3000) + "</r>"},
+        {"a few children that break the model, each on a line",
+         std::string(kListDtd) + "<r>\n<b/>\n<a/>\n<!-- c -->\n<?p?>\n</r>"},
+        {"text among many children", std::string(kListDtd) + "<r>" + repeated("<a/>\n", 3000) + "x<a/></r>"},
+        {"a CDATA section among many children",
+         std::string(kListDtd) + "<r>" + repeated("<a/>\n", 3000) + "<![CDATA[ ]]><a/></r>"},
+        {"many children from entities",
+         "<!DOCTYPE r [<!ELEMENT r (a*, b?)><!ELEMENT a EMPTY><!ELEMENT b EMPTY><!ENTITY e \"<a/> <a/>\">"
+         "<!ENTITY f \"&e;<b/>\">]><r>" +
+             repeated("&e;\n", 2000) + "&f;</r>"},
+        {"an entity breaking the model among many children",
+         "<!DOCTYPE r [<!ELEMENT r (a*, b?)><!ELEMENT a EMPTY><!ELEMENT b EMPTY><!ENTITY f \"<a/><b/>\">]><r>" +
+             repeated("<a/>", 2000) + "&f;<a/></r>"},
+        {"many children with a prefix",
+         "<!DOCTYPE r [<!ELEMENT r (p:a*)><!ELEMENT p:a EMPTY><!ATTLIST r xmlns:p CDATA #FIXED 'urn:p'>]>"
+         "<r xmlns:p=\"urn:p\">" +
+             repeated("<p:a/>", 3000) + "<a/></r>"},
+        {"a model that is not deterministic, used twice",
+         "<!DOCTYPE s [<!ELEMENT s (r, r)><!ELEMENT r ((a, b) | (a, c))*><!ELEMENT a EMPTY><!ELEMENT b EMPTY>"
+         "<!ELEMENT c EMPTY>]><s><r>" +
+             repeated("<a/><b/>", 2000) + "</r><r><a/><c/></r></s>"},
+        {"an element declared ANY with many children",
+         "<!DOCTYPE r [<!ELEMENT r ANY><!ELEMENT a EMPTY>]><r>" + repeated("<a/>x\n", 3000) + "<b/></r>"},
+        {"an element without a declaration with many children",
+         "<!DOCTYPE r [<!ELEMENT a EMPTY>]><r>" + repeated("<a/>\n", 3000) + "</r>"},
+        {"an element declared EMPTY with white space", "<!DOCTYPE r [<!ELEMENT r EMPTY>]><r> </r>"},
+        {"mixed content with many children",
+         "<!DOCTYPE r [<!ELEMENT r (#PCDATA | a)*><!ELEMENT a EMPTY>]><r>" + repeated("t<a/>", 3000) + "<b/></r>"},
+        {"a standalone document with many children", "<?xml version=\"1.0\" standalone=\"yes\"?>" +
+                                                         std::string(kListDtd) + "<r>\n" + repeated("<a/>\n", 3000) +
+                                                         "<c/></r>"},
+        {"grandchildren against their model, many of them",
+         "<!DOCTYPE r [<!ELEMENT r (s*)><!ELEMENT s (a, b?)><!ELEMENT a EMPTY><!ELEMENT b EMPTY>]><r>" +
+             repeated("<s><a/><b/></s>\n", 2000) + "<s><b/></s>\n" + repeated("<s><a/></s>\n", 2000) + "</r>"},
+        // (One name only: libxml2 checks the references of different names
+        // in an order of its own that changes from run to run.)
+        {"IDREF errors past line 65535 among many children",
+         std::string(kIdDtd) + "<r>\n" + repeated("<a/>\n", 65530) + repeated("<a ref=\"y\"/>\n", 8) +
+             repeated("<a/>\n", 100) + "<a\nref=\"y\"/>\n<a ref=\"y\"/></r>"},
+        {"an IDREF error on the last child, which starts before line 65535 and ends after",
+         std::string(kIdDtd) + "<r>\n" + repeated("<a/>\n", 65530) + "<a/><a\n\n\n\n\n\n\nref=\"y\"/></r>"},
+        {"an IDREF error on the last child past line 65535 after a long sibling",
+         std::string(kIdDtd) + "<r>\n" + repeated("<a/>\n", 65530) + "<a\n\n\n\n\n\n\n/>\n<a ref=\"y\"/></r>"},
         {"deep nesting", repeated("<e>", 300) + repeated("</e>", 300)},
         {"too deep", repeated("<e>", 5000)},
     };
+}
+
+void expectSameProblems(const ParseProblems& streamed, const ParseProblems& tree, const std::string& where)
+{
+    ASSERT_EQ(streamed.rows().size(), tree.rows().size()) << where;
+    for (std::size_t i = 0; i < tree.rows().size(); ++i) {
+        EXPECT_EQ(streamed.rows()[i].line, tree.rows()[i].line) << where << ", problem " << i;
+        EXPECT_EQ(streamed.rows()[i].column, tree.rows()[i].column) << where << ", problem " << i;
+        EXPECT_EQ(streamed.rows()[i].message, tree.rows()[i].message) << where << ", problem " << i;
+    }
+    EXPECT_EQ(streamed.more(), tree.more()) << where;
 }
 
 void expectSameRecord(const ParseErrorRecord& streamed, const ParseErrorRecord& tree, const std::string& where)
@@ -119,6 +187,7 @@ TEST(XmlStreamedParseTest, EndsAsTheTreeParseEnds)
             ASSERT_EQ(streamed.succeeded, tree.succeeded)
                 << where << ": " << tree.record.reason << streamed.record.reason;
             expectSameRecord(streamed.record, tree.record, where);
+            expectSameProblems(streamed.problems, tree.problems, where);
             if (!tree.succeeded)
                 continue;
             EXPECT_EQ(streamed.declaration, tree.declaration) << where;

@@ -130,6 +130,13 @@ inline const char* standaloneText(xmlDocPtr doc)
     return doc->standalone == 1 ? "yes" : doc->standalone == 0 ? "no" : "";
 }
 
+// standalone, as the declaration set it: libxml2 then checks more of an
+// element with element content (no white space in it) than its model.
+inline bool declaredStandalone(xmlDocPtr doc)
+{
+    return doc->standalone == 1;
+}
+
 // ids: the table of IDs, which a parse that frees finished elements keeps
 // without their attributes, and moves into a larger table as it fills.
 static_assert(std::is_same_v<decltype(xmlDoc::ids), void*>);
@@ -170,6 +177,20 @@ inline void forgetIdAttribute(xmlIDPtr id)
     id->attr = nullptr;
 }
 
+// xmlID::value: a copy of the value the table holds the ID under, its key.
+// Nothing reads it once the ID is in the table (a lookup finds the ID by its
+// key, a check of an IDREF asks only whether it is there), so an ID whose
+// attribute is gone frees it, as libxml2 frees it with the ID.
+static_assert(std::is_same_v<decltype(xmlID::value), const xmlChar*>);
+static_assert(std::is_same_v<decltype(xmlID::doc), xmlDocPtr>);
+inline void forgetIdValue(xmlIDPtr id)
+{
+    xmlDictPtr dict = id->doc ? id->doc->dict : nullptr;
+    if (id->value && (!dict || xmlDictOwns(dict, id->value) == 0))
+        xmlFree(const_cast<xmlChar*>(id->value));
+    id->value = nullptr;
+}
+
 // Freeing an ID attribute removes its ID unless its type says otherwise; a
 // libxml2 that links the attribute to its ID (a member named id) removes it
 // by that link, which the streamed parse does not undo.
@@ -180,6 +201,23 @@ concept LinksAttributeToId = requires(Attr attr)
 };
 static_assert(!LinksAttributeToId<xmlAttr>,
               "xmlAttr::id changes what freeing an ID attribute does; see pruned_tree.cpp");
+
+// --- Declarations -------------------------------------------------------------------
+
+// xmlElement::contModel: the compiled content model libxml2 checks an
+// element's children with, built the first time it checks an element of that
+// name. The validating streamed parse builds it ahead, and while libxml2
+// checks an element whose children that parse has checked itself, puts a
+// stand-in in its place that gives the same verdict.
+static_assert(std::is_same_v<decltype(xmlElement::contModel), xmlRegexpPtr>);
+inline xmlRegexpPtr contentModel(xmlElementPtr declaration)
+{
+    return declaration->contModel;
+}
+inline void setContentModel(xmlElementPtr declaration, xmlRegexpPtr model)
+{
+    declaration->contModel = model;
+}
 
 // --- Nodes --------------------------------------------------------------------------
 

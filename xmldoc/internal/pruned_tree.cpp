@@ -81,11 +81,13 @@ long lineOfElement(xmlNodePtr element)
 void clearAttribute(void* payload, void* data, const xmlChar*)
 {
     auto* id = static_cast<xmlIDPtr>(payload);
-    if (lp::idAttribute(id) == data)
+    if (lp::idAttribute(id) == data) {
         lp::forgetIdAttribute(id);
+        lp::forgetIdValue(id);
+    }
 }
 
-// The ID stays in the table with its value; xmlGetID still finds it.
+// The ID stays in the table under its value; xmlGetID still finds it.
 void forgetIdAttribute(xmlDocPtr doc, xmlAttrPtr attr)
 {
     xmlHashTablePtr table = lp::idTable(doc);
@@ -101,6 +103,7 @@ void forgetIdAttribute(xmlDocPtr doc, xmlAttrPtr attr)
     }
     if (id && lp::idAttribute(id) == attr) {
         lp::forgetIdAttribute(id);
+        lp::forgetIdValue(id);
         return;
     }
     // Registered under a value spelled otherwise (entities, normalising).
@@ -151,7 +154,13 @@ PrunedTreeBuilder::PrunedTreeBuilder(ParserContext& context, Pruning pruning, No
       savedHandler_(lp::saxHandler(ctxt_))
 {
     context_.setTreeBuilder(this);
+    if (pruning_ == Pruning::whenParentEnds)
+        early_.emplace(ctxt_);
     xmlSAXHandler& sax = lp::saxHandler(ctxt_);
+    if (pruning_ == Pruning::nothingBuilt) {
+        installUnbuilt(sax);
+        return;
+    }
     sax.startElementNs = &PrunedTreeBuilder::onStartElement;
     sax.endElementNs = &PrunedTreeBuilder::onEndElement;
     sax.characters = &PrunedTreeBuilder::onCharacters;
@@ -193,21 +202,37 @@ void PrunedTreeBuilder::onStartElement(void* ctx, const xmlChar* localname, cons
     if (!parent)
         self->sawElement_ = true;
     self->completePending(parent);
+    xmlNodePtr element = lp::openElement(self->ctxt_);
+    if (self->early_)
+        self->early_->elementStarted(element);
     if (self->observer_)
-        self->observer_->elementStarted(lp::openElement(self->ctxt_));
+        self->observer_->elementStarted(element);
 }
 
 void PrunedTreeBuilder::onEndElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri)
 {
     PrunedTreeBuilder* self = owner(ctx);
     xmlNodePtr element = self ? lp::openElement(self->ctxt_) : nullptr;
-    xmlSAX2EndElementNs(ctx, localname, prefix, uri);
-    if (!self || !element || lp::openElement(self->ctxt_) == element)
+    if (!self || !element) {
+        xmlSAX2EndElementNs(ctx, localname, prefix, uri);
         return;
+    }
+    // The end tag is read: the element's last text is complete.
     self->completePending(element);
+    {
+        std::optional<ChildrenCheck::StandIn> verdict;
+        if (self->early_)
+            self->early_->elementEnding(element, verdict);
+        xmlSAX2EndElementNs(ctx, localname, prefix, uri);
+    }
+    if (self->early_)
+        self->early_->elementEnded(element);
+    if (lp::openElement(self->ctxt_) == element)
+        return;
     if (self->observer_)
         self->observer_->elementEnded(element);
     self->elementEnded(element);
+    self->childCompleted(element);
 }
 
 void PrunedTreeBuilder::onCharacters(void* ctx, const xmlChar* text, int length)
@@ -254,6 +279,105 @@ void PrunedTreeBuilder::onReference(void* ctx, const xmlChar* name)
     xmlSAX2Reference(ctx, name);
     if (parent)
         self->leafAdded(parent, lastBefore);
+}
+
+// --- A parse that builds nothing ------------------------------------------------
+//
+// The parser finds every error of well-formedness and of namespaces itself;
+// libxml2's tree builder adds only what fails nothing without validation
+// (an ID defined twice, an xml:id that is no name). The parser reads the
+// content of an entity, the first time the document refers to it, in a
+// context of its own, whose nodes libxml2 keeps as the entity's: those are
+// built as ever, and so is what the document type declaration holds.
+
+namespace {
+
+// libxml2's tree builder turns an attribute value that refers to entities
+// into nodes, and on the way keeps the text of each entity it meets, not yet
+// read, as that entity's content: the parser then takes the entity as read
+// where the content refers to it later. The same is done here, the nodes
+// freed at once. (A value the parser copied ends in a NUL, as one with a
+// reference always is; one it did not copy ends at its quote.) The tree
+// builder drops the attributes the parser defaulted from the declaration,
+// last in the list, without looking at them.
+void keepEntitiesOfAttributes(xmlParserCtxtPtr ctxt, int givenCount, const xmlChar** attributes)
+{
+    for (int i = 0; i < givenCount; ++i) {
+        const xmlChar* value = attributes[5 * i + 3];
+        const xmlChar* end = attributes[5 * i + 4];
+        if (value && *end == 0)
+            xmlFreeNodeList(
+                xmlStringLenGetNodeList(lp::documentBeingBuilt(ctxt), value, static_cast<int>(end - value)));
+    }
+}
+
+}  // namespace
+
+void PrunedTreeBuilder::installUnbuilt(xmlSAXHandler& sax)
+{
+    sax.startElementNs = &PrunedTreeBuilder::onStartElementUnbuilt;
+    sax.endElementNs = &PrunedTreeBuilder::onEndElementUnbuilt;
+    // The same handler for both, as libxml2's tree builder has, so that the
+    // parser never asks the (absent) tree whether blanks are ignorable.
+    sax.characters = &PrunedTreeBuilder::onCharactersUnbuilt;
+    sax.ignorableWhitespace = &PrunedTreeBuilder::onCharactersUnbuilt;
+    sax.cdataBlock = &PrunedTreeBuilder::onCdataUnbuilt;
+    sax.comment = &PrunedTreeBuilder::onCommentUnbuilt;
+    sax.processingInstruction = &PrunedTreeBuilder::onInstructionUnbuilt;
+    sax.reference = &PrunedTreeBuilder::onReferenceUnbuilt;
+}
+
+void PrunedTreeBuilder::onStartElementUnbuilt(void* ctx, const xmlChar* localname, const xmlChar* prefix,
+                                              const xmlChar* uri, int namespaceCount, const xmlChar** namespaces,
+                                              int attributeCount, int defaultedCount, const xmlChar** attributes)
+{
+    if (PrunedTreeBuilder* self = owner(ctx)) {
+        self->sawElement_ = true;
+        keepEntitiesOfAttributes(self->ctxt_, attributeCount - defaultedCount, attributes);
+        return;
+    }
+    xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
+                          attributes);
+}
+
+void PrunedTreeBuilder::onEndElementUnbuilt(void* ctx, const xmlChar* localname, const xmlChar* prefix,
+                                            const xmlChar* uri)
+{
+    if (!owner(ctx))
+        xmlSAX2EndElementNs(ctx, localname, prefix, uri);
+}
+
+void PrunedTreeBuilder::onCharactersUnbuilt(void* ctx, const xmlChar* text, int length)
+{
+    if (!owner(ctx))
+        xmlSAX2Characters(ctx, text, length);
+}
+
+void PrunedTreeBuilder::onCdataUnbuilt(void* ctx, const xmlChar* text, int length)
+{
+    if (!owner(ctx))
+        keepCdataSection(ctx, text, length);
+}
+
+// Comments and instructions of the document type declaration stay in it.
+void PrunedTreeBuilder::onCommentUnbuilt(void* ctx, const xmlChar* text)
+{
+    PrunedTreeBuilder* self = owner(ctx);
+    if (!self || lp::subsetBeingRead(self->ctxt_) != 0)
+        xmlSAX2Comment(ctx, text);
+}
+
+void PrunedTreeBuilder::onInstructionUnbuilt(void* ctx, const xmlChar* target, const xmlChar* data)
+{
+    PrunedTreeBuilder* self = owner(ctx);
+    if (!self || lp::subsetBeingRead(self->ctxt_) != 0)
+        xmlSAX2ProcessingInstruction(ctx, target, data);
+}
+
+void PrunedTreeBuilder::onReferenceUnbuilt(void* ctx, const xmlChar* name)
+{
+    if (!owner(ctx))
+        xmlSAX2Reference(ctx, name);
 }
 
 // Where a comment or an instruction goes: the current element, the document
@@ -304,6 +428,24 @@ void PrunedTreeBuilder::completeLeaf(xmlNodePtr node)
         observer_->leafCompleted(node);
     if (pruning_ == Pruning::whenComplete)
         release(node, 0);
+    else
+        childCompleted(node);
+}
+
+// A child of an element is complete: with validation, the children before
+// it that the check of the element does not need go now.
+void PrunedTreeBuilder::childCompleted(xmlNodePtr child)
+{
+    if (!early_)
+        return;
+    const ReleasableChildren releasable = early_->childCompleted(child);
+    for (xmlNodePtr node = releasable.first; node && node != releasable.end;) {
+        xmlNodePtr next = node->next;
+        const bool keepsReferences = node->type == XML_ELEMENT_NODE && hasReferences(node);
+        if (!release(node, keepsReferences ? lineOfElement(node) : 0))
+            return;
+        node = next;
+    }
 }
 
 void PrunedTreeBuilder::elementEnded(xmlNodePtr element)

@@ -5,8 +5,12 @@
 // little memory, with the outcome and the first error of a parse that keeps
 // the whole tree: the parser sees the same tree wherever it looks.
 
+#include "xmldoc/internal/early_release.h"
+
 #include <libxml/parser.h>
 
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,10 +36,16 @@ protected:
 };
 
 enum class Pruning {
+    // No node of the content is made at all: a parse that neither validates
+    // nor tells an observer only checks the text, which the parser does on
+    // its own. (An entity's content is still built, where libxml2 keeps it.)
+    nothingBuilt,
     // A node goes as soon as it is complete: nothing looks back at it.
     whenComplete,
     // An element's children go when it ends, after libxml2 has checked it
-    // against its declaration, which looks at its children.
+    // against its declaration, which looks at its children; or, where the
+    // check does not need them (see children_check.h), as soon as the next
+    // child is there.
     whenParentEnds,
 };
 
@@ -63,6 +73,16 @@ private:
     static void onComment(void* ctx, const xmlChar* text);
     static void onInstruction(void* ctx, const xmlChar* target, const xmlChar* data);
     static void onReference(void* ctx, const xmlChar* name);
+    static void onStartElementUnbuilt(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                                      int namespaceCount, const xmlChar** namespaces, int attributeCount,
+                                      int defaultedCount, const xmlChar** attributes);
+    static void onEndElementUnbuilt(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri);
+    static void onCharactersUnbuilt(void* ctx, const xmlChar* text, int length);
+    static void onCdataUnbuilt(void* ctx, const xmlChar* text, int length);
+    static void onCommentUnbuilt(void* ctx, const xmlChar* text);
+    static void onInstructionUnbuilt(void* ctx, const xmlChar* target, const xmlChar* data);
+    static void onReferenceUnbuilt(void* ctx, const xmlChar* name);
+    void installUnbuilt(xmlSAXHandler& sax);
 
     xmlNodePtr contentParent() const;
     void textAdded(xmlNodePtr parent);
@@ -70,6 +90,7 @@ private:
     void completePending(xmlNodePtr parent);
     void completeLeaf(xmlNodePtr node);
     void elementEnded(xmlNodePtr element);
+    void childCompleted(xmlNodePtr child);
     void releaseChildren(xmlNodePtr element);
     void releaseAttributes(xmlNodePtr element);
     bool release(xmlNodePtr node, long refLine);
@@ -94,6 +115,8 @@ private:
     // checks of IDREF values at the end of the document.
     std::vector<xmlNodePtr> referenceHolders_;
     std::vector<std::pair<xmlNodePtr, long>> referenceLines_;  // reused from element to element
+    // With validation: the children that go before their parent ends.
+    std::optional<EarlyRelease> early_;
 };
 
 }  // namespace quillon

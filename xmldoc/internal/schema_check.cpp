@@ -6,6 +6,7 @@
 #include "xmldoc/external_reads.h"
 #include "xmldoc/internal/external_resolver.h"
 #include "xmldoc/internal/libxml_version.h"
+#include "xmldoc/internal/thread_error_handler.h"
 #include "xmldoc/internal/tree_of_lines.h"
 #include "xmldoc/xml_errors.h"
 
@@ -216,11 +217,11 @@ void checkWithDtd(const LineList& lines, xmlDoc* doc, const std::string& file, c
         failUnread(lines, "DTD", location, line);
     xmlValidCtxtPtr validator = xmlNewValidCtxt();
     // The DTD validator reports through the thread's handler only.
-    const xmlStructuredErrorFunc handler = xmlStructuredError;
-    void* const handlerContext = xmlStructuredErrorContext;
-    xmlSetStructuredErrorFunc(&error, &SchemaErrors::collect);
-    const int valid = xmlValidateDtd(validator, doc, dtd);
-    xmlSetStructuredErrorFunc(handlerContext, handler);
+    int valid = 0;
+    {
+        const ThreadErrorHandler handler(&error, &SchemaErrors::collect);
+        valid = xmlValidateDtd(validator, doc, dtd);
+    }
     xmlFreeValidCtxt(validator);
     xmlFreeDtd(dtd);
     if (!valid) {

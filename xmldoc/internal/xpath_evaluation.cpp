@@ -6,6 +6,7 @@
 #include "xmldoc/internal/libxml_version.h"
 #include "xmldoc/internal/node_paths.h"
 #include "xmldoc/internal/node_places.h"
+#include "xmldoc/internal/thread_error_handler.h"
 #include "xmldoc/internal/tree_of_lines.h"
 
 #include <libxml/xpath.h>
@@ -101,22 +102,6 @@ struct FirstXPathError {
     }
 };
 
-class HandlerForThisCall {
-public:
-    explicit HandlerForThisCall(FirstXPathError* error)
-        : handler_(xmlStructuredError), context_(xmlStructuredErrorContext)
-    {
-        xmlSetStructuredErrorFunc(error, &FirstXPathError::collect);
-    }
-    ~HandlerForThisCall() { xmlSetStructuredErrorFunc(context_, handler_); }
-    HandlerForThisCall(const HandlerForThisCall&) = delete;
-    HandlerForThisCall& operator=(const HandlerForThisCall&) = delete;
-
-private:
-    xmlStructuredErrorFunc handler_;
-    void* context_;
-};
-
 // An error found while the compiled expression runs has no place in it.
 [[noreturn]] void failExpression(const FirstXPathError& error, const std::string& expression, bool placed = true)
 {
@@ -185,7 +170,7 @@ XPathResult evaluateXPath(const LineList& lines, const std::string& expression, 
     // libxml2 words an XPath error only for the thread's handler; the
     // context's own handler would get the bare error code.
     FirstXPathError error;
-    const HandlerForThisCall handler(&error);
+    const ThreadErrorHandler handler(&error, &FirstXPathError::collect);
     for (const XPathPrefix& prefix : prefixesOf(doc.get()))
         xmlXPathRegisterNs(context.get(), reinterpret_cast<const xmlChar*>(prefix.prefix.c_str()),
                            reinterpret_cast<const xmlChar*>(prefix.uri.c_str()));

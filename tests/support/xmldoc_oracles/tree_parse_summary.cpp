@@ -4,6 +4,7 @@
 
 #include "tests/support/xmldoc_oracles/unicode_tree_parse.h"
 #include "xmldoc/internal/declaration_node.h"
+#include "xmldoc/internal/parse_run.h"
 #include "xmldoc/internal/tree_parse.h"
 
 namespace quillon {
@@ -31,7 +32,19 @@ TreeParseSummary summaryOf(const TreeOutcome& outcome)
 
 TreeParseSummary treeParseOfLines(const LineList& lines, unsigned parseOptions)
 {
-    return summaryOf(parseXmlLines(lines, parseOptions));
+    TreeParseSummary summary = summaryOf(parseXmlLines(lines, parseOptions));
+    summary.problems = treeParseProblemsOfLines(lines, parseOptions);
+    return summary;
+}
+
+ParseProblems treeParseProblemsOfLines(const LineList& lines, unsigned parseOptions)
+{
+    ParseRun run(parseOptions, lineOfLines(lines));
+    LinesSource source(lines);
+    SourceReader reader{&source, nullptr, nullptr};
+    const LinesEncoding encoding = encodingOfLines(headOfLines(lines));
+    run.parse(reader, encoding.name, encoding.options, nullptr);
+    return run.takeProblems();
 }
 
 TreeParseSummary treeParseOfUnicode(std::string_view utf8Text, unsigned parseOptions)
