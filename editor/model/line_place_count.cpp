@@ -89,93 +89,178 @@ long long afterTab(long long at)
     return (at | 3) + 1;
 }
 
+// What a block of up to sixteen bytes holds, a bit a byte.
+struct Block {
+    unsigned count = 0;   // bytes in it
+    unsigned tabs = 0;    // tabs
+    unsigned joined = 0;  // continuation bytes that are part of a character
+    unsigned wide = 0;    // the first bytes of wide characters
+};
+
+// Counts a line a block of sixteen bytes at a time. Between blocks the
+// place is that of the first character that begins at or after the block's
+// start: one that began before it was counted with the block it began in.
+template <ScanPath kPath>
+class BlockCounter {
+public:
+    BlockCounter(CharSet set, std::string_view line, LinePlace from) : set_(set), line_(line), at_(from) {}
+
+    const LinePlace& place() const { return at_; }
+    // The next block, its bytes before `to` at the most.
+    Block read(std::size_t to);
+    // Counts a block read last, whole.
+    void count(const Block& block);
+    // Counts a block read last up to the character whose cells hold `cell`
+    // and returns true; or, when no character that begins in it does, the
+    // whole block, and returns false.
+    bool countToCell(const Block& block, long long cell);
+
+private:
+    const CharSet set_;
+    const std::string_view line_;
+    LinePlace at_;
+    // Continuation bytes from at_.byte on that belong to a character begun
+    // before it, and whether the byte before it leads two.
+    unsigned joinedAhead_ = 0;
+    unsigned twoByteLeadBefore_ = 0;
+};
+
+template <ScanPath kPath>
+Block BlockCounter<kPath>::read(std::size_t to)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line_.data());
+    Block found;
+    found.count = static_cast<unsigned>(std::min<std::size_t>(kScanBlockSize, to - at_.byte));
+    const unsigned char* block = bytes + at_.byte;
+    unsigned char padded[kScanBlockSize];
+    if (line_.size() - at_.byte < kScanBlockSize) {
+        // The line's last bytes: read from a copy, never past the line.
+        std::memset(padded, 0, sizeof padded);
+        std::memcpy(padded, block, line_.size() - at_.byte);
+        block = padded;
+    }
+    const ByteBlock<kPath> sixteen(block);
+    const unsigned inside = bitsBetween(0, found.count);
+    found.tabs = sixteen.matching(kTab) & inside;
+    if (set_ != CharSet::Utf8 || ((sixteen.matching(kNonAscii) & inside) | joinedAhead_ | twoByteLeadBefore_) == 0) {
+        joinedAhead_ = 0;
+        twoByteLeadBefore_ = 0;
+        return found;
+    }
+    const unsigned continuation = sixteen.matching(kContinuation);
+    const unsigned twoByteLeads = sixteen.matching(kTwoByteLead) & ~sixteen.matching(kLoneLead) & inside;
+    unsigned joinedLater = joinedAhead_;  // by longer characters; may reach into the next block
+    for (unsigned leads = sixteen.matching(kLongerLead) & inside; leads != 0; leads &= leads - 1) {
+        const auto k = static_cast<unsigned>(std::countr_zero(leads));
+        const int length = longerCharacterLength(line_, at_.byte + k);
+        if (length == 0)
+            continue;  // a byte of its own
+        joinedLater |= ((1u << (length - 1)) - 1) << (k + 1);
+        if (isWide(decoded(bytes + at_.byte + k, length)))
+            found.wide |= 1u << k;
+    }
+    found.joined = ((((twoByteLeads << 1) | twoByteLeadBefore_) & continuation) | joinedLater) & inside;
+    joinedAhead_ = joinedLater >> found.count;
+    twoByteLeadBefore_ = (twoByteLeads >> (found.count - 1)) & 1;
+    return found;
+}
+
+template <ScanPath kPath>
+void BlockCounter<kPath>::count(const Block& block)
+{
+    unsigned start = 0;
+    if ((block.joined | block.wide) == 0) {
+        // Each byte one character of one cell: only the tabs differ.
+        for (unsigned rest = block.tabs; rest != 0; rest &= rest - 1) {
+            const auto tab = static_cast<unsigned>(std::countr_zero(rest));
+            at_.cell = afterTab(at_.cell + (tab - start));
+            at_.column = afterTab(at_.column + (tab - start));
+            start = tab + 1;
+        }
+        at_.cell += block.count - start;
+        at_.column += block.count - start;
+        at_.byte += block.count;
+        return;
+    }
+    auto countUpTo = [&](unsigned end) {
+        const unsigned span = bitsBetween(start, end);
+        const long long characters = static_cast<long long>(end - start) - bitCount(block.joined & span);
+        at_.cell += characters + bitCount(block.wide & span);
+        at_.column += characters;
+    };
+    for (unsigned rest = block.tabs; rest != 0; rest &= rest - 1) {
+        const auto tab = static_cast<unsigned>(std::countr_zero(rest));
+        countUpTo(tab);
+        at_.cell = afterTab(at_.cell);
+        at_.column = afterTab(at_.column);
+        start = tab + 1;
+    }
+    countUpTo(block.count);
+    at_.byte += block.count;
+}
+
+template <ScanPath kPath>
+bool BlockCounter<kPath>::countToCell(const Block& block, long long cell)
+{
+    const LinePlace start = at_;
+    count(block);
+    if (at_.cell <= cell)
+        return false;
+    // It begins in this block: its characters one by one.
+    at_ = start;
+    for (unsigned k = 0; k < block.count; ++k) {
+        const unsigned bit = 1u << k;
+        if (block.joined & bit)
+            continue;
+        const bool tab = block.tabs & bit;
+        const long long next = tab ? afterTab(at_.cell) : at_.cell + ((block.wide & bit) ? 2 : 1);
+        if (next > cell) {
+            at_.byte += k;
+            return true;
+        }
+        at_.cell = next;
+        at_.column = tab ? afterTab(at_.column) : at_.column + 1;
+    }
+    at_.byte += block.count;  // not reached: the count passed the cell inside the block
+    return true;
+}
+
+bool oneCellABytePlainly(CharSet set, std::string_view stretch)
+{
+    return (set == CharSet::Windows1252 || isAsciiOnly(stretch)) && stretch.find('\t') == std::string_view::npos;
+}
+
 }  // namespace
 
 template <ScanPath kPath>
 LinePlace countedOnTo(CharSet set, std::string_view line, LinePlace from, std::size_t to)
 {
-    const std::string_view stretch = line.substr(from.byte, to - from.byte);
-    if ((set == CharSet::Windows1252 || isAsciiOnly(stretch)) && stretch.find('\t') == std::string_view::npos) {
+    if (const std::string_view stretch = line.substr(from.byte, to - from.byte); oneCellABytePlainly(set, stretch)) {
         const auto size = static_cast<long long>(stretch.size());
         return {to, from.cell + size, from.column + size};
     }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-    LinePlace at = from;
-    // Continuation bytes from at.byte on that belong to a character begun
-    // before it, and whether the byte before it leads two.
-    unsigned joinedAhead = 0;
-    unsigned twoByteLeadBefore = 0;
-    unsigned char padded[kScanBlockSize];
-    while (at.byte < to) {
-        const auto count = static_cast<unsigned>(std::min<std::size_t>(kScanBlockSize, to - at.byte));
-        const unsigned char* block = bytes + at.byte;
-        if (line.size() - at.byte < kScanBlockSize) {
-            // The line's last bytes: read from a copy, never past the line.
-            std::memset(padded, 0, sizeof padded);
-            std::memcpy(padded, block, line.size() - at.byte);
-            block = padded;
-        }
-        const ByteBlock<kPath> sixteen(block);
-        const unsigned inside = bitsBetween(0, count);
-        const unsigned tabs = sixteen.matching(kTab) & inside;
-        unsigned joined = 0;  // continuation bytes that are part of a character
-        unsigned wide = 0;    // the first bytes of wide characters
-        if (set == CharSet::Utf8 && ((sixteen.matching(kNonAscii) & inside) | joinedAhead | twoByteLeadBefore)) {
-            const unsigned continuation = sixteen.matching(kContinuation);
-            const unsigned twoByteLeads = sixteen.matching(kTwoByteLead) & ~sixteen.matching(kLoneLead) & inside;
-            unsigned joinedLater = joinedAhead;  // by longer characters; may reach into the next block
-            for (unsigned leads = sixteen.matching(kLongerLead) & inside; leads != 0; leads &= leads - 1) {
-                const auto k = static_cast<unsigned>(std::countr_zero(leads));
-                const int length = longerCharacterLength(line, at.byte + k);
-                if (length == 0)
-                    continue;  // a byte of its own
-                joinedLater |= ((1u << (length - 1)) - 1) << (k + 1);
-                if (isWide(decoded(bytes + at.byte + k, length)))
-                    wide |= 1u << k;
-            }
-            joined = ((((twoByteLeads << 1) | twoByteLeadBefore) & continuation) | joinedLater) & inside;
-            joinedAhead = joinedLater >> count;
-            twoByteLeadBefore = (twoByteLeads >> (count - 1)) & 1;
-        } else {
-            joinedAhead = 0;
-            twoByteLeadBefore = 0;
-        }
-        unsigned start = 0;
-        if ((joined | wide) == 0) {
-            // Each byte one character of one cell: only the tabs differ.
-            for (unsigned rest = tabs; rest != 0; rest &= rest - 1) {
-                const auto tab = static_cast<unsigned>(std::countr_zero(rest));
-                at.cell = afterTab(at.cell + (tab - start));
-                at.column = afterTab(at.column + (tab - start));
-                start = tab + 1;
-            }
-            at.cell += count - start;
-            at.column += count - start;
-            at.byte += count;
-            continue;
-        }
-        auto countUpTo = [&](unsigned end) {
-            const unsigned span = bitsBetween(start, end);
-            const long long characters = static_cast<long long>(end - start) - bitCount(joined & span);
-            at.cell += characters + bitCount(wide & span);
-            at.column += characters;
-        };
-        for (unsigned rest = tabs; rest != 0; rest &= rest - 1) {
-            const auto tab = static_cast<unsigned>(std::countr_zero(rest));
-            countUpTo(tab);
-            at.cell = afterTab(at.cell);
-            at.column = afterTab(at.column);
-            start = tab + 1;
-        }
-        countUpTo(count);
-        at.byte += count;
+    BlockCounter<kPath> counter(set, line, from);
+    while (counter.place().byte < to)
+        counter.count(counter.read(to));
+    return counter.place();
+}
+
+template <ScanPath kPath>
+LinePlace placeHoldingCell(CharSet set, std::string_view line, LinePlace from, long long cell)
+{
+    BlockCounter<kPath> counter(set, line, from);
+    while (counter.place().byte < line.size()) {
+        if (counter.countToCell(counter.read(line.size()), cell))
+            break;
     }
-    return at;
+    return counter.place();
 }
 
 template LinePlace countedOnTo<ScanPath::Scalar>(CharSet, std::string_view, LinePlace, std::size_t);
+template LinePlace placeHoldingCell<ScanPath::Scalar>(CharSet, std::string_view, LinePlace, long long);
 #if defined(__SSE2__)
 template LinePlace countedOnTo<ScanPath::Sse2>(CharSet, std::string_view, LinePlace, std::size_t);
+template LinePlace placeHoldingCell<ScanPath::Sse2>(CharSet, std::string_view, LinePlace, long long);
 #endif
 
 }  // namespace quillon

@@ -36,4 +36,14 @@ inline LinePlace countedOnTo(CharSet set, std::string_view line, LinePlace from,
     return countedOnTo<kNativeScanPath>(set, line, from, to);
 }
 
+// The place of the character whose cells hold `cell` (from `from.cell` on),
+// counted on from `from`; the line's end when the line ends before it.
+template <ScanPath kPath>
+LinePlace placeHoldingCell(CharSet set, std::string_view line, LinePlace from, long long cell);
+
+inline LinePlace placeHoldingCell(CharSet set, std::string_view line, LinePlace from, long long cell)
+{
+    return placeHoldingCell<kNativeScanPath>(set, line, from, cell);
+}
+
 }  // namespace quillon

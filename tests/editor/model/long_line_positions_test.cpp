@@ -82,6 +82,8 @@ std::vector<LongLineCase> longLines()
     };
 }
 
+// Counted as they are asked for, or all ahead while the file is prepared,
+// as Open prepares it off the window's thread.
 TEST(LongLinePositions, AgreeWithCountingFromTheLineStart)
 {
     for (const LongLineCase& c : longLines()) {
@@ -90,6 +92,9 @@ TEST(LongLinePositions, AgreeWithCountingFromTheLineStart)
         model.loadText(c.line);
         ASSERT_EQ(model.lineCount(), 1);
         expectSameAsCountingFromTheStart(model);
+        TextModel prepared;
+        prepared.loadPrepared(prepared.prepareFile(FileText{c.line, {}}));
+        expectSameAsCountingFromTheStart(prepared);
     }
 }
 
@@ -106,6 +111,10 @@ TEST(LongLinePositions, AnEditInsideABlockMovesWhatFollowsIt)
         {"a character just before a block edge", {0, static_cast<int>(2 * kBlock - 1)}, "x"},
         {"a two-byte character at a block edge", {0, static_cast<int>(3 * kBlock)}, "\xC3\xA9"},
         {"a wide character at the line's end", {0, -1}, "\xE4\xB8\xAD"},
+        // Spots are found again inside what it put between two of them.
+        {"blocks of text pasted in the middle",
+         {0, static_cast<int>(kBlock + 17)},
+         repeated("ab\t\xE4\xB8\xAD\xC3", 3 * kBlock)},
     };
     for (const LongLineCase& c : longLines()) {
         for (const Edit& edit : edits) {
