@@ -4,6 +4,7 @@
 #include "editor/model/lines_replaced.h"
 #include "text/characters.h"
 #include "text/line_cells.h"
+#include "text/work_progress.h"
 
 #include <algorithm>
 #include <climits>
@@ -84,12 +85,18 @@ std::size_t LongLineSpots::lastMarkBefore(LineSpots& spots, std::string_view tex
 
 LongLineSpots::CountedAhead LongLineSpots::countAhead(const LineList& lines, CharSet set)
 {
+    // A megabyte at a time, so that the work this is part of can be stopped.
+    constexpr std::size_t kStretch = std::size_t{1} << 20;
     CountedAhead counted;
     for (int line = 0; line < lines.size(); ++line) {
-        if (!isLong(lines[line]))
+        const std::string_view text = lines[line];
+        if (!isLong(text))
             continue;
         LineSpots spots{set, {Mark{}}};
-        lastMarkBefore(spots, lines[line], [](const LinePlace&) { return true; });
+        for (std::size_t upTo = kStretch; upTo < text.size() + kStretch; upTo += kStretch) {
+            reportWorkDone(0);
+            lastMarkBefore(spots, text, [upTo](const LinePlace& at) { return at.byte <= upTo; });
+        }
         counted.spotted_.emplace_back(line, std::move(spots));
     }
     return counted;

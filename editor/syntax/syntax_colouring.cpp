@@ -1,5 +1,7 @@
 #include "editor/syntax/syntax_colouring.h"
 
+#include "text/work_progress.h"
+
 #include <algorithm>
 
 namespace quillon {
@@ -66,6 +68,9 @@ std::unique_ptr<PreparedForLines> SyntaxColouring::prepareFor(const LineList& li
     found->starts.reserve(static_cast<std::size_t>(lastLong) + 2);
     found->starts.push_back(ScanState{});
     for (int line = 0; line <= lastLong; ++line) {
+        // Now and then, so that the work this is part of can be stopped.
+        if (line % 1024 == 0)
+            reportWorkDone(0);
         const std::string_view text = lines[line];
         const ScanState start = found->starts.back();
         found->starts.push_back(LongLineStates::isLong(text) ? found->longLines.findLine(line, text, start, *colourer)

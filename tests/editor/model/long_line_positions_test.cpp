@@ -4,6 +4,7 @@
 // edits inside a block, which move or join what follows.
 #include "editor/model/text_model.h"
 #include "text/line_cells.h"
+#include "text/work_progress.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,20 @@ TEST(LongLinePositions, LinesAboveComingAndGoingKeepEachLineItsOwnSpots)
     model.pressBackspace();  // and back
     probeEnd(0);
     probeEnd(1);
+}
+
+// Preparing a file of a line of megabytes is part of Open's long work: a
+// stop asked of that work ends it, with the model as it was.
+TEST(LongLinePositions, CountingThemAheadStopsWhenTheWorkIsStopped)
+{
+    TextModel model;
+    model.loadText("<r/>");
+    WorkProgress progress;
+    progress.requestStop();
+    const WorkProgressScope current(progress);
+    EXPECT_THROW(model.prepareFile(FileText{repeated("<a b=\"1\">text</a>", 4 * LongLineSpots::kLongLine), {}}),
+                 WorkCancelled);
+    EXPECT_EQ(model.line(0), "<r/>");
 }
 
 // Keys typed at the end of a line of megabytes, whose bytes were copied
