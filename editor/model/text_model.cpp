@@ -311,13 +311,14 @@ void TextModel::loadPrepared(PreparedFile file)
     Edit edit(*this);
     history_.clear();
     assignLines(std::move(file.lines));
+    // Before the observers hear of the new lines, which they may measure.
+    longLineSpots_.takeCountedAhead(std::move(file.spots));
     fileLineBreaks_ = std::move(file.breaks);
     fileEncoding_ = std::move(file.encoding);
     notifyTextChanged();
     edit.finish();
-    // Once the observers have heard of the new lines, what was worked out
+    // Once the observers have heard of the new lines, what they worked out
     // about them ahead takes the place of what they forgot.
-    longLineSpots_.takeCountedAhead(std::move(file.spots));
     for (auto& [observer, worked] : file.observed) {
         if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
             observer->takePrepared(std::move(worked));

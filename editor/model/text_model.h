@@ -29,10 +29,6 @@
 
 namespace quillon {
 
-// An observer that throws (when memory runs out) has not taken in what it
-// was told: the model takes the whole operation back, tells the observers
-// that heard of it that it was undone, and lets the exception go on. The
-// undo history takes the operation's steps once observers have heard of it.
 // What an observer worked out about the lines of a file while the file was
 // prepared, handed back to it once they are loaded.
 class PreparedForLines {
@@ -40,6 +36,10 @@ public:
     virtual ~PreparedForLines() = default;
 };
 
+// An observer that throws (when memory runs out) has not taken in what it
+// was told: the model takes the whole operation back, tells the observers
+// that heard of it that it was undone, and lets the exception go on. The
+// undo history takes the operation's steps once observers have heard of it.
 class TextModelObserver {
 public:
     virtual ~TextModelObserver() = default;
