@@ -202,7 +202,7 @@ void DocumentCommands::openChosenFile(const QString& path)
     std::unique_ptr<TXMLDocument> parsed = xmlDoc_.emptyWithSettings();
     std::exception_ptr parseFailure;
     context_.longWork.run(QStringLiteral("Opening..."), 0, [&] {
-        file = TextModel::prepareFile(readFileText(local, &stamp));
+        file = text().prepareFile(readFileText(local, &stamp));
         if (WorkProgress* progress = currentWorkProgress())
             progress->setTotal(sizeAsSource(file.lines));
         parsed->setXML(ownCopy(file.lines));

@@ -169,30 +169,12 @@ int cellCount(CharSet set, std::string_view line)
 
 int cellCountAtMost(CharSet set, std::string_view line)
 {
-    return cellCountAtMost(set, line, CellBoundPrefix{});
-}
-
-CellBoundPrefix cellBoundPrefix(CharSet set, std::string_view line, CellBoundPrefix from, std::size_t bytes)
-{
-    const std::string_view piece = line.substr(from.bytes, bytes - from.bytes);
-    CellBoundPrefix grown;
-    grown.bytes = bytes;
-    grown.tabs = from.tabs + static_cast<long long>(std::count(piece.begin(), piece.end(), '\t'));
-    grown.oneByte = from.oneByte && oneBytePerCharacter(set, piece);
-    if (grown.oneByte)
-        grown.narrowCells = toInt(narrowCellOfByte(line, {from.bytes, from.narrowCells}, bytes));
-    return grown;
-}
-
-int cellCountAtMost(CharSet set, std::string_view line, const CellBoundPrefix& from)
-{
-    const std::string_view rest = line.substr(from.bytes);
     // Without a tab no character takes more cells than bytes.
-    if (from.tabs == 0 && rest.find('\t') == std::string_view::npos)
+    if (line.find('\t') == std::string_view::npos)
         return toInt(static_cast<Cells>(line.size()));
-    if (from.oneByte && oneBytePerCharacter(set, rest))
-        return toInt(narrowCellOfByte(line, {from.bytes, from.narrowCells}, line.size()));
-    const auto tabs = from.tabs + static_cast<Cells>(std::count(rest.begin(), rest.end(), '\t'));
+    if (oneBytePerCharacter(set, line))
+        return toInt(narrowCellOfByte(line, {}, line.size()));
+    const auto tabs = static_cast<Cells>(std::count(line.begin(), line.end(), '\t'));
     return toInt(static_cast<Cells>(line.size()) + tabs * (kTabStop - 1));
 }
 

@@ -56,17 +56,4 @@ int tabbedColumnOfByteFrom(CharSet set, std::string_view line, CellSpot from, st
 // of one-byte characters.
 int cellCountAtMost(CharSet set, std::string_view line);
 
-// What that count knows of a line's first `bytes` bytes, so that the count
-// of a long line edited after them goes on from there.
-struct CellBoundPrefix {
-    std::size_t bytes = 0;
-    long long tabs = 0;
-    bool oneByte = true;  // no character of more than one byte among them
-    int narrowCells = 0;  // their cells, while oneByte
-};
-// `from` grown to the first `bytes` bytes of `line` (from.bytes <= bytes).
-CellBoundPrefix cellBoundPrefix(CharSet set, std::string_view line, CellBoundPrefix from, std::size_t bytes);
-// cellCountAtMost of a line whose first bytes `from` describes.
-int cellCountAtMost(CharSet set, std::string_view line, const CellBoundPrefix& from);
-
 }  // namespace quillon

@@ -23,7 +23,7 @@ void LineJournal::insertInLine(int index, int column, std::string_view text)
     entry.column = column;
     entries_.push_back(std::move(entry));
     if (follower_)
-        follower_->bytesChanged(index, column);
+        follower_->bytesReplaced(index, column, 0, static_cast<int>(text.size()));
 }
 
 void LineJournal::eraseInLine(int index, int column, int count)
@@ -37,7 +37,7 @@ void LineJournal::eraseInLine(int index, int column, int count)
     lines_.eraseInLine(index, column, count);
     entries_.push_back(std::move(entry));
     if (follower_)
-        follower_->bytesChanged(index, column);
+        follower_->bytesReplaced(index, column, count, 0);
 }
 
 void LineJournal::insertLine(int index, std::string_view text)
@@ -173,6 +173,42 @@ int LineJournal::unchangedPrefix(int line) const
         }
     }
     return changedBytes ? unchanged : 0;
+}
+
+int LineJournal::unchangedSuffix(int line) const
+{
+    if (line < 0 || line >= lines_.size())
+        return 0;
+    // The line's length before the changes, from its length now.
+    long long length = static_cast<long long>(lines_[line].size());
+    bool changedBytes = false;
+    for (const Entry& entry : entries_) {
+        if (entry.kind == Kind::ownBreaks)
+            continue;
+        if (entry.kind != Kind::insertedBytes && entry.kind != Kind::erasedBytes)
+            return 0;
+        if (entry.index != line)
+            continue;
+        length += entry.kind == Kind::insertedBytes ? -entry.count : entry.count;
+        changedBytes = true;
+    }
+    if (!changedBytes)
+        return 0;
+    // Each change in turn: the bytes after the ones it inserted, or after the
+    // place it erased from, are those that were there before it.
+    long long unchanged = length;
+    for (const Entry& entry : entries_) {
+        if (entry.kind == Kind::ownBreaks || entry.index != line)
+            continue;  // only byte changes are left
+        if (entry.kind == Kind::insertedBytes) {
+            length += entry.count;
+            unchanged = std::min(unchanged, length - entry.column - entry.count);
+        } else {
+            length -= entry.count;
+            unchanged = std::min(unchanged, length - entry.column);
+        }
+    }
+    return static_cast<int>(unchanged);
 }
 
 }  // namespace quillon

@@ -20,8 +20,9 @@ namespace quillon {
 class LineChangeFollower {
 public:
     virtual ~LineChangeFollower() = default;
-    // The bytes of `line` from `column` on changed; those before it did not.
-    virtual void bytesChanged(int line, int column) = 0;
+    // `removed` bytes of `line` at `column` were replaced by `inserted`
+    // bytes; those before them and after them are as they were.
+    virtual void bytesReplaced(int line, int column, int removed, int inserted) = 0;
     // Lines [first, first + removed) were replaced by `inserted` lines.
     virtual void linesReplaced(int first, int removed, int inserted) = 0;
     virtual void allChanged() = 0;
@@ -54,6 +55,9 @@ public:
     // Until the changes are kept or taken back: how many bytes at the start
     // of `line` they all left as they were (0 when lines came or went).
     int unchangedPrefix(int line) const;
+    // And how many bytes at its end they only moved (0 when lines came or
+    // went, or no bytes of it changed).
+    int unchangedSuffix(int line) const;
 
 private:
     enum class Kind { insertedBytes, erasedBytes, insertedLines, takenLines, ownBreaks, wholeList };

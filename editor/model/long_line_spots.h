@@ -1,13 +1,16 @@
 #pragma once
 // Spots along each long line: the cell and the status-line column at a
-// character start every kBlock bytes, found the first time a position that
-// far in is asked for and kept until the line changes before them. Finding
-// a position near the end of a line of megabytes then costs one block of
-// it, not the whole line from its start.
+// character start about every kBlock bytes, counted the first time a
+// position that far in is asked for. Finding a position near the end of a
+// line of megabytes then costs one block of it, not the whole line from its
+// start. An edit inside the line keeps the spots before it and moves those
+// after it by what it added, so typing in the middle of such a line costs a
+// block or two, not the rest of the line.
 
 #include "editor/model/line_journal.h"
+#include "editor/model/line_place_count.h"
 #include "text/char_set.h"
-#include "text/line_cells.h"
+#include "text/line_list.h"
 
 #include <cstddef>
 #include <string_view>
@@ -28,7 +31,32 @@ public:
         int column = 0;  // as the status line counts: characters, a tab up to its stop
     };
 
+    // The spots of the lines in `lines`, which the journal that tells this
+    // of their changes makes.
+    explicit LongLineSpots(const LineList& lines) : lines_(lines) {}
+
     static bool isLong(std::string_view text) { return text.size() >= kLongLine; }
+
+private:
+    struct Mark {
+        LinePlace place;
+        bool tabBefore = false;  // a tab may lie between the spot before and this one
+    };
+    struct LineSpots {
+        CharSet set = CharSet::Utf8;
+        std::vector<Mark> marks;  // by byte; the first at the line's start
+    };
+    using SpottedLines = std::vector<std::pair<int, LineSpots>>;  // by line, in order
+
+public:
+    // The spots along every long line of a text, counted before it is loaded
+    // (where a file is prepared), and taken up once it is.
+    class CountedAhead {
+        friend class LongLineSpots;
+        SpottedLines spotted_;
+    };
+    static CountedAhead countAhead(const LineList& lines, CharSet set);
+    void takeCountedAhead(CountedAhead counted) noexcept { spotted_ = std::move(counted.spotted_); }
 
     // The last spot at or before `byte`, and the last one whose cell is at
     // most `cell`; `text` is line `line` as the document's set reads it.
@@ -36,23 +64,25 @@ public:
     Spot atCell(int line, std::string_view text, CharSet set, int cell);
 
     // LineChangeFollower; none of them allocates.
-    void bytesChanged(int line, int column) override;
+    void bytesReplaced(int line, int column, int removed, int inserted) override;
     void linesReplaced(int first, int removed, int inserted) override;
-    void allChanged() override { lines_.clear(); }
+    void allChanged() override { spotted_.clear(); }
 
 private:
-    struct LineSpots {
-        CharSet set = CharSet::Utf8;
-        bool complete = false;  // every block of the line has its spot
-        std::vector<Spot> spots;
-    };
-
     LineSpots& spotsOf(int line, CharSet set);
-    // The spot of the next block; false when the line has no more blocks.
-    static bool extend(LineSpots& spots, std::string_view text);
+    // The index of the last mark that `before` takes, after new marks have
+    // been counted from the one before it while the gap to the next mark (or
+    // the line's end) is wider than a block and `before` takes them.
+    template <typename Before>
+    static std::size_t lastMarkBefore(LineSpots& spots, std::string_view text, Before before);
+    // The marks from `first` on, which an edit before them moved with their
+    // bytes: the first one is counted again, and the rest move by as much as
+    // it moved, counted again only past a tab whose reach may differ.
+    static void followEdit(LineSpots& spots, std::size_t first, std::string_view text);
 
-    // By line, in order; a document has few long lines.
-    std::vector<std::pair<int, LineSpots>> lines_;
+    const LineList& lines_;
+    // A document has few long lines.
+    SpottedLines spotted_;
 };
 
 }  // namespace quillon

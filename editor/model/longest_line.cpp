@@ -15,14 +15,18 @@ LongestLine::~LongestLine()
 
 int LongestLine::cellsOf(int line) const
 {
-    return cellCountAtMost(model_.charSet(), model_.line(line));
+    const std::string_view text = model_.line(line);
+    if (LongLineSpots::isLong(text))
+        return model_.cellOf({line, static_cast<int>(text.size())});
+    return cellCountAtMost(model_.charSet(), text);
 }
 
 int LongestLine::length()
 {
-    if (line_ < 0 || line_ >= model_.lineCount()) {
+    if (line_ < 0 || line_ >= model_.lineCount() || measuredIn_ != model_.charSet()) {
         length_ = 0;
         line_ = 0;
+        measuredIn_ = model_.charSet();
         for (int i = 0; i < model_.lineCount(); ++i) {
             // No byte takes more than four cells (a tab); shorter lines are passed over unread.
             if (static_cast<long long>(model_.lineLength(i)) * kTabStop <= length_)
@@ -36,32 +40,14 @@ int LongestLine::length()
     return length_;
 }
 
-int LongestLine::cellsOfEdited(int line)
-{
-    const std::string_view text = model_.line(line);
-    const CharSet set = model_.charSet();
-    if (text.size() < kLongLine)
-        return cellCountAtMost(set, text);
-    CellBoundPrefix from;
-    const int unchanged = model_.unchangedPrefix(line);
-    if (knownLine_ == line && knownSet_ == set && static_cast<long long>(known_.bytes) <= unchanged)
-        from = known_;
-    if (const std::size_t checkpoint = text.size() / kLongLine * kLongLine; checkpoint > from.bytes)
-        from = cellBoundPrefix(set, text, from, checkpoint);
-    known_ = from;
-    knownLine_ = line;
-    knownSet_ = set;
-    return cellCountAtMost(set, text, from);
-}
-
 void LongestLine::linesDidChange(int first, int removed, int inserted)
 {
+    if (measuredIn_ != model_.charSet())
+        line_ = -1;
     const bool editedInside = removed == 1 && inserted == 1;
-    if (knownLine_ >= first && !(editedInside && knownLine_ == first))
-        knownLine_ = -1;
-    if (editedInside && line_ == first) {
+    if (line_ >= 0 && editedInside && line_ == first) {
         // Still the longest when it did not shrink; else the next question scans.
-        const int cells = cellsOfEdited(first);
+        const int cells = cellsOf(first);
         if (cells >= length_)
             length_ = cells;
         else
@@ -75,7 +61,7 @@ void LongestLine::linesDidChange(int first, int removed, int inserted)
     if (line_ < 0)
         return;
     for (int i = first; i < first + inserted && i < model_.lineCount(); ++i) {
-        if (const int cells = editedInside ? cellsOfEdited(i) : cellsOf(i); cells > length_) {
+        if (const int cells = cellsOf(i); cells > length_) {
             length_ = cells;
             line_ = i;
         }

@@ -286,14 +286,24 @@ void TextModel::loadFile(FileText file)
     loadPrepared(prepareFile(std::move(file)));
 }
 
-TextModel::PreparedFile TextModel::prepareFile(FileText file)
+// The observers do not change while a file is prepared: a model's
+// observers come and go with the windows, which take no input meanwhile.
+TextModel::PreparedFile TextModel::prepareFile(FileText file) const
 {
-    const LineBreaks breaks = LineBreaks::of(file.text);
-    LineList lines = LineList::fromFileText(editorTextFromBytes(std::move(file.text)), breaks.kind);
+    PreparedFile prepared;
+    prepared.breaks = LineBreaks::of(file.text);
+    prepared.lines = LineList::fromFileText(editorTextFromBytes(std::move(file.text)), prepared.breaks.kind);
     // A very long line is copied now (on the thread that prepares the file)
     // rather than at the first key typed in it.
-    lines.ownLongLines();
-    return {std::move(lines), breaks, std::move(file.encoding)};
+    prepared.lines.ownLongLines();
+    prepared.encoding = std::move(file.encoding);
+    const LineList& lines = prepared.lines;
+    prepared.spots = LongLineSpots::countAhead(lines, lines.empty() ? CharSet::Utf8 : documentCharSet(lines[0]));
+    for (TextModelObserver* observer : observers_) {
+        if (std::unique_ptr<PreparedForLines> worked = observer->prepareFor(lines))
+            prepared.observed.emplace_back(observer, std::move(worked));
+    }
+    return prepared;
 }
 
 void TextModel::loadPrepared(PreparedFile file)
@@ -301,10 +311,18 @@ void TextModel::loadPrepared(PreparedFile file)
     Edit edit(*this);
     history_.clear();
     assignLines(std::move(file.lines));
+    // Before the observers hear of the new lines, which they may measure.
+    longLineSpots_.takeCountedAhead(std::move(file.spots));
     fileLineBreaks_ = std::move(file.breaks);
     fileEncoding_ = std::move(file.encoding);
     notifyTextChanged();
     edit.finish();
+    // Once the observers have heard of the new lines, what they worked out
+    // about them ahead takes the place of what they forgot.
+    for (auto& [observer, worked] : file.observed) {
+        if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
+            observer->takePrepared(std::move(worked));
+    }
 }
 
 FileEncoding TextModel::writeBackEncoding() const

@@ -17,14 +17,24 @@
 #include "editor/model/text_position.h"
 #include "editor/model/undo_history.h"
 #include "text/char_set.h"
+#include "text/line_cells.h"
 #include "text/stored_encoding.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillon {
+
+// What an observer worked out about the lines of a file while the file was
+// prepared, handed back to it once they are loaded.
+class PreparedForLines {
+public:
+    virtual ~PreparedForLines() = default;
+};
 
 // An observer that throws (when memory runs out) has not taken in what it
 // was told: the model takes the whole operation back, tells the observers
@@ -44,6 +54,14 @@ public:
     virtual void selectionDidChange() {}
     // An undone block removal selected its text again and wants the focus.
     virtual void focusRequested() {}
+    // While a file is prepared (TextModel::prepareFile), on a thread that
+    // need not be the window's: what the observer would otherwise work out
+    // when the lines are first shown (the colouring along a line of
+    // megabytes) may be worked out now. It reads only what stays as it is
+    // while the window just paints, and may raise WorkCancelled. What it
+    // returns comes back to takePrepared once these lines are loaded.
+    virtual std::unique_ptr<PreparedForLines> prepareFor(const LineList&) const { return nullptr; }
+    virtual void takePrepared(std::unique_ptr<PreparedForLines>) {}
 };
 
 class TextModel {
@@ -88,9 +106,10 @@ public:
     // The column the status line shows: characters, a tab up to its stop.
     int tabbedColumn(TextPos pos) const;
     // While observers hear of an edit: how many bytes at the start of `line`
-    // it left as they were (0 when not known), so what they keep about the
-    // line's start may stay.
+    // it left as they were, and how many at its end it only moved (0 when
+    // not known), so what they keep about the rest of the line may stay.
     int unchangedPrefix(int line) const { return journal_.unchangedPrefix(line); }
+    int unchangedSuffix(int line) const { return journal_.unchangedSuffix(line); }
 
     // Replaces the whole text and empties the undo history (New). NUL ends
     // the text; tabs are kept.
@@ -99,15 +118,19 @@ public:
     // breaks, each line's own among them, and encoding are remembered for
     // writing the text back.
     void loadFile(FileText file);
-    // The same in two parts: the file's text split into lines, the long
-    // part, which touches no model and may run on another thread; then the
-    // lines put in.
+    // The same in two parts. First the long part, which may run on another
+    // thread while the window only paints: the file's text split into
+    // lines, with what the model and its observers keep about long lines
+    // worked out ahead (see TextModelObserver::prepareFor); it changes
+    // nothing. Then the lines put in.
     struct PreparedFile {
         LineList lines;
         LineBreaks breaks;
         FileEncoding encoding;
+        LongLineSpots::CountedAhead spots;
+        std::vector<std::pair<TextModelObserver*, std::unique_ptr<PreparedForLines>>> observed;
     };
-    static PreparedFile prepareFile(FileText file);
+    PreparedFile prepareFile(FileText file) const;
     void loadPrepared(PreparedFile file);
     // How the file the text was read from ends its lines (the usual break;
     // a line's own is in lines()); LF with a final break for a text that was
@@ -266,7 +289,7 @@ private:
     void requestFocus();
 
     LineList lines_;
-    mutable LongLineSpots longLineSpots_;
+    mutable LongLineSpots longLineSpots_{lines_};
     LineJournal journal_{lines_, &longLineSpots_};  // every change of lines_ goes through it
     EditState edit_;
     CharSet charSet_ = CharSet::Utf8;

@@ -2,6 +2,7 @@
 #include "editor/model/wrap_layout.h"
 
 #include "text/characters.h"
+#include "text/line_cells.h"
 
 #include <algorithm>
 
@@ -17,6 +18,21 @@ bool hasTab(std::string_view line)
 // An edit can join the bytes just before it into one character with its
 // own, and a cut depends on the whole character it falls before.
 constexpr int kCutMargin = 8;
+
+std::uint8_t phaseOf(long long cell)
+{
+    return static_cast<std::uint8_t>(cell % kTabStop);
+}
+
+// No tab and no wide character among the characters of `text`.
+bool eachCharacterOneCell(CharSet set, std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size(); at += static_cast<std::size_t>(charLengthAt(set, text, at))) {
+        if (cellsOfCharacter(charAt(set, text, at), 0) != 1)
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -47,11 +63,17 @@ void WrapLayout::switchOff()
     recentLong_.line = -1;
 }
 
-bool WrapLayout::cutByBytes(int line) const
+bool WrapLayout::cutByCells(int line) const
 {
     const std::string_view text = model_.line(line);
-    return text.size() > static_cast<std::size_t>(kWordBreakLimit) &&
-           (model_.charSet() == CharSet::Windows1252 || isAsciiOnly(text)) && !hasTab(text);
+    if (text.size() <= static_cast<std::size_t>(kWordBreakLimit) || hasTab(text))
+        return false;
+    if (model_.charSet() == CharSet::Windows1252 || isAsciiOnly(text))
+        return true;
+    // Without tabs a line's status-line column counts its characters, and
+    // its cells count the wide ones twice.
+    const TextPos end{line, static_cast<int>(text.size())};
+    return model_.cellOf(end) == model_.tabbedColumn(end);
 }
 
 const WrapLayout::LineRows& WrapLayout::rowsOf(int line) const
@@ -62,16 +84,31 @@ const WrapLayout::LineRows& WrapLayout::rowsOf(int line) const
     if (rows.line != line) {
         // Named only once found: running out of memory on the way leaves none.
         rows.line = -1;
-        rows.byBytes = cutByBytes(line);
+        rows.byCells = !byBlanks && cutByCells(line);
         rows.byBlanks = byBlanks;
+        rows.size = text.size();
+        rows.tabs = hasTab(text);
         rows.starts.clear();
-        if (!rows.byBytes) {
+        rows.phases.clear();
+        if (byBlanks) {
             rows.starts = wrapRowStarts(text, width_, model_.charSet());
-            rows.characterCutAt = byBlanks ? 0 : firstCharacterCutByte(text, model_.charSet());
+        } else if (!rows.byCells) {
+            rows.starts.assign(1, 0);
+            rows.phases.assign(1, 0);
+            appendLongRows(rows, text, LinePlace{});
+            rows.characterCutAt = firstCharacterCutByte(text, model_.charSet());
         }
         rows.line = line;
     }
     return rows;
+}
+
+void WrapLayout::appendLongRows(LineRows& rows, std::string_view text, LinePlace row) const
+{
+    while ((row = nextLongRowStart(text, width_, model_.charSet(), row)).byte < text.size()) {
+        rows.starts.push_back(static_cast<int>(row.byte));
+        rows.phases.push_back(phaseOf(row.cell));
+    }
 }
 
 void WrapLayout::continueEditedRows(int line)
@@ -85,22 +122,57 @@ void WrapLayout::continueEditedRows(int line)
         return;
     }
     const CharSet set = model_.charSet();
-    if (rows.byBytes) {
-        // Still cut every `width` bytes unless the new bytes hold a tab or a character of more than one byte.
-        const std::string_view changed = text.substr(static_cast<std::size_t>(unchanged));
-        if (firstCharacterCutByte(changed, set) != changed.size())
+    const std::size_t oldSize = rows.size;
+    const auto suffix = std::min(static_cast<std::size_t>(model_.unchangedSuffix(line)), oldSize);
+    rows.size = text.size();
+    // The bytes the edit put in, and the characters it may have joined to them.
+    const std::size_t changedFrom =
+        charStartAt(set, text, static_cast<std::size_t>(std::max(unchanged - kCutMargin, 0)));
+    const std::size_t changedTo =
+        std::min(text.size(), std::max<std::size_t>(unchanged, text.size() - suffix) + kCutMargin);
+    const std::string_view changed = text.substr(changedFrom, changedTo - changedFrom);
+    if (rows.byCells) {
+        // Still one cell a character unless the new bytes hold a tab or a
+        // wide character.
+        if (!eachCharacterOneCell(set, changed))
             rows.line = -1;
         return;
     }
+    rows.tabs = rows.tabs || hasTab(changed);
     const int keptUpTo = unchanged - kCutMargin;
-    if (static_cast<long long>(rows.characterCutAt) >= keptUpTo) {
-        rows.line = -1;
-        return;
-    }
-    // The first start, 0, is at most keptUpTo, so one stays.
     rows.line = -1;
-    rows.starts.erase(std::upper_bound(rows.starts.begin(), rows.starts.end(), keptUpTo), rows.starts.end());
-    continueLongRowStarts(rows.starts, text, width_, set, model_.cellOf({line, rows.starts.back()}));
+    if (static_cast<long long>(rows.characterCutAt) >= keptUpTo)
+        return;
+    // The first start, 0, is at most keptUpTo, so one stays. The rows that
+    // start in the bytes the edit only moved may come again.
+    std::vector<int>& starts = rows.starts;
+    const auto keptEnd = std::upper_bound(starts.begin(), starts.end(), keptUpTo);
+    const auto movedBegin =
+        std::lower_bound(keptEnd, starts.end(), static_cast<long long>(oldSize - suffix) + kCutMargin);
+    const std::vector<int> movedStarts(movedBegin, starts.end());
+    const std::vector<std::uint8_t> movedPhases(rows.phases.begin() + (movedBegin - starts.begin()), rows.phases.end());
+    starts.erase(keptEnd, starts.end());
+    rows.phases.resize(starts.size());
+    const long long moved = static_cast<long long>(text.size()) - static_cast<long long>(oldSize);
+    LinePlace row{static_cast<std::size_t>(starts.back()), model_.cellOf({line, starts.back()}), 0};
+    std::size_t next = 0;  // the first of movedStarts not passed yet
+    while ((row = nextLongRowStart(text, width_, set, row)).byte < text.size()) {
+        const long long before = static_cast<long long>(row.byte) - moved;
+        while (next < movedStarts.size() && movedStarts[next] < before)
+            ++next;
+        if (next < movedStarts.size() && movedStarts[next] == before &&
+            (!rows.tabs || movedPhases[next] == phaseOf(row.cell))) {
+            // From here on the rows start where they did, moved with their bytes.
+            for (std::size_t i = next; i < movedStarts.size(); ++i)
+                starts.push_back(static_cast<int>(movedStarts[i] + moved));
+            rows.phases.insert(rows.phases.end(), movedPhases.begin() + static_cast<std::ptrdiff_t>(next),
+                               movedPhases.end());
+            rows.line = line;
+            return;
+        }
+        starts.push_back(static_cast<int>(row.byte));
+        rows.phases.push_back(phaseOf(row.cell));
+    }
     rows.line = line;
 }
 
@@ -120,8 +192,8 @@ int WrapLayout::measure(int line) const
     if (text.size() <= static_cast<std::size_t>(width_) && !hasTab(text))
         return 1;
     const LineRows& rows = rowsOf(line);
-    if (rows.byBytes)
-        return static_cast<int>((text.size() + width_ - 1) / width_);
+    if (rows.byCells)
+        return (model_.cellOf({line, static_cast<int>(text.size())}) + width_ - 1) / width_;
     return static_cast<int>(rows.starts.size());
 }
 
@@ -226,9 +298,9 @@ WrapLayout::Row WrapLayout::row(int index) const
     if (rows_[line] == 1)
         return makeRow(line, 0, length, true);
     const LineRows& rows = rowsOf(line);
-    if (rows.byBytes) {
-        const int start = k * width_;
-        return makeRow(line, start, last ? length : start + width_, last);
+    if (rows.byCells) {
+        const int start = model_.positionOfCell(line, k * width_).column;
+        return makeRow(line, start, last ? length : model_.positionOfCell(line, (k + 1) * width_).column, last);
     }
     const int start = rows.starts[static_cast<std::size_t>(k)];
     return makeRow(line, start, last ? length : rows.starts[static_cast<std::size_t>(k) + 1], last);
@@ -244,8 +316,8 @@ int WrapLayout::rowIndexOf(TextPos pos) const
         return firstRow_[line];
     int k = 0;
     const LineRows& rows = rowsOf(line);
-    if (rows.byBytes) {
-        k = std::min(std::max(pos.column, 0) / width_, rows_[line] - 1);
+    if (rows.byCells) {
+        k = std::min(model_.cellOf({line, std::max(pos.column, 0)}) / width_, rows_[line] - 1);
     } else {
         k = static_cast<int>(std::upper_bound(rows.starts.begin(), rows.starts.end(), pos.column) -
                              rows.starts.begin()) -

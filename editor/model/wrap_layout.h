@@ -5,7 +5,8 @@
 // date only when asked for, so an edit costs the changed lines, and a pass
 // over the sums below them only when a line's row count changed. An edit
 // inside a long line finds its rows again from the last row start before
-// the edited bytes, not from the line's start.
+// the edited bytes, not from the line's start, until they start where they
+// started before.
 
 #include "editor/model/text_model.h"
 #include "editor/model/wrap_row_starts.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -68,10 +70,18 @@ private:
     // changes: painting asks for one row after another of the same line.
     struct LineRows {
         int line = -1;
-        bool byBytes = false;            // cut every `width` bytes; starts then stay empty
+        // Every character takes one cell (no tab, no wide character): cut
+        // every `width` characters, found by the model's spots; starts then
+        // stay empty.
+        bool byCells = false;
         bool byBlanks = false;           // not longer than kWordBreakLimit
         std::size_t characterCutAt = 0;  // a long line's firstCharacterCutByte
+        std::size_t size = 0;            // the line's length they belong to
+        bool tabs = false;               // the line may hold a tab
         std::vector<int> starts;
+        // A long line's rows cut by characters: where each starts between
+        // two tab stops (its cell, modulo the stop).
+        std::vector<std::uint8_t> phases;
     };
 
     void linesDidChange(int first, int removed, int inserted) override;
@@ -79,14 +89,19 @@ private:
     // Measures every line again.
     void reset();
     const LineRows& rowsOf(int line) const;
+    // The rows of a long line cut by characters after the one that starts
+    // at `row`, appended.
+    void appendLongRows(LineRows& rows, std::string_view text, LinePlace row) const;
     // After an edit inside `line`: the long line's rows kept up to the edited
-    // bytes and found again from there, or forgotten when that cannot be.
+    // bytes and found again from there until they start where they started
+    // before the edit, or forgotten when that cannot be.
     void continueEditedRows(int line);
     // Lines [first, first + removed) were replaced by `inserted` lines.
     void forgetRowsOf(int first, int removed, int inserted);
     Row makeRow(int line, int start, int end, bool last) const;
-    // A line cut every `width` bytes, with no row to find by walking it.
-    bool cutByBytes(int line) const;
+    // A long line cut every `width` characters, with no row to find by
+    // walking it.
+    bool cutByCells(int line) const;
     int measure(int line) const;
     void updateSums() const;
 

@@ -27,23 +27,23 @@ bool hasTab(std::string_view line)
     return line.find('\t') != std::string_view::npos;
 }
 
-// The row starts of a line with tabs or characters of more than one byte or
-// cell, from the row that starts at `starts.back()` in cell `fromCell`: a
-// row takes characters while their cells fit, and a row holds at least one.
-// Cells count from the line's start, where the tab stops are.
-void continueCharacterRowStarts(std::vector<int>& starts, std::string_view line, int width, CharSet set, bool byBlanks,
-                                long long fromCell)
+// The row starts of a line of no more than kWrapWordBreakLimit bytes with
+// tabs or characters of more than one byte or cell: a row takes characters
+// while their cells fit, up to its last blank when it has one, and a row
+// holds at least one character. Cells count from the line's start, where
+// the tab stops are.
+void continueCharacterRowStarts(std::vector<int>& starts, std::string_view line, int width, CharSet set)
 {
     auto rowStart = static_cast<std::size_t>(starts.back());
-    long long rowStartCell = fromCell;
+    long long rowStartCell = 0;
     std::size_t afterBlank = 0;  // just after the row's last blank; 0: none
     long long afterBlankCell = 0;
-    long long cell = fromCell;  // where the character at `at` starts
+    long long cell = 0;  // where the character at `at` starts
     for (std::size_t at = rowStart; at < line.size();) {
         const char32_t c = charAt(set, line, at);
         const int cells = cellsOfCharacter(c, cell);
         if (cell + cells - rowStartCell > width && at > rowStart) {
-            const bool atBlank = byBlanks && afterBlank > rowStart;
+            const bool atBlank = afterBlank > rowStart;
             rowStart = atBlank ? afterBlank : at;
             rowStartCell = atBlank ? afterBlankCell : cell;
             starts.push_back(static_cast<int>(rowStart));
@@ -67,7 +67,12 @@ std::vector<int> wrapRowStarts(std::string_view line, int width, CharSet set)
     const int length = static_cast<int>(line.size());
     std::vector<int> starts{0};
     if (hasTab(line) || (length > width && set == CharSet::Utf8 && !isAsciiOnly(line))) {
-        continueCharacterRowStarts(starts, line, width, set, length <= kWrapWordBreakLimit, 0);
+        if (length <= kWrapWordBreakLimit) {
+            continueCharacterRowStarts(starts, line, width, set);
+            return starts;
+        }
+        for (LinePlace row; (row = nextLongRowStart(line, width, set, row)).byte < line.size();)
+            starts.push_back(static_cast<int>(row.byte));
         return starts;
     }
     if (length > kWrapWordBreakLimit) {
@@ -92,9 +97,13 @@ std::size_t firstCharacterCutByte(std::string_view line, CharSet set)
     return static_cast<std::size_t>(std::find_if(line.begin(), line.end(), forces) - line.begin());
 }
 
-void continueLongRowStarts(std::vector<int>& starts, std::string_view line, int width, CharSet set, long long fromCell)
+LinePlace nextLongRowStart(std::string_view line, int width, CharSet set, LinePlace row)
 {
-    continueCharacterRowStarts(starts, line, std::max(1, width), set, false, fromCell);
+    // Cut before the character that reaches past the row's last cell.
+    LinePlace next = placeHoldingCell(set, line, row, row.cell + std::max(1, width));
+    if (next.byte == row.byte && next.byte < line.size())  // a character wider than a row has one of its own
+        next = countedOnTo(set, line, row, nextCharBoundary(set, line, row.byte));
+    return next;
 }
 
 }  // namespace quillon

@@ -6,6 +6,7 @@
 // for a tab, and a cut never falls inside a character. Lines longer than
 // kWrapWordBreakLimit are cut at the width alone.
 
+#include "editor/model/line_place_count.h"
 #include "text/char_set.h"
 
 #include <cstddef>
@@ -24,11 +25,12 @@ std::vector<int> wrapRowStarts(std::string_view line, int width, CharSet set);
 // ASCII. The line's length when there is none.
 std::size_t firstCharacterCutByte(std::string_view line, CharSet set);
 
-// The starts of a line longer than kWrapWordBreakLimit that holds such a
-// byte, continued from its row that starts at `starts.back()`, in cell
-// `fromCell`: the rows after it are appended. Each cut there depends only on
-// the characters up to the one it falls before, so the starts found before
-// an edit stay right up to the edited bytes.
-void continueLongRowStarts(std::vector<int>& starts, std::string_view line, int width, CharSet set, long long fromCell);
+// Where the row after the one that starts at `row` begins, with its cell,
+// in a line longer than kWrapWordBreakLimit that holds such a byte; the
+// line's end when the line ends in that row. Each cut depends only on the
+// characters from the row's start and on where that start lies between two
+// tab stops, so after an edit the rows again start where they did once a
+// row starts at the same bytes, between tab stops the same way.
+LinePlace nextLongRowStart(std::string_view line, int width, CharSet set, LinePlace row);
 
 }  // namespace quillon

@@ -227,6 +227,15 @@ ScanState LineColourer::stateAfter(std::string_view part, ScanState atStart) con
     return scanRuns<false>(part, atStart, none);
 }
 
+ScanState LineColourer::stateAtLineEnd(std::string_view part, ScanState atStart) const
+{
+    checkStartState(atStart, Start::run);
+    if (part.size() > static_cast<std::size_t>(INT_MAX))
+        throw std::length_error("Line is too long to colour");
+    PieceSink none(nullptr);
+    return scanLine<false>(part, atStart, none);
+}
+
 bool LineColourer::runStartsAt(std::string_view line, std::size_t byte) const
 {
     if (byte == 0 || byte >= line.size())

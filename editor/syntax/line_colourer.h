@@ -48,6 +48,9 @@ public:
     // another run begins right after it: the line goes on, so a line comment
     // is still open.
     ScanState stateAfter(std::string_view part, ScanState atStart) const;
+    // The state at the end of a line whose rest, from where a run begins,
+    // is `part`: the state the next line starts in.
+    ScanState stateAtLineEnd(std::string_view part, ScanState atStart) const;
     // Whether a run begins at `byte` of `line` (0 and the end included).
     bool runStartsAt(std::string_view line, std::size_t byte) const;
 

@@ -91,6 +91,12 @@ void StylingCache::linesChanged(int first, int removed, int inserted)
         forgetBeyond(breaks_.front());
 }
 
+void StylingCache::startsFoundAhead(std::vector<ScanState> starts) noexcept
+{
+    if (starts_.size() <= 1 && breaks_.empty() && starts.size() > starts_.size())
+        starts_ = std::move(starts);
+}
+
 void StylingCache::lineColoured(int line, ScanState atEnd)
 {
     if (breaks_.empty() && line >= 0 && line + 1 == static_cast<int>(starts_.size()))

@@ -36,6 +36,11 @@ public:
     // each line once instead of twice.
     void lineColoured(int line, ScanState atEnd);
 
+    // The states at the start of the first lines, found by a scan from the
+    // text's start before the text was loaded; taken while nothing past the
+    // first line is known.
+    void startsFoundAhead(std::vector<ScanState> starts) noexcept;
+
     // Lines scanned so far; lets tests see how much a query had to redo.
     std::uint64_t linesScanned() const { return linesScanned_; }
 

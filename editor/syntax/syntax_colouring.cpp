@@ -1,5 +1,7 @@
 #include "editor/syntax/syntax_colouring.h"
 
+#include "text/work_progress.h"
+
 #include <algorithm>
 
 namespace quillon {
@@ -34,7 +36,56 @@ void SyntaxColouring::attach(const TAdvXMLMemoStyler* styles)
 void SyntaxColouring::linesDidChange(int first, int removed, int inserted)
 {
     cache_.linesChanged(first, removed, inserted);
-    longLines_.linesChanged(first, removed, inserted, model_.unchangedPrefix(first));
+    if (removed == 1 && inserted == 1)
+        longLines_.lineEdited(first, model_.unchangedPrefix(first), model_.unchangedSuffix(first),
+                              model_.line(first).size());
+    else
+        longLines_.linesReplaced(first, removed, inserted);
+}
+
+namespace {
+
+struct ColouringFoundAhead : PreparedForLines {
+    const LineColourer* colourer = nullptr;
+    std::vector<ScanState> starts;
+    LongLineStates::FoundAhead longLines;
+};
+
+}  // namespace
+
+std::unique_ptr<PreparedForLines> SyntaxColouring::prepareFor(const LineList& lines) const
+{
+    const LineColourer* colourer = cache_.colourer();
+    int lastLong = -1;
+    for (int line = 0; line < lines.size(); ++line) {
+        if (LongLineStates::isLong(lines[line]))
+            lastLong = line;
+    }
+    if (colourer == nullptr || lastLong < 0)
+        return nullptr;
+    auto found = std::make_unique<ColouringFoundAhead>();
+    found->colourer = colourer;
+    found->starts.reserve(static_cast<std::size_t>(lastLong) + 2);
+    found->starts.push_back(ScanState{});
+    for (int line = 0; line <= lastLong; ++line) {
+        // Now and then, so that the work this is part of can be stopped.
+        if (line % 1024 == 0)
+            reportWorkDone(0);
+        const std::string_view text = lines[line];
+        const ScanState start = found->starts.back();
+        found->starts.push_back(LongLineStates::isLong(text) ? found->longLines.findLine(line, text, start, *colourer)
+                                                             : colourer->colourLine(text, start, nullptr));
+    }
+    return found;
+}
+
+void SyntaxColouring::takePrepared(std::unique_ptr<PreparedForLines> prepared)
+{
+    auto* found = dynamic_cast<ColouringFoundAhead*>(prepared.get());
+    if (found == nullptr || found->colourer != cache_.colourer())
+        return;
+    cache_.startsFoundAhead(std::move(found->starts));
+    longLines_.takeFoundAhead(std::move(found->longLines));
 }
 
 // Runs are short next to the margin, so the pieces up to the visible end

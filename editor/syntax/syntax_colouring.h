@@ -45,6 +45,11 @@ public:
 private:
     void linesDidChange(int first, int removed, int inserted) override;
     void textDidChange() override {}
+    // The states along each long line of a file being prepared, and at the
+    // start of every line up to the last long one; only the attached
+    // colourer is read, which does not change meanwhile.
+    std::unique_ptr<PreparedForLines> prepareFor(const LineList& lines) const override;
+    void takePrepared(std::unique_ptr<PreparedForLines> prepared) override;
     const std::vector<Piece>& piecesOf(int line, int visibleStart, int visibleEnd);
     std::string_view textToColour(int line, int visibleEnd) const;
     // Where colouring a line starts to show it from `visibleStart` on.

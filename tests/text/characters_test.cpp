@@ -195,26 +195,5 @@ TEST(LineCells, AClickInsideATabGoesToItsNearerEdge)
     EXPECT_EQ(characterAtCell(CharSet::Utf8, "\xC3\xA9\tb", 3).cell, 1);
 }
 
-// The count of a line goes on from what is known of its first bytes, in
-// one step or two, to what counting the whole line gives: tabs after those
-// bytes still reach their stops, and a character of more than one byte on
-// either side of them still counts its bytes.
-TEST(CellCountAtMost, GoesOnFromAKnownStartAsFromTheLinesStart)
-{
-    const char* lines[] = {"ab\tc\t", "\xC3\xA9\tx\t", "abcd", "\xE4\xB8\xAD\t", "\t\tz", "a\xE9\tb"};
-    for (const CharSet set : {CharSet::Utf8, CharSet::Windows1252}) {
-        for (const std::string line : lines) {
-            const int whole = cellCountAtMost(set, line);
-            for (std::size_t first = 0; first <= line.size(); ++first) {
-                const CellBoundPrefix known = cellBoundPrefix(set, line, {}, first);
-                EXPECT_EQ(cellCountAtMost(set, line, known), whole) << line << " from " << first;
-                for (std::size_t second = first; second <= line.size(); ++second)
-                    EXPECT_EQ(cellCountAtMost(set, line, cellBoundPrefix(set, line, known, second)), whole)
-                        << line << " from " << first << " and " << second;
-            }
-        }
-    }
-}
-
 }  // namespace
 }  // namespace quillon

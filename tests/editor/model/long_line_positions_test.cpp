@@ -4,6 +4,7 @@
 // edits inside a block, which move or join what follows.
 #include "editor/model/text_model.h"
 #include "text/line_cells.h"
+#include "text/work_progress.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,8 @@ std::vector<LongLineCase> longLines()
     };
 }
 
+// Counted as they are asked for, or all ahead while the file is prepared,
+// as Open prepares it off the window's thread.
 TEST(LongLinePositions, AgreeWithCountingFromTheLineStart)
 {
     for (const LongLineCase& c : longLines()) {
@@ -90,6 +93,9 @@ TEST(LongLinePositions, AgreeWithCountingFromTheLineStart)
         model.loadText(c.line);
         ASSERT_EQ(model.lineCount(), 1);
         expectSameAsCountingFromTheStart(model);
+        TextModel prepared;
+        prepared.loadPrepared(prepared.prepareFile(FileText{c.line, {}}));
+        expectSameAsCountingFromTheStart(prepared);
     }
 }
 
@@ -106,6 +112,10 @@ TEST(LongLinePositions, AnEditInsideABlockMovesWhatFollowsIt)
         {"a character just before a block edge", {0, static_cast<int>(2 * kBlock - 1)}, "x"},
         {"a two-byte character at a block edge", {0, static_cast<int>(3 * kBlock)}, "\xC3\xA9"},
         {"a wide character at the line's end", {0, -1}, "\xE4\xB8\xAD"},
+        // Spots are found again inside what it put between two of them.
+        {"blocks of text pasted in the middle",
+         {0, static_cast<int>(kBlock + 17)},
+         repeated("ab\t\xE4\xB8\xAD\xC3", 3 * kBlock)},
     };
     for (const LongLineCase& c : longLines()) {
         for (const Edit& edit : edits) {
@@ -167,6 +177,20 @@ TEST(LongLinePositions, LinesAboveComingAndGoingKeepEachLineItsOwnSpots)
     model.pressBackspace();  // and back
     probeEnd(0);
     probeEnd(1);
+}
+
+// Preparing a file of a line of megabytes is part of Open's long work: a
+// stop asked of that work ends it, with the model as it was.
+TEST(LongLinePositions, CountingThemAheadStopsWhenTheWorkIsStopped)
+{
+    TextModel model;
+    model.loadText("<r/>");
+    WorkProgress progress;
+    progress.requestStop();
+    const WorkProgressScope current(progress);
+    EXPECT_THROW(model.prepareFile(FileText{repeated("<a b=\"1\">text</a>", 4 * LongLineSpots::kLongLine), {}}),
+                 WorkCancelled);
+    EXPECT_EQ(model.line(0), "<r/>");
 }
 
 // Keys typed at the end of a line of megabytes, whose bytes were copied

@@ -63,9 +63,9 @@ TEST(LongestLine, CountsMultiByteLinesHighButNeverLow)
     EXPECT_GE(longest.length(), cellCount(model.charSet(), model.line(0)));
 }
 
-// A long line edited near its end is counted on from what is known of its
-// start; the count must stay what counting the whole line gives, also when
-// the edit lies before what is known, or shifts the tab stops after it.
+// A long line is counted by the spots the model keeps along it: after an
+// edit anywhere in it, the count must be what counting the whole line
+// gives, also where the edit shifts the tab stops after it.
 TEST(LongestLine, ALongLineEditedAnywhereCountsAsFromScratch)
 {
     struct Edit {
@@ -90,16 +90,34 @@ TEST(LongestLine, ALongLineEditedAnywhereCountsAsFromScratch)
         while (line.size() < 150000)
             line += unit;
         model.loadText("short\r\n" + line);
-        ASSERT_EQ(longest.length(), cellCountAtMost(model.charSet(), model.line(1)));
+        ASSERT_EQ(longest.length(), cellCount(model.charSet(), model.line(1)));
         for (const Edit& edit : edits) {
             const int column = edit.fromEnd < 0 ? 0 : model.lineLength(1) - edit.fromEnd;
             model.setSelection({1, column}, {1, column + edit.erase});
             model.deleteSelection();
             if (*edit.text != '\0')
                 model.paste(std::string(edit.text));
-            EXPECT_EQ(longest.length(), cellCountAtMost(model.charSet(), model.line(1))) << unit << ": " << edit.name;
+            EXPECT_EQ(longest.length(), cellCount(model.charSet(), model.line(1))) << unit << ": " << edit.name;
         }
     }
+}
+
+// Counted exactly, a long line of two-byte characters takes fewer cells in
+// a UTF-8 document than it does once the declaration makes it Windows-1252,
+// one cell a byte.
+TEST(LongestLine, ALongLineIsMeasuredAgainInANewCharacterSet)
+{
+    std::string line;
+    while (line.size() < 150000)
+        line += "\xC3\xA9x";
+    TextModel model;
+    LongestLine longest(model);
+    model.loadText("<?xml version=\"1.0\"?>\r\n" + line);
+    ASSERT_EQ(longest.length(), cellCount(CharSet::Utf8, line));
+    model.placeCaret({0, 19});
+    model.typeText(" encoding=\"windows-1252\"");
+    ASSERT_EQ(model.charSet(), CharSet::Windows1252);
+    EXPECT_EQ(longest.length(), static_cast<int>(line.size()));
 }
 
 }  // namespace

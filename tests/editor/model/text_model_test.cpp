@@ -177,6 +177,86 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
+// An edit inside one line tells its observers how many bytes at the line's
+// start it left and how many at its end it only moved, so what they keep
+// about the rest of the line may stay.
+class EditedBytesRecorder : public TextModelObserver {
+public:
+    explicit EditedBytesRecorder(const TextModel& model) : model_(model) {}
+    void linesDidChange(int first, int, int) override
+    {
+        prefix = model_.unchangedPrefix(first);
+        suffix = model_.unchangedSuffix(first);
+    }
+    void textDidChange() override {}
+    int prefix = -1;
+    int suffix = -1;
+
+private:
+    const TextModel& model_;
+};
+
+TEST(TextModelEditedBytes, TellTheBytesBeforeAndAfterTheEdit)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TextModel&)> setUp;
+        std::function<void(TextModel&)> operation;
+        int prefix;
+        int suffix;
+    };
+    const Case cases[] = {
+        {"a character typed",
+         [](TextModel& m) {
+             m.placeCaret({0, 5});
+         },
+         [](TextModel& m) { m.typeChar('x'); }, 5, 5},
+        {"Backspace",
+         [](TextModel& m) {
+             m.placeCaret({0, 5});
+         },
+         [](TextModel& m) { m.pressBackspace(); }, 4, 5},
+        {"Delete",
+         [](TextModel& m) {
+             m.placeCaret({0, 5});
+         },
+         [](TextModel& m) { m.pressDelete(); }, 5, 4},
+        {"a character typed over another",
+         [](TextModel& m) {
+             m.placeCaret({0, 5});
+             m.setOverwrite(true);
+         },
+         [](TextModel& m) { m.typeChar('x'); }, 5, 4},
+        {"a paste over a selection",
+         [](TextModel& m) {
+             m.setSelection({0, 2}, {0, 4});
+         },
+         [](TextModel& m) { m.paste(std::string("xyz")); }, 2, 6},
+        {"the undo of characters typed",
+         [](TextModel& m) {
+             m.placeCaret({0, 5});
+             m.typeText("xy");
+         },
+         [](TextModel& m) { m.undo(); }, 5, 5},
+        {"lines that came or went",
+         [](TextModel& m) {
+             m.placeCaret({0, 5});
+         },
+         [](TextModel& m) { m.pressEnter(); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TextModel model;
+        model.loadText("abcdefghij");
+        c.setUp(model);
+        EditedBytesRecorder recorder(model);
+        model.addObserver(&recorder);
+        c.operation(model);
+        EXPECT_EQ(recorder.prefix, c.prefix) << c.name;
+        EXPECT_EQ(recorder.suffix, c.suffix) << c.name;
+        model.removeObserver(&recorder);
+    }
+}
+
 // --- Typing --------------------------------------------------------------------
 
 struct EnterCase {

@@ -2,6 +2,9 @@
 // through edits.
 #include "editor/model/wrap_layout.h"
 
+#include "text/characters.h"
+#include "text/line_cells.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -70,6 +73,46 @@ TEST(WrapRowStarts, AHugeLineIsCutAtTheWidthAlone)
     ASSERT_EQ(starts.size(), static_cast<std::size_t>(WrapLayout::kWordBreakLimit / 1000 + 1));
     for (std::size_t k = 0; k < starts.size(); ++k)
         EXPECT_EQ(starts[k], static_cast<int>(k) * 1000);
+}
+
+// A long line's rows cut the plain way, a character at a time: a row takes
+// characters while their cells fit and holds at least one.
+std::vector<int> cutCharacterByCharacter(std::string_view line, int width, CharSet set)
+{
+    std::vector<int> starts{0};
+    long long rowCell = 0;
+    long long cell = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        const int cells = cellsOfCharacter(charAt(set, line, at), cell);
+        if (cell + cells - rowCell > width && at > static_cast<std::size_t>(starts.back())) {
+            starts.push_back(static_cast<int>(at));
+            rowCell = cell;
+            continue;
+        }
+        cell += cells;
+        at += static_cast<std::size_t>(charLengthAt(set, line, at));
+    }
+    return starts;
+}
+
+// A line past the word-break limit, its cells counted sixteen bytes at a
+// time, is cut where cutting a character at a time cuts it: wide
+// characters and tabs at the rows' ends, rows narrower than one of them.
+TEST(WrapRowStarts, AHugeLineIsCutAsCharacterByCharacter)
+{
+    const char* units[] = {"ab\tc\xE4\xB8\xAD", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80x", "\t\t\xE4\xB8\xAD\x80",
+                           "\xE4\xB8\xAD"};
+    for (const char* unit : units) {
+        std::string line;
+        while (line.size() <= static_cast<std::size_t>(WrapLayout::kWordBreakLimit))
+            line += unit;
+        for (const CharSet set : {CharSet::Utf8, CharSet::Windows1252}) {
+            for (const int width : {1, 2, 3, 7, 80}) {
+                SCOPED_TRACE(std::string(unit) + ", width " + std::to_string(width));
+                EXPECT_EQ(wrapRowStarts(line, width, set), cutCharacterByCharacter(line, width, set));
+            }
+        }
+    }
 }
 
 class WrapLayoutTest : public testing::Test {
@@ -248,6 +291,7 @@ TEST(WrapLayoutLongLine, RowsAfterAnEditAreTheRowsOfAWrapFromScratch)
     const std::string tabs = longLine("ab\tcd ");
     const std::string accents = longLine("\xC3\xA9 a\xE4\xB8\xAD");
     const std::string ascii = longLine("abc ");
+    const std::string twoByte = longLine("\xC3\xA9 ab");
     const LongLineEdit edits[] = {
         {"typing at the end of a line with tabs", tabs, [](TextModel& m) { typeAt(m, 0, "xyz"); }},
         {"a tab typed near the end", tabs, [](TextModel& m) { typeAt(m, 7, "\t"); }},
@@ -262,6 +306,21 @@ TEST(WrapLayoutLongLine, RowsAfterAnEditAreTheRowsOfAWrapFromScratch)
         {"its only tab erased", ascii + "\tend", [](TextModel& m) { eraseAt(m, 4, 1); }},
         {"the line erased down to cutting at blanks", tabs, [](TextModel& m) { eraseAt(m, 2000, 1900); }},
         {"the first tab erased", "abc\t" + ascii, [](TextModel& m) { eraseAt(m, m.lineLength(0) - 3, 1); }},
+        // Rows after an edit in the middle start where they did once one
+        // starts at the same bytes (between tab stops the same way, where
+        // tabs follow); until then they are found again.
+        {"a character typed in the middle of a line with tabs", tabs,
+         [](TextModel& m) { typeAt(m, m.lineLength(0) / 2, "x"); }},
+        {"a character erased from the middle of a line with wide characters", accents,
+         [](TextModel& m) { eraseAt(m, m.lineLength(0) / 2, 1); }},
+        {"a wide character typed in the middle of a line with wide characters", accents,
+         [](TextModel& m) { typeAt(m, m.lineLength(0) / 2, "\xE4\xB8\xAD"); }},
+        // One cell a character: cut every `width` characters.
+        {"a character typed in the middle of a line of two-byte characters", twoByte,
+         [](TextModel& m) { typeAt(m, m.lineLength(0) / 2, "\xC3\xA9"); }},
+        {"a wide character typed into a line of two-byte characters", twoByte,
+         [](TextModel& m) { typeAt(m, 301, "\xE4\xB8\xAD"); }},
+        {"a tab typed into a line of two-byte characters", twoByte, [](TextModel& m) { typeAt(m, 300, "\t"); }},
     };
     for (const LongLineEdit& c : edits) {
         TextModel model;
@@ -278,6 +337,27 @@ TEST(WrapLayoutLongLine, RowsAfterAnEditAreTheRowsOfAWrapFromScratch)
             }
             ADD_FAILURE() << c.name << ", edit " << repeat + 1 << ": the rows differ from a wrap from scratch";
             break;
+        }
+    }
+}
+
+// A character typed into a stretch without tabs: the rows soon start at the
+// same bytes as before, but a cell further from the tab stops, so where
+// tabs follow they are not the rows of before. Narrow rows and edits at a
+// few distances from the tabs make one of them cut a tab differently.
+TEST(WrapLayoutLongLine, RowsThatStartOneCellFurtherFromATabStopAreFoundAgain)
+{
+    const std::string line = longLine("a\xE4\xB8\xAD") + "\tb\tc\td";
+    for (int width = 4; width <= 8; ++width) {
+        for (int fromEnd = 20; fromEnd < 60; fromEnd += 3) {
+            TextModel model;
+            WrapLayout layout{model};
+            model.loadText(line);
+            layout.setWidth(width);
+            shownStarts(layout);
+            typeAt(model, fromEnd, "x");
+            ASSERT_EQ(shownStarts(layout), wrapRowStarts(model.line(0), width, model.charSet()))
+                << "width " << width << ", typed " << fromEnd << " bytes from the end";
         }
     }
 }

@@ -128,6 +128,48 @@ TEST(LongLineColouring, EditsBeforeAMarkRecolourWhatFollows)
     }
 }
 
+// Two edits before the line is shown again: the marks after the first one
+// come out as before it (plain text typed), which must not vouch for those
+// after the second (a quote that turns every later value into text).
+TEST(LongLineColouring, AMarkThatComesOutAsBeforeVouchesOnlyUpToTheNextEdit)
+{
+    TextModel model;
+    model.loadText("<r>" + repeated("<a b=\"1\">text</a> ", LongLineStates::kLongLine + 3 * kSpacing));
+    SyntaxColouring colouring(model);
+    colouring.attach(&AdvXMLMemoStyler1());
+    expectSameAsAWholeScan(colouring, model, 0);
+    model.moveCaret({0, static_cast<int>(kSpacing + 100)}, false);
+    model.typeText("x");
+    // Inside a tag, where a quote opens a value.
+    model.moveCaret({0, static_cast<int>(model.line(0).find("<a ", 3 * kSpacing) + 2)}, false);
+    model.typeText("\"");
+    expectSameAsAWholeScan(colouring, model, 0);
+}
+
+// A file prepared ahead, as Open prepares it off the window's thread: the
+// states found then along the long line, and at the start of the line
+// after it, colour as a scan from the line's start does.
+TEST(LongLineColouring, StatesFoundWhileAFileIsPreparedColourAsAScanFromTheStart)
+{
+    for (const ColouringCase& c : colouringCases()) {
+        SCOPED_TRACE(c.name);
+        TextModel model;
+        SyntaxColouring colouring(model);
+        colouring.attach(&AdvXMLMemoStyler1());
+        model.loadPrepared(model.prepareFile(FileText{c.text + "\n<b c='2'>after</b>", {}}));
+        const int longLine = model.lineCount() - 2;
+        const std::vector<StyledSpan> after = colouring.spans(longLine + 1, kEditor);
+        expectSameAsAWholeScan(colouring, model, longLine);
+
+        TextModel plain;
+        plain.loadText(std::string(model.text()));
+        SyntaxColouring scanned(plain);
+        scanned.attach(&AdvXMLMemoStyler1());
+        EXPECT_EQ(looksOf(after, 0, model.lineLength(longLine + 1)),
+                  looksOf(scanned.spans(longLine + 1, kEditor), 0, model.lineLength(longLine + 1)));
+    }
+}
+
 // Lines above the long one edited: its marks belong to the state it starts in.
 TEST(LongLineColouring, ACommentOpenedAboveRecoloursTheLongLine)
 {
