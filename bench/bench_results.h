@@ -3,6 +3,7 @@
 
 #include "bench/document_file.h"
 #include "bench/measurement.h"
+#include "bench/window_pause_results.h"
 
 #include <cmath>
 #include <string>
@@ -73,6 +74,7 @@ struct BenchResults {
     std::vector<SizeResults> sizes;
     EditingResults editing;
     HugeResults huge;  // no runs when the very large document was not asked for
+    WindowPauseResults windowPauses;
 };
 
 }  // namespace quillon::bench

@@ -9,6 +9,7 @@
 #include "bench/processor_choice.h"
 #include "bench/reference_tools.h"
 #include "bench/timing.h"
+#include "bench/window_pauses_bench.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -155,6 +156,18 @@ BenchResults BenchRunner::run()
     results.bigFromMegabytes = options_.bigFromMegabytes;
     results.restKilobytes = measureResting();
     std::fprintf(stderr, "[rest] a main window that opens nothing: peak %ld kB\n", results.restKilobytes);
+    if (!options_.windowPausesOnly)
+        measureCommandsAndTyping(results);
+    results.windowPauses =
+        measureWindowPauses(self_, options_, processors_, [this](const std::string& name) { return workPath(name); });
+    results.loadAfter = loadAverage();
+    results.processorPicks = processors_.picks();
+    results.processorSpread = processors_.largestSpread();
+    return results;
+}
+
+void BenchRunner::measureCommandsAndTyping(BenchResults& results)
+{
     const double largest = *std::max_element(options_.sizesMegabytes.begin(), options_.sizesMegabytes.end());
     for (double megabytes : options_.sizesMegabytes)
         results.sizes.push_back(measureSize(megabytes, megabytes == largest));
@@ -166,10 +179,6 @@ BenchResults BenchRunner::run()
         results.huge = measureHugeDocument(self_, options_.hugeMegabytes,
                                            [this](const std::string& name) { return workPath(name); });
     }
-    results.loadAfter = loadAverage();
-    results.processorPicks = processors_.picks();
-    results.processorSpread = processors_.largestSpread();
-    return results;
 }
 
 long BenchRunner::measureResting()

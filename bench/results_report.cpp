@@ -2,6 +2,7 @@
 #include "bench/results_report.h"
 
 #include "bench/report_format.h"
+#include "bench/window_pauses_report.h"
 
 #include <cmath>
 #include <cstdio>
@@ -129,6 +130,9 @@ void Report::memoryTargets()
 void Report::hugeTargets()
 {
     const HugeResults& huge = results_.huge;
+    // A run of the window's pauses alone times no command on its own.
+    if (huge.runs.empty() && results_.sizes.empty())
+        return;
     const char* commands[] = {"Open", "Save as", "Format", "Validate"};
     const double limit = 3.0 * 1024 * 1024;  // 3 GiB in kilobytes
     for (const char* command : commands) {
@@ -182,6 +186,8 @@ void Report::typingTargets()
             median.wall <= 0.5, timesDisagree(median.wall, median.cpu));
     }
     const EditingResults& editing = results_.editing;
+    if (editing.keystrokeFile.lines == 0)
+        return;  // not run (the window's pauses alone)
     keystrokeTarget(editing.keystrokeFile, "", editing.keystrokeMedian, editing.keystrokeMax);
     if (editing.unicodeKeystrokeFile.lines > 0) {
         keystrokeTarget(editing.unicodeKeystrokeFile, " UTF-8", editing.unicodeKeystrokeMedian,
@@ -239,11 +245,13 @@ void Report::targets()
     speedTargets();
     typingTargets();
     growthTargets();
-    out_ << "\n";
+    out_ << windowPauseTargets(results_.windowPauses, busyTargets_) << "\n";
 }
 
 void Report::allSizes()
 {
+    if (results_.sizes.empty())
+        return;
     out_ << "## Every command, per document size\n\n"
          << "Each Quillon run is a fresh process; Quillon and the reference tool ran alternately on the same file "
          << "(Quillon first), so each pair saw about the same machine load. Times are medians; the ratios are the "
@@ -298,6 +306,8 @@ void Report::allSizes()
 void Report::typing()
 {
     const EditingResults& editing = results_.editing;
+    if (editing.keystrokeFile.lines == 0)
+        return;
     struct Row {
         std::string measurement;
         const DocumentFile& file;
@@ -382,6 +392,7 @@ std::string Report::write()
     allSizes();
     typing();
     huge();
+    out_ << windowPauseSection(results_.windowPauses, busyRows_);
     return header() + out_.str();
 }
 
