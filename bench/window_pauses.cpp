@@ -193,7 +193,8 @@ CancelRun timeCancel(const std::string& command, const std::string& moment, cons
         if (!work.stoppable())
             return;
         const Clock::time_point now = Clock::now();
-        const bool due = moment == "early" ? now - stepStart >= std::chrono::milliseconds(100) : work.shareDone() >= 0.5;
+        const bool due =
+            moment == "early" ? now - stepStart >= std::chrono::milliseconds(100) : work.shareDone() >= 0.5;
         if (!due)
             return;
         watch.stop();
@@ -219,8 +220,8 @@ CancelRun timeCancel(const std::string& command, const std::string& moment, cons
     // Open asks about the unsaved edit before its long step.
     const bool boxShown =
         std::any_of(boxes.begin(), boxes.end(), [](const LoggedBox& box) { return box.kind != BoxKind::Question; });
-    run.stopped = run.pressed && !boxShown && lookOf(session) == before &&
-                  !QFileInfo::exists(QString::fromStdString(saveTarget));
+    run.stopped =
+        run.pressed && !boxShown && lookOf(session) == before && !QFileInfo::exists(QString::fromStdString(saveTarget));
     // One that Esc did not stop (it came too late, or not at all) did all
     // its work, which is checked as ever.
     if (!run.stopped)
@@ -234,8 +235,8 @@ KeysAfterRun timeKeysAfter(const std::string& command, const DocumentFile& file,
     KeysAfterRun run;
     run.command = runMeasured(session, commandNamed(command), file, "");
     const std::vector<Timing> times = timeKeystrokesAtTop(session, keys);
-    run.slowest = *std::max_element(times.begin(), times.end(),
-                                    [](const Timing& a, const Timing& b) { return a.wall < b.wall; });
+    run.slowest =
+        *std::max_element(times.begin(), times.end(), [](const Timing& a, const Timing& b) { return a.wall < b.wall; });
     run.median = median(times);
     return run;
 }

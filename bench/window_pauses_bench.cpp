@@ -21,8 +21,10 @@ struct NamedCommand {
 };
 
 // On the large document; Validate on its twin with a DTD.
-const NamedCommand kPausedCommands[] = {
-    {"open", "Open"}, {"save", "Save as"}, {"format", "Format"}, {"validate", "Validate"}};
+const NamedCommand kPausedCommands[] = {{"open", "Open"},
+                                        {"save", "Save as"},
+                                        {"format", "Format"},
+                                        {"validate", "Validate"}};
 // On the typing document.
 const NamedCommand kCommandsBeforeKeys[] = {{"open", "Open"}, {"format", "Format"}, {"config", "Config"}};
 
@@ -47,16 +49,18 @@ class ChildRunner {
 public:
     ChildRunner(const std::string& self, const BenchOptions& options,
                 const std::function<std::string(const std::string&)>& workPath)
-        : self_(self), keys_(std::to_string(options.keysAfterCommand)), report_(workPath("pause-figures.txt")),
+        : self_(self),
+          keys_(std::to_string(options.keysAfterCommand)),
+          report_(workPath("pause-figures.txt")),
           saveTarget_(workPath("pause-saved.xml"))
     {
     }
 
     Figures run(const std::string& name, const DocumentFile& file) const
     {
-        const ChildRun child = runChild(
-            {self_, "--measure", name, file.path, "--save-to", saveTarget_, "--keys-after-command", keys_}, report_,
-            "");
+        const ChildRun child =
+            runChild({self_, "--measure", name, file.path, "--save-to", saveTarget_, "--keys-after-command", keys_},
+                     report_, "");
         Figures figures;
         {
             std::ifstream in(report_);
@@ -92,8 +96,7 @@ PauseRun pauseOf(const Figures& figures)
     return {{figures.at("pause-wall"), figures.at("pause-cpu")}, figures.at("most-work"), figures.at("command")};
 }
 
-void measureCommandPauses(const ChildRunner& child, ProcessorPicker& processors, int runs,
-                          WindowPauseResults& results)
+void measureCommandPauses(const ChildRunner& child, ProcessorPicker& processors, int runs, WindowPauseResults& results)
 {
     for (const NamedCommand& command : kPausedCommands) {
         const DocumentFile& file = std::string(command.name) == "validate" ? results.validatedFile : results.file;
@@ -124,7 +127,7 @@ void measureCancels(const ChildRunner& child, ProcessorPicker& processors, int r
                 last.pressed = figures.at("pressed") != 0;
                 last.stopped = figures.at("stopped") != 0;
                 last.toIdle = {figures.at("wall"), figures.at("cpu")};
-                const std::string outcome = !last.pressed ? "the command was over before"
+                const std::string outcome = !last.pressed  ? "the command was over before"
                                             : last.stopped ? "stopped, idle after " + duration(last.toIdle.wall)
                                                            : "ran to its end, idle after " + duration(last.toIdle.wall);
                 std::fprintf(stderr, "[pauses] %-9s Esc %s: %s\n", command.shown, moment.shown, outcome.c_str());

@@ -71,11 +71,11 @@ std::string pauseDetails(const std::vector<PauseRun>& runs)
 // their end all the same.
 std::string pressedCount(const CancelRuns& cancels)
 {
-    const auto pressed = std::count_if(cancels.runs.begin(), cancels.runs.end(),
-                                       [](const CancelRun& run) { return run.pressed; });
+    const auto pressed =
+        std::count_if(cancels.runs.begin(), cancels.runs.end(), [](const CancelRun& run) { return run.pressed; });
     const auto notStopped = std::count_if(cancels.runs.begin(), cancels.runs.end(),
                                           [](const CancelRun& run) { return run.pressed && !run.stopped; });
-    std::string count = std::to_string(pressed) + " of " + std::to_string(cancels.runs.size());
+    std::string count = std::to_string(pressed) + " of " + std::to_string(cancels.runs.size()) + " runs";
     if (notStopped > 0)
         count += ", " + std::to_string(notStopped) + " of them not stopped";
     return count;
@@ -161,7 +161,7 @@ std::string windowPauseTargets(const WindowPauseResults& results, int& busyTarge
             }
             any = true;
             const Timing middle = median(pressed);
-            measured += duration(middle.wall) + " median of " + pressedCount(cancels) + " runs (processor time " +
+            measured += duration(middle.wall) + " median of " + pressedCount(cancels) + " (processor time " +
                         duration(middle.cpu) + ")";
             met = met && middle.wall <= kEscLimit;
             busy = busy || timesDisagree(middle.wall, middle.cpu);
@@ -178,10 +178,10 @@ std::string windowPauseTargets(const WindowPauseResults& results, int& busyTarge
                         keys.command + ", " + std::to_string(results.keystrokeFile.lines) + " lines",
                     "under 16 ms",
                     duration(middle.wall) + " median of " + std::to_string(slowest.size()) + " runs' slowest, " +
-                        duration(largestWall(slowest)) + " the slowest of all (processor time " +
-                        duration(middle.cpu) + "); the median keystroke " +
-                        duration(median(timingsOf(keys.runs, kMedianKey)).wall) + "; " + keys.command +
-                        "'s longest pause " + duration(median(timingsOf(keys.runs, kCommandPause)).wall) + " (" +
+                        duration(largestWall(slowest)) + " the slowest of all (processor time " + duration(middle.cpu) +
+                        "); the median keystroke " + duration(median(timingsOf(keys.runs, kMedianKey)).wall) + "; " +
+                        keys.command + "'s longest pause " +
+                        duration(median(timingsOf(keys.runs, kCommandPause)).wall) + " (" +
                         pauseDetails(commandRuns(keys.runs)) + ")",
                     middle.wall < kKeystrokeLimit, timesDisagree(middle.wall, middle.cpu));
     }
