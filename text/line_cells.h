@@ -6,6 +6,7 @@
 // byte is one cell (the spaces that would fill it).
 
 #include "text/char_set.h"
+#include "text/line_list.h"
 
 #include <cstddef>
 #include <string_view>
@@ -68,5 +69,13 @@ struct CellBoundPrefix {
 CellBoundPrefix cellBoundPrefix(CharSet set, std::string_view line, CellBoundPrefix from, std::size_t bytes);
 // cellCountAtMost of a line whose first bytes `from` describes.
 int cellCountAtMost(CharSet set, std::string_view line, const CellBoundPrefix& from);
+
+// The line of a text with the most cells by cellCountAtMost (the first of
+// them), and those cells; line -1 for a text without lines.
+struct LongestCells {
+    int line = -1;
+    int cells = 0;
+};
+LongestCells longestLineCells(CharSet set, const LineList& lines);
 
 }  // namespace quillon

@@ -1,6 +1,8 @@
 // The cells of the longest line, followed through edits.
 #include "editor/model/longest_line.h"
 
+#include <algorithm>
+
 namespace quillon {
 
 LongestLine::LongestLine(const TextModel& model) : model_(model)
@@ -21,17 +23,9 @@ int LongestLine::cellsOf(int line) const
 int LongestLine::length()
 {
     if (line_ < 0 || line_ >= model_.lineCount()) {
-        length_ = 0;
-        line_ = 0;
-        for (int i = 0; i < model_.lineCount(); ++i) {
-            // No byte takes more than four cells (a tab); shorter lines are passed over unread.
-            if (static_cast<long long>(model_.lineLength(i)) * kTabStop <= length_)
-                continue;
-            if (const int cells = cellsOf(i); cells > length_) {
-                length_ = cells;
-                line_ = i;
-            }
-        }
+        const LongestCells longest = longestLineCells(model_.charSet(), model_.lines());
+        length_ = longest.cells;
+        line_ = std::max(longest.line, 0);
     }
     return length_;
 }
@@ -56,6 +50,14 @@ int LongestLine::cellsOfEdited(int line)
 
 void LongestLine::linesDidChange(int first, int removed, int inserted)
 {
+    // A whole new text whose longest line was found before it came.
+    if (const std::optional<LongestCells>& measured = model_.longestOfNewText();
+        measured && first == 0 && inserted == model_.lineCount()) {
+        length_ = measured->cells;
+        line_ = std::max(measured->line, 0);
+        knownLine_ = -1;
+        return;
+    }
     const bool editedInside = removed == 1 && inserted == 1;
     if (knownLine_ >= first && !(editedInside && knownLine_ == first))
         knownLine_ = -1;

@@ -286,6 +286,28 @@ void TextModel::loadFile(FileText file)
     loadPrepared(prepareFile(std::move(file)));
 }
 
+namespace {
+
+// The longest line of a text in the character set its first line gives it,
+// as the model will count it.
+LongestCells longestOfText(const LineList& lines)
+{
+    return longestLineCells(lines.empty() ? CharSet::Utf8 : documentCharSet(lines[0]), lines);
+}
+
+}  // namespace
+
+class TextModel::NewTextMeasured {
+public:
+    NewTextMeasured(TextModel& model, LongestCells longest) : model_(model) { model_.longestOfNewText_ = longest; }
+    ~NewTextMeasured() { model_.longestOfNewText_.reset(); }
+    NewTextMeasured(const NewTextMeasured&) = delete;
+    NewTextMeasured& operator=(const NewTextMeasured&) = delete;
+
+private:
+    TextModel& model_;
+};
+
 TextModel::PreparedFile TextModel::prepareFile(FileText file)
 {
     const LineBreaks breaks = LineBreaks::of(file.text);
@@ -293,7 +315,8 @@ TextModel::PreparedFile TextModel::prepareFile(FileText file)
     // A very long line is copied now (on the thread that prepares the file)
     // rather than at the first key typed in it.
     lines.ownLongLines();
-    return {std::move(lines), breaks, std::move(file.encoding)};
+    const LongestCells longest = longestOfText(lines);
+    return {std::move(lines), breaks, std::move(file.encoding), longest};
 }
 
 void TextModel::loadPrepared(PreparedFile file)
@@ -304,6 +327,7 @@ void TextModel::loadPrepared(PreparedFile file)
     fileLineBreaks_ = std::move(file.breaks);
     fileEncoding_ = std::move(file.encoding);
     notifyTextChanged();
+    const NewTextMeasured measured(*this, file.longest);
     edit.finish();
 }
 
@@ -344,21 +368,33 @@ void TextModel::replaceLines(const LineList& lines)
 
 void TextModel::replaceLines(const LineList& lines, const LineList& sameLines)
 {
+    replacePrepared(prepareLines(lines), sameLines);
+}
+
+TextModel::PreparedLines TextModel::prepareLines(LineList lines)
+{
+    PreparedLines prepared;
+    for (int i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (line.find('\0') != std::string_view::npos) {
+            lines.setLine(i, editorTextFromBytes(std::string(line)));
+            prepared.asGiven = false;
+        }
+    }
+    prepared.longest = longestOfText(lines);
+    prepared.lines = std::move(lines);
+    return prepared;
+}
+
+void TextModel::replacePrepared(PreparedLines prepared, const LineList& sameLines)
+{
     Edit edit(*this);
     LineList before = lines_;
     const TextPos caretBefore = caret_;
-    LineList incoming = lines;
-    bool asGiven = true;
-    for (int i = 0; i < incoming.size(); ++i) {
-        const std::string_view line = incoming[i];
-        if (line.find('\0') != std::string_view::npos) {
-            incoming.setLine(i, editorTextFromBytes(std::string(line)));
-            asGiven = false;
-        }
-    }
-    assignLines(std::move(incoming));
-    history_.record(UndoStep::wholeText(caretBefore, caret_, std::move(before), asGiven ? sameLines : lines_));
+    assignLines(std::move(prepared.lines));
+    history_.record(UndoStep::wholeText(caretBefore, caret_, std::move(before), prepared.asGiven ? sameLines : lines_));
     notifyTextChanged();
+    const NewTextMeasured measured(*this, prepared.longest);
     edit.finish();
 }
 

@@ -10,6 +10,7 @@
 #include "text/file_encoding.h"
 #include "text/file_text.h"
 #include "text/line_breaks.h"
+#include "text/line_cells.h"
 #include "text/line_list.h"
 #include "editor/model/line_change_span.h"
 #include "editor/model/line_journal.h"
@@ -91,6 +92,9 @@ public:
     // it left as they were (0 when not known), so what they keep about the
     // line's start may stay.
     int unchangedPrefix(int line) const { return journal_.unchangedPrefix(line); }
+    // While observers hear of a whole text put in from prepared lines: its
+    // longest line, measured as the lines were prepared; nothing otherwise.
+    const std::optional<LongestCells>& longestOfNewText() const { return longestOfNewText_; }
 
     // Replaces the whole text and empties the undo history (New). NUL ends
     // the text; tabs are kept.
@@ -99,13 +103,14 @@ public:
     // breaks, each line's own among them, and encoding are remembered for
     // writing the text back.
     void loadFile(FileText file);
-    // The same in two parts: the file's text split into lines, the long
-    // part, which touches no model and may run on another thread; then the
-    // lines put in.
+    // The same in two parts: the file's text split into lines and its
+    // longest line measured, the long part, which touches no model and may
+    // run on another thread; then the lines put in.
     struct PreparedFile {
         LineList lines;
         LineBreaks breaks;
         FileEncoding encoding;
+        LongestCells longest;
     };
     static PreparedFile prepareFile(FileText file);
     void loadPrepared(PreparedFile file);
@@ -126,6 +131,16 @@ public:
     // (`sameLines`): the undo history keeps that one, so the text's own
     // store is shared with nothing and the next key need not copy it.
     void replaceLines(const LineList& lines, const LineList& sameLines);
+    // That in two parts, as for a file: the lines as the editor keeps them
+    // (a NUL ends its line) and their longest line measured, which touches no
+    // model and may run on another thread; then put in.
+    struct PreparedLines {
+        LineList lines;
+        bool asGiven = true;  // no line was cut at a NUL
+        LongestCells longest;
+    };
+    static PreparedLines prepareLines(LineList lines);
+    void replacePrepared(PreparedLines lines, const LineList& sameLines);
     // The Edit menu's Delete: one empty line remains; one undoable step.
     void clearAll();
 
@@ -258,6 +273,8 @@ private:
     void runUndo(const UndoStep& step);
     void runRedo(const UndoStep& step);
     void recordWholeText(LineList&& before, TextPos caretBefore);
+    // Tells observers of the prepared text's longest line while it lives.
+    class NewTextMeasured;
 
     void setCaretInternal(TextPos pos);
     void setSelectionInternal(TextRange range);
@@ -279,6 +296,7 @@ private:
     UndoHistory history_;
     LineBreaks fileLineBreaks_;
     FileEncoding fileEncoding_;
+    std::optional<LongestCells> longestOfNewText_;
     // Counts every change of the lines, so Undo and Redo can tell whether
     // they changed the text.
     unsigned long lineChanges_ = 0;
