@@ -1,6 +1,9 @@
 // The thread that destroys what others are done with.
 #include "text/background_release.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -9,6 +12,8 @@
 namespace quillon {
 
 namespace {
+
+constexpr int kNiceness = 10;
 
 class ReleaseThread {
 public:
@@ -55,6 +60,9 @@ public:
 private:
     void run()
     {
+        // The window's thread goes first: freeing can wait. (A thread's own
+        // niceness, as Linux keeps it.)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNiceness);
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
