@@ -40,8 +40,7 @@ void releaseInBackground(std::unique_ptr<T, Deleter>&& thing) noexcept
 // no memory to hand it over, `thing` keeps it and is destroyed by the caller
 // as ever.
 template <typename T>
-void releaseInBackground(T&& thing) noexcept
-    requires(!std::is_lvalue_reference_v<T>)
+void releaseInBackground(T&& thing) noexcept requires(!std::is_lvalue_reference_v<T>)
 {
     std::shared_ptr<const void> held;
     try {
