@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillon {
@@ -141,6 +143,34 @@ TEST(LongestLine, AWholeTextPreparedElsewhereBringsItsLongestLine)
         model.undo();
         EXPECT_EQ(longest.length(), 80) << way.name;
     }
+}
+
+// An observer that runs out of memory takes the whole text back: the length
+// followed is the old text's again, not the one measured for the new.
+TEST(LongestLine, AWholeTextTakenBackLeavesTheOldLength)
+{
+    class FailingObserver : public TextModelObserver {
+    public:
+        bool fail = false;
+        void linesDidChange(int, int, int) override
+        {
+            if (std::exchange(fail, false))
+                throw std::bad_alloc();
+        }
+        void textDidChange() override {}
+    };
+    TextModel model;
+    LongestLine longest(model);
+    FailingObserver failing;
+    model.addObserver(&failing);
+    model.loadText("short\r\n");
+    ASSERT_EQ(longest.length(), 5);
+    failing.fail = true;
+    const LineList lines = LineList::fromText(std::string(40, 'x') + "\r\n");
+    EXPECT_THROW(model.replacePrepared(TextModel::prepareLines(lines), lines), std::bad_alloc);
+    EXPECT_EQ(model.line(0), "short");
+    EXPECT_EQ(longest.length(), 5);
+    model.removeObserver(&failing);
 }
 
 }  // namespace
