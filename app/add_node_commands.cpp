@@ -11,7 +11,6 @@
 #include "xmldoc/xml_document.h"
 
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -38,38 +37,30 @@ void AddNodeCommands::addElement(const QString& name)
     BusyCursor busy(context_.platform);
     const LineList lines = context_.document.text().lines();
     const std::string element = name.toStdString();
-    std::unique_ptr<TXMLDocument> edited = xmlDoc_.emptyWithSettings();
     std::optional<std::string> refusal;
     std::string newText;
     std::exception_ptr writeFailure;
-    try {
-        context_.longWork.run(QStringLiteral("Adding..."), sizeAsSource(lines), [&] {
-            edited->setXMLText(lines.joined());
-            edited->setActive(true);
-            try {
-                XMLNode root = edited->documentElement();
-                if (root.isNull())
-                    throw EXMLDocError("The document has no root element to add to");
-                root.addChild(element);
-            } catch (const EXMLDocError& error) {
-                refusal = error.what();
-            }
-            // A text that cannot be written fails after the refusal's box.
-            try {
-                newText = edited->XMLText();
-            } catch (const WorkCancelled&) {
-                throw;
-            } catch (...) {
-                writeFailure = std::current_exception();
-            }
-        });
-    } catch (const WorkCancelled&) {
-        throw;
-    } catch (...) {
-        xmlDoc_.swap(*edited);
-        throw;
-    }
-    xmlDoc_.swap(*edited);
+    runOnOwnDocument(context_.longWork, QStringLiteral("Adding..."), sizeAsSource(lines), xmlDoc_,
+                     [&](TXMLDocument& edited) {
+                         edited.setXMLText(lines.joined());
+                         edited.setActive(true);
+                         try {
+                             XMLNode root = edited.documentElement();
+                             if (root.isNull())
+                                 throw EXMLDocError("The document has no root element to add to");
+                             root.addChild(element);
+                         } catch (const EXMLDocError& error) {
+                             refusal = error.what();
+                         }
+                         // A text that cannot be written fails after the refusal's box.
+                         try {
+                             newText = edited.XMLText();
+                         } catch (const WorkCancelled&) {
+                             throw;
+                         } catch (...) {
+                             writeFailure = std::current_exception();
+                         }
+                     });
     if (refusal) {
         busy.restore();
         context_.platform.plainMessage(&window_, QString::fromUtf8(*refusal));

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
+
 namespace quillon {
 
 class LineList;
@@ -15,9 +18,15 @@ class TXMLDocument;
 // command copies nothing and the window never waits for the copy.
 LineList ownCopy(const LineList& lines);
 
-// The lines handed to the XML document object and parsed (setXML, then
-// setActive): on an object of its own, which takes `xmlDoc`'s place once the
-// step is over, whatever its outcome, unless the user stopped it.
+// Runs `step` as a long step on an XML document object of its own, made
+// with `xmlDoc`'s settings, which takes `xmlDoc`'s place once the step is
+// over, whatever its outcome, unless the user stopped it. The object left
+// over, the old one or the one stopped, is freed off the window's thread.
+void runOnOwnDocument(LongWork& work, const QString& doing, std::uint64_t total, TXMLDocument& xmlDoc,
+                      const std::function<void(TXMLDocument&)>& step);
+
+// That, with the step that hands the lines to the object and parses them
+// (setXML, then setActive).
 void parseInBackground(LongWork& work, const QString& doing, const LineList& lines, TXMLDocument& xmlDoc);
 
 }  // namespace quillon

@@ -130,6 +130,11 @@ void BackgroundWork::updateProgress()
     lastShown_ = QStringLiteral("%1 %2%").arg(doing_).arg(bar_.percent());
 }
 
+double BackgroundWork::shareDone() const
+{
+    return progress_ ? progress_->share() : 0.0;
+}
+
 std::optional<QString> BackgroundWork::takeLastShown()
 {
     return std::exchange(lastShown_, std::nullopt);

@@ -32,6 +32,10 @@ public:
 
     void run(const QString& doing, std::uint64_t total, const std::function<void()>& step, Stop stop) override;
     bool running() const override { return progress_ != nullptr; }
+    // Whether a step runs that Esc and Cancel may stop, and the share it has
+    // done, from 0 to 1 (0 while none runs or its total is not known yet).
+    bool stoppable() const { return running() && stoppable_; }
+    double shareDone() const;
 
     // Called from the event loop just after the next step has started, once
     // (scripts press keys or Esc there).

@@ -7,6 +7,7 @@
 #include "editor/model/file_reader.h"
 #include "platform/local_file_name.h"
 #include "platform/platform.h"
+#include "text/background_release.h"
 #include "text/char_set.h"
 #include "text/memory_advice.h"
 #include "text/work_progress.h"
@@ -112,13 +113,6 @@ void DocumentCommands::parseEditorTextInBackground(const QString& doing)
     parseInBackground(context_.longWork, doing, text().lines(), xmlDoc_);
 }
 
-// The editor's lines become the document's serialisation, as one step that
-// Undo can take back.
-void DocumentCommands::putDocumentIntoEditor()
-{
-    text().replaceLines(xmlDoc_.XML());
-}
-
 // --- New ------------------------------------------------------------------------
 
 bool DocumentCommands::mayDiscardEdits()
@@ -200,6 +194,10 @@ void DocumentCommands::openChosenFile(const QString& path)
     FileStamp stamp;
     TextModel::PreparedFile file;
     std::unique_ptr<TXMLDocument> parsed = xmlDoc_.emptyWithSettings();
+    // The document object replaced, or all that a stopped step made, is
+    // freed off the window's thread.
+    const ReleaseAtScopeEnd releaseFile(file);
+    const ReleaseAtScopeEnd releaseParsed(parsed);
     std::exception_ptr parseFailure;
     context_.longWork.run(QStringLiteral("Opening..."), 0, [&] {
         file = text().prepareFile(readFileText(local, &stamp));
@@ -322,13 +320,31 @@ void DocumentCommands::showConfiguration()
 }
 
 // Config starts from the editor's text, so typing done since the last XML
-// command is kept; Apply, Cancel and the close box all go on alike.
+// command is kept; Apply, Cancel and the close box all go on alike. The
+// parse, the new declaration and the writing of the new text are the long
+// step, on an XML document object of its own that takes the object's place
+// once it is over, whatever its outcome, unless the user stopped it.
 void DocumentCommands::configure()
 {
     showConfiguration();
-    parseEditorTextInBackground(QStringLiteral("Checking..."));
-    xmlDoc_.setEncoding(config_.encoding().toStdString());
-    putDocumentIntoEditor();
+    const LineList lines = text().lines();
+    const std::string encoding = config_.encoding().toStdString();
+    TextModel::PreparedLines editorLines;
+    // The parse reads the text, and the new declaration needs the tree, which
+    // reads it again.
+    runOnOwnDocument(context_.longWork, QStringLiteral("Checking..."), 2 * sizeAsSource(lines), xmlDoc_,
+                     [&](TXMLDocument& configured) {
+                         configured.setXML(ownCopy(lines));
+                         configured.setActive(true);
+                         configured.setEncoding(encoding);
+                         editorLines = TextModel::prepareLines(ownCopy(configured.XML()));
+                         // Writing the text and making its lines ready look for no stop; one
+                         // asked meanwhile ends it here.
+                         reportWorkDone(0);
+                     });
+    // The lines the document object now holds, as one step that Undo can
+    // take back.
+    text().replacePrepared(std::move(editorLines), xmlDoc_.XML());
 }
 
 // --- Format and Validate --------------------------------------------------------
@@ -346,12 +362,19 @@ void DocumentCommands::format()
     const LineList lines = text().lines();
     const std::string encoding = config_.encoding().toStdString();
     const bool keepWhiteSpace = xmlDoc_.ParseOptions() & poPreserveWhiteSpace;
-    FormattedLines formatted;
-    LineList editorLines;
+    // The formatted lines become the text of an XML document object of its
+    // own, which takes the object's place once the step is over.
+    std::unique_ptr<TXMLDocument> formattedDoc = xmlDoc_.emptyWithSettings();
+    const ReleaseAtScopeEnd release(formattedDoc);
+    TextModel::PreparedLines editorLines;
     try {
         context_.longWork.run(QStringLiteral("Formatting..."), sizeAsSource(lines), [&] {
-            formatted = formatLines(lines, encoding, keepWhiteSpace);
-            editorLines = ownCopy(formatted.lines);
+            FormattedLines formatted = formatLines(lines, encoding, keepWhiteSpace);
+            editorLines = TextModel::prepareLines(ownCopy(formatted.lines));
+            formattedDoc->activateWithText(std::move(formatted.lines), std::move(formatted.declaration),
+                                           formatted.hasElement);
+            // Making the lines ready looks for no stop; one asked meanwhile ends it here.
+            reportWorkDone(0);
         });
     } catch (const WorkCancelled&) {
         throw;
@@ -359,11 +382,10 @@ void DocumentCommands::format()
         handEditorTextToDocument();
         throw;
     }
-    handEditorTextToDocument();
-    xmlDoc_.activateWithText(std::move(formatted.lines), std::move(formatted.declaration), formatted.hasElement);
+    xmlDoc_.swap(*formattedDoc);
     // The lines the document object now serialises to, as one step that Undo
     // can take back.
-    text().replaceLines(editorLines, xmlDoc_.XML());
+    text().replacePrepared(std::move(editorLines), xmlDoc_.XML());
 }
 
 // Validation is done on a parse of its own; the document's parse options
@@ -379,6 +401,7 @@ void DocumentCommands::validate()
     // The two parses run on an object of their own, which takes the
     // document object's place unless the user stops them.
     std::unique_ptr<TXMLDocument> checked = xmlDoc_.emptyWithSettings();
+    const ReleaseAtScopeEnd release(checked);
     ValidationOutcome outcome;
     try {
         context_.longWork.run(kValidating, 2 * sizeAsSource(lines), [&] {

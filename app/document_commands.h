@@ -62,7 +62,6 @@ private:
     TextModel& text() { return context_.document.text(); }
     DocumentState& state() { return context_.document.state(); }
     void handEditorTextToDocument();
-    void putDocumentIntoEditor();
     void openChosenFile(const QString& path);
     std::string readIntoEditor(const QString& path, FileStamp* stamp);
     bool askOverwriteChangedFile(const std::string& path);

@@ -23,10 +23,16 @@ const char* benchUsage()
            "                     [--big-from MB] [--huge-mb MB]\n"
            "                     [--keystroke-lines N] [--keystrokes N] [--comment-mb MB]\n"
            "                     [--floor-mb MB] [--floor-peak-mb MB] [--floor-only]\n"
+           "                     [--pause-mb MB] [--keys-after-command N] [--window-pauses-only]\n"
            "                     [--output FILE.md] [--work-dir DIR]\n"
            "       quillon-bench --resting          (prints the peak memory of a main window that opens nothing)\n"
            "       quillon-bench --measure open|save|format|validate|find|colour|copy|ctrl-end FILE [--save-to FILE]\n"
-           "                                        (one measurement in this process, times and peak printed)\n";
+           "                                        (one measurement in this process, times and peak printed)\n"
+           "       quillon-bench --measure pause-CMD|cancel-CMD-early|cancel-CMD-half|keys-after-CMD FILE\n"
+           "                     [--save-to FILE] [--keys-after-command N]\n"
+           "                                        (the window's longest pause during a command, Esc to idle,\n"
+           "                                        or the slowest key after it; CMD is open, save, format,\n"
+           "                                        validate or config)\n";
 }
 
 std::optional<BenchOptions> parseBenchOptions(int argc, char** argv, std::string& error)
@@ -50,6 +56,15 @@ std::optional<BenchOptions> parseBenchOptions(int argc, char** argv, std::string
             }
             out = args[++i];
             return true;
+        };
+        // A size in megabytes, or 0 for none.
+        auto sizeOrNone = [&](double& megabytes) {
+            if (i + 1 < args.size() && args[i + 1] == "0") {
+                megabytes = 0;
+                ++i;
+                return true;
+            }
+            return value(megabytes);
         };
         double number = 0;
         if (name == "--help" || name == "-h") {
@@ -85,19 +100,27 @@ std::optional<BenchOptions> parseBenchOptions(int argc, char** argv, std::string
         } else if (name == "--big-from") {
             if (!value(options.bigFromMegabytes))
                 return std::nullopt;
-        } else if (name == "--huge-mb" || name == "--floor-mb" || name == "--floor-peak-mb") {
-            // 0 turns the document off, as scripts/bench.sh allows.
-            double& megabytes = name == "--huge-mb"    ? options.hugeMegabytes
-                                : name == "--floor-mb" ? options.floorMegabytes
-                                                       : options.floorPeakMegabytes;
-            if (i + 1 < args.size() && args[i + 1] == "0") {
-                megabytes = 0;
-                ++i;
-            } else if (!value(megabytes)) {
+        } else if (name == "--huge-mb") {
+            // 0 turns the very large document off, as scripts/bench.sh allows.
+            if (!sizeOrNone(options.hugeMegabytes))
                 return std::nullopt;
-            }
+        } else if (name == "--floor-mb") {
+            if (!sizeOrNone(options.floorMegabytes))
+                return std::nullopt;
+        } else if (name == "--floor-peak-mb") {
+            if (!sizeOrNone(options.floorPeakMegabytes))
+                return std::nullopt;
         } else if (name == "--floor-only") {
             options.floorOnly = true;
+        } else if (name == "--pause-mb") {
+            if (!sizeOrNone(options.pauseMegabytes))
+                return std::nullopt;
+        } else if (name == "--keys-after-command") {
+            if (!value(number))
+                return std::nullopt;
+            options.keysAfterCommand = static_cast<int>(number);
+        } else if (name == "--window-pauses-only") {
+            options.windowPausesOnly = true;
         } else if (name == "--keystroke-lines") {
             if (!value(number))
                 return std::nullopt;
@@ -128,7 +151,7 @@ std::optional<BenchOptions> parseBenchOptions(int argc, char** argv, std::string
             return std::nullopt;
         }
     }
-    if (options.repeat < 1 || options.bigRepeat < 1 || options.keystrokes < 1) {
+    if (options.repeat < 1 || options.bigRepeat < 1 || options.keystrokes < 1 || options.keysAfterCommand < 1) {
         error = "repeat counts must be at least 1";
         return std::nullopt;
     }

@@ -23,11 +23,17 @@ struct BenchOptions {
     std::string workDirectory;      // generated files; empty: a fresh folder under /tmp
     bool resting = false;           // child mode: start the main window, print its peak memory
     // Child mode: one measurement (open, save, format, validate, find, colour,
-    // copy, ctrl-end) on one file, its times and peak memory printed; Save as
-    // writes to saveTarget.
+    // copy, ctrl-end, or one of the window's pauses) on one file, its figures
+    // printed; Save as writes to saveTarget.
     std::string measure;
     std::string measureFile;
     std::string saveTarget;
+    // The window's pauses: the document of the longest pause and Esc rows
+    // (0: none), the keys typed at line 1 after a command, and whether only
+    // these rows run.
+    double pauseMegabytes = 200;
+    int keysAfterCommand = 1000;
+    bool windowPausesOnly = false;
     bool showHelp = false;
     // Against libxml2's streaming reader: the compared documents and the one
     // the peaks are taken on (0: none); only those rows when asked.

@@ -4,6 +4,7 @@
 #include "bench/document_file.h"
 #include "bench/measurement.h"
 #include "bench/parse_floor_results.h"
+#include "bench/window_pause_results.h"
 
 #include <cmath>
 #include <string>
@@ -76,6 +77,7 @@ struct BenchResults {
     EditingResults editing;
     HugeResults huge;  // no runs when the very large document was not asked for
     ParseFloorResults parseFloor;
+    WindowPauseResults windowPauses;
 };
 
 }  // namespace quillon::bench

@@ -10,6 +10,7 @@
 #include "bench/processor_choice.h"
 #include "bench/reference_tools.h"
 #include "bench/timing.h"
+#include "bench/window_pauses_bench.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -156,12 +157,23 @@ BenchResults BenchRunner::run()
     results.bigFromMegabytes = options_.bigFromMegabytes;
     results.restKilobytes = measureResting();
     std::fprintf(stderr, "[rest] a main window that opens nothing: peak %ld kB\n", results.restKilobytes);
-    results.parseFloor = measureParseFloor({self_, options_.floorMegabytes, options_.floorPeakMegabytes,
-                                            runsFor(options_.floorPeakMegabytes),
-                                            [this](const std::string& name) { return workPath(name); }},
-                                           processors_);
+    if (!options_.windowPausesOnly) {
+        results.parseFloor = measureParseFloor({self_, options_.floorMegabytes, options_.floorPeakMegabytes,
+                                                runsFor(options_.floorPeakMegabytes),
+                                                [this](const std::string& name) { return workPath(name); }},
+                                               processors_);
+    }
     if (options_.floorOnly)
         return finished(results);
+    if (!options_.windowPausesOnly)
+        measureCommandsAndTyping(results);
+    results.windowPauses =
+        measureWindowPauses(self_, options_, processors_, [this](const std::string& name) { return workPath(name); });
+    return finished(results);
+}
+
+void BenchRunner::measureCommandsAndTyping(BenchResults& results)
+{
     const double largest = *std::max_element(options_.sizesMegabytes.begin(), options_.sizesMegabytes.end());
     for (double megabytes : options_.sizesMegabytes)
         results.sizes.push_back(measureSize(megabytes, megabytes == largest));
@@ -173,7 +185,6 @@ BenchResults BenchRunner::run()
         results.huge = measureHugeDocument(self_, options_.hugeMegabytes,
                                            [this](const std::string& name) { return workPath(name); });
     }
-    return finished(results);
 }
 
 BenchResults BenchRunner::finished(BenchResults& results)

@@ -22,6 +22,7 @@ public:
     BenchResults run();
 
 private:
+    void measureCommandsAndTyping(BenchResults& results);
     SizeResults measureSize(double megabytes, bool largest);
     SizeResults measureUnicodeSize(double megabytes);
     EditingResults measureEditing();

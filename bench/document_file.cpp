@@ -22,4 +22,21 @@ DocumentFile writeGeneratedDocument(const std::string& path, const GeneratorTarg
     return file;
 }
 
+DocumentFile describeDocument(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("Cannot read " + path);
+    DocumentFile file;
+    file.path = path;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        const std::streamsize count = in.gcount();
+        file.bytes += static_cast<std::size_t>(count);
+        for (std::streamsize i = 0; i < count; ++i)
+            file.lines += buffer[i] == '\n';
+    }
+    return file;
+}
+
 }  // namespace quillon::bench

@@ -19,5 +19,8 @@ struct DocumentFile {
 // Generates the document and writes it to `path`; throws std::runtime_error
 // when the file cannot be written.
 DocumentFile writeGeneratedDocument(const std::string& path, const GeneratorTarget& target);
+// A document already on disk, as a measuring child learns it from the file
+// itself; throws std::runtime_error when the file cannot be read.
+DocumentFile describeDocument(const std::string& path);
 
 }  // namespace quillon::bench

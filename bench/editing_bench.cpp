@@ -15,11 +15,10 @@ namespace quillon::bench {
 
 namespace {
 
-// Opens the file, puts the caret at the start of line 1 and shows the end of
-// the text, coloured once, as it looks before the user starts typing.
-void prepare(BenchSession& session, const DocumentFile& file)
+// Puts the caret at the start of line 1 and shows the end of the text,
+// coloured once, as it looks before the user starts typing.
+void showEndWithCaretAtTop(BenchSession& session)
 {
-    session.open(file.path);
     TAdvMemo& memo = session.memo();
     memo.model().placeCaret({0, 0});
     session.scrollToEnd();
@@ -27,6 +26,12 @@ void prepare(BenchSession& session, const DocumentFile& file)
     session.settle();
     if (memo.firstVisibleLine() + memo.visibleLineCount() < memo.model().lineCount())
         throw BenchError("The editor does not show the end of the text");
+}
+
+void prepare(BenchSession& session, const DocumentFile& file)
+{
+    session.open(file.path);
+    showEndWithCaretAtTop(session);
 }
 
 // A key typed at the caret, then the view put back at the end (the caret
@@ -51,7 +56,13 @@ std::string styleSignature(TAdvMemo& memo, int line)
 std::vector<Timing> timeKeystrokesAtTop(const DocumentFile& file, int count, char32_t key)
 {
     BenchSession session;
-    prepare(session, file);
+    session.open(file.path);
+    return timeKeystrokesAtTop(session, count, key);
+}
+
+std::vector<Timing> timeKeystrokesAtTop(BenchSession& session, int count, char32_t key)
+{
+    showEndWithCaretAtTop(session);
     std::vector<Timing> times;
     for (int i = 0; i < count; ++i) {
         times.push_back(timingOf([&] { typeKeyShowingEnd(session, key); }));

@@ -10,9 +10,13 @@
 
 namespace quillon::bench {
 
+class BenchSession;
+
 // One character typed at the start of line 1, `count` times; the time of
 // each keystroke (edit, scroll back to the end, repaint).
 std::vector<Timing> timeKeystrokesAtTop(const DocumentFile& file, int count, char32_t key = U'x');
+// The same in a session that holds the document already (after a command).
+std::vector<Timing> timeKeystrokesAtTop(BenchSession& session, int count, char32_t key = U'x');
 
 // "<!--" typed at the start of line 1 (each key followed by the repaint of
 // the end of the text), `repeat` times, the text restored in between; the

@@ -70,23 +70,6 @@ long highWaterKilobytes()
     return 0;
 }
 
-DocumentFile describeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("Cannot read " + path);
-    DocumentFile file;
-    file.path = path;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        const std::streamsize count = in.gcount();
-        file.bytes += static_cast<std::size_t>(count);
-        for (std::streamsize i = 0; i < count; ++i)
-            file.lines += buffer[i] == '\n';
-    }
-    return file;
-}
-
 }  // namespace
 
 ChildOutcome tryMeasureInChild(const std::string& self, const std::string& name, const DocumentFile& file,
@@ -158,7 +141,7 @@ int runMeasurement(const std::string& name, const std::string& path, const std::
         std::fprintf(stderr, "quillon-bench: the save measurement needs --save-to FILE\n");
         return 2;
     }
-    const Timing timing = found->second(describeFile(path));
+    const Timing timing = found->second(describeDocument(path));
     std::printf("wall %.9f\ncpu %.9f\npeak-kb %ld\n", timing.wall, timing.cpu, highWaterKilobytes());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "bench/bench_runner.h"
 #include "bench/measurement_child.h"
 #include "bench/results_report.h"
+#include "bench/window_pauses_bench.h"
 #include "xmldoc/libxml_session.h"
 
 #include <QApplication>
@@ -34,6 +35,8 @@ int main(int argc, char* argv[])
     try {
         if (options->resting)
             return runResting();
+        if (isWindowPauseMeasurement(options->measure))
+            return runWindowPauseMeasurement(*options);
         if (!options->measure.empty())
             return runMeasurement(options->measure, options->measureFile, options->saveTarget);
         BenchRunner runner(*options, std::filesystem::read_symlink("/proc/self/exe").string());

@@ -3,6 +3,7 @@
 
 #include "bench/parse_floor_report.h"
 #include "bench/report_format.h"
+#include "bench/window_pauses_report.h"
 
 #include <cmath>
 #include <cstdio>
@@ -130,8 +131,10 @@ void Report::memoryTargets()
 void Report::hugeTargets()
 {
     const HugeResults& huge = results_.huge;
+    // Runs of the rows against the streaming reader, or of the window's
+    // pauses, alone time no command on its own.
     if (huge.runs.empty() && results_.sizes.empty())
-        return;  // only the rows against the streaming reader ran
+        return;
     const char* commands[] = {"Open", "Save as", "Format", "Validate"};
     const double limit = 3.0 * 1024 * 1024;  // 3 GiB in kilobytes
     for (const char* command : commands) {
@@ -190,6 +193,8 @@ void Report::typingTargets()
             median.wall <= 0.5, timesDisagree(median.wall, median.cpu));
     }
     const EditingResults& editing = results_.editing;
+    if (editing.keystrokeFile.lines == 0)
+        return;  // not run (the window's pauses alone)
     keystrokeTarget(editing.keystrokeFile, "", editing.keystrokeMedian, editing.keystrokeMax);
     if (editing.unicodeKeystrokeFile.lines > 0) {
         keystrokeTarget(editing.unicodeKeystrokeFile, " UTF-8", editing.unicodeKeystrokeMedian,
@@ -249,7 +254,7 @@ void Report::targets()
     growthTargets();
     for (const FloorTarget& floor : parseFloorTargets(results_.parseFloor, results_.restKilobytes))
         row(floor.measurement, floor.target, floor.measured, floor.met, false);
-    out_ << "\n";
+    out_ << windowPauseTargets(results_.windowPauses, busyTargets_) << "\n";
 }
 
 void Report::allSizes()
@@ -398,6 +403,7 @@ std::string Report::write()
     typing();
     huge();
     out_ << parseFloorSection(results_.parseFloor, results_.restKilobytes);
+    out_ << windowPauseSection(results_.windowPauses, busyRows_);
     return header() + out_.str();
 }
 

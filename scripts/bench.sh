@@ -9,6 +9,8 @@
 # for documents of 100 MB and more, default 5) set the repeat counts.
 # BENCH_HUGE_MB (default 1024; 0 for none) sizes the very large document on
 # which Open, Save as, Format and Validate run once each.
+# BENCH_PAUSE_MB (default 200; 0 for none) sizes the document on which the
+# window's longest pause and the time from Esc to idle are measured.
 # BENCH_WORK_DIR (default: a fresh folder under /tmp) holds the generated
 # files, about 2.2 GB at once with the 1024 MB document; it is removed at
 # the end.
@@ -28,6 +30,6 @@ trap 'rm -rf "$work"' EXIT
 QT_QPA_PLATFORM=offscreen "$top/build-bench/bench/quillon-bench" \
   --sizes "${sizes[@]}" --unicode-sizes ${BENCH_UNICODE_SIZES:-50} \
   --repeat "${BENCH_REPEAT:-5}" --big-repeat "${BENCH_BIG_REPEAT:-5}" \
-  --huge-mb "${BENCH_HUGE_MB:-1024}" --work-dir "$work" \
+  --huge-mb "${BENCH_HUGE_MB:-1024}" --pause-mb "${BENCH_PAUSE_MB:-200}" --work-dir "$work" \
   --output "$top/bench/RESULTS.md"
 echo "Results written to $top/bench/RESULTS.md"

@@ -178,6 +178,20 @@ int cellCountAtMost(CharSet set, std::string_view line)
     return toInt(static_cast<Cells>(line.size()) + tabs * (kTabStop - 1));
 }
 
+LongestCells longestLineCells(CharSet set, const LineList& lines)
+{
+    LongestCells longest;
+    for (int i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        // No byte takes more than four cells (a tab); shorter lines are passed over unread.
+        if (longest.line >= 0 && static_cast<long long>(line.size()) * kTabStop <= longest.cells)
+            continue;
+        if (const int cells = cellCountAtMost(set, line); longest.line < 0 || cells > longest.cells)
+            longest = {i, cells};
+    }
+    return longest;
+}
+
 int tabbedColumnOfByte(CharSet set, std::string_view line, std::size_t byte)
 {
     return tabbedColumnOfByteFrom(set, line, {}, byte);

@@ -6,6 +6,7 @@
 // byte is one cell (the spaces that would fill it).
 
 #include "text/char_set.h"
+#include "text/line_list.h"
 
 #include <cstddef>
 #include <string_view>
@@ -55,5 +56,13 @@ int tabbedColumnOfByteFrom(CharSet set, std::string_view line, CellSpot from, st
 // of more than one byte: their bytes stand for their cells. Exact for a line
 // of one-byte characters.
 int cellCountAtMost(CharSet set, std::string_view line);
+
+// The line of a text with the most cells by cellCountAtMost (the first of
+// them), and those cells; line -1 for a text without lines.
+struct LongestCells {
+    int line = -1;
+    int cells = 0;
+};
+LongestCells longestLineCells(CharSet set, const LineList& lines);
 
 }  // namespace quillon

@@ -1,6 +1,7 @@
 #include "text/line_list.h"
 
 #include "text/memory_advice.h"
+#include "text/work_progress.h"
 
 #include <algorithm>
 #include <cstring>
@@ -139,13 +140,19 @@ void LineList::Line::erase(std::size_t column, std::size_t count)
 
 // --- Shared data ------------------------------------------------------------
 
+// Millions of lines take a while to copy: a command's long work is stopped
+// here every so many.
 LineList::Data::Data(const Data& other)
     : blocks(other.blocks), ownBreaks(other.ownBreaks), blockBytes(other.blockBytes), borrowedBytes(other.borrowedBytes)
 {
+    constexpr std::size_t kLinesBetweenStops = std::size_t(1) << 16;
     lines.reserve(other.lines.size());
     preferLargePages(lines.data(), lines.capacity() * sizeof(Line));
-    for (const Line& line : other.lines)
+    for (const Line& line : other.lines) {
+        if (lines.size() % kLinesBetweenStops == kLinesBetweenStops - 1)
+            reportWorkDone(0);
         lines.push_back(line.copy());
+    }
 }
 
 void LineList::Data::adoptBlock(std::shared_ptr<const std::string> block)
@@ -224,6 +231,8 @@ void LineList::unshare() noexcept
         mutableData();
     } catch (const std::bad_alloc&) {
         // The next change copies it, or fails as it would have.
+    } catch (const WorkCancelled&) {
+        // So does a copy the user stopped; the long work stops at its next look.
     }
 }
 
@@ -240,6 +249,8 @@ void LineList::ownLongLines() noexcept
         }
     } catch (const std::bad_alloc&) {
         // The first change of such a line copies it, or fails as it would have.
+    } catch (const WorkCancelled&) {
+        // So does a copy the user stopped; the long work stops at its next look.
     }
     compact();
 }
@@ -257,13 +268,17 @@ namespace {
 // lone CR and a lone LF, its break running from end to next (none for a last
 // line without one); a break at the very end adds no empty line. LF is found with
 // memchr and CR looked for only where one can still occur, so a text without
-// CR costs one fast scan.
+// CR costs one fast scan. A command's long work is stopped here every so
+// many lines.
 template <typename OnLine>
 void forEachLine(const char* begin, const char* end, OnLine&& onLine)
 {
+    constexpr unsigned kLinesBetweenStops = 1u << 16;
     const char* nextCr = static_cast<const char*>(std::memchr(begin, '\r', end - begin));
     const char* lineStart = begin;
-    while (lineStart < end) {
+    for (unsigned lines = 1; lineStart < end; ++lines) {
+        if (lines % kLinesBetweenStops == 0)
+            reportWorkDone(0);
         const char* lf = static_cast<const char*>(std::memchr(lineStart, '\n', end - lineStart));
         if (nextCr && nextCr < lineStart)
             nextCr = static_cast<const char*>(std::memchr(lineStart, '\r', end - lineStart));

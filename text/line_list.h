@@ -31,7 +31,8 @@ public:
     ~LineList() = default;
     void swap(LineList& other) noexcept { data_.swap(other.data_); }
     // Takes a store of its own now when the store is shared with copies, so
-    // the next change need not copy it; when memory runs out it stays shared.
+    // the next change need not copy it; when memory runs out, or the user
+    // stops the long work that copies it, it stays shared.
     void unshare() noexcept;
     // Lines of at least kOwnedAhead bytes still borrowed from a block get
     // bytes of their own now, with room to grow, so the first key typed in

@@ -3,6 +3,7 @@
 #include "xmldoc/xml_validation.h"
 
 #include "text/utf8_text.h"
+#include "text/work_progress.h"
 
 #include <algorithm>
 #include <array>
@@ -44,6 +45,8 @@ bool isSameAsciiText(const LineList& lines, TextSource& unicode)
             return unicode.read(actual, 1) == 0;
         if (std::memcmp(expected, actual, n) != 0 || !isAscii(std::string_view(actual, n)))
             return false;
+        // The comparison is the second half of the work; a stop ends it here.
+        reportWorkDone(n);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "editor/model/content_hash.h"
 #include "text/memory_advice.h"
 #include "text/wide_text.h"
+#include "text/work_progress.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -147,25 +148,33 @@ std::size_t readSome(const FileDescriptor& file, const std::string& path, char* 
     }
 }
 
+// A large file is read and hashed in pieces of this size; a command's long
+// work is stopped between two of them.
+constexpr std::size_t kPiece = std::size_t(16) << 20;
+
 // The rest of the file onto the end of `bytes`: into room sized from the
-// file first; a file that grew, or one the system sizes as empty (under
+// file first, made ready a piece at a time as it is read (a stop comes
+// between two); a file that grew, or one the system sizes as empty (under
 // /proc), continues through a small buffer.
 void readRest(const FileDescriptor& file, const std::string& path, std::uint64_t size, std::string& bytes)
 {
     std::size_t filled = bytes.size();
-    const std::size_t room = std::max<std::size_t>(filled, static_cast<std::size_t>(size));
-    bytes.reserve(room);
+    const std::size_t sized = std::max<std::size_t>(filled, static_cast<std::size_t>(size));
+    bytes.reserve(sized);
     preferLargePages(bytes.data(), bytes.capacity());
-    bytes.resize(room);
     char spill[65536];
     for (;;) {
-        const bool intoBuffer = filled < bytes.size();
-        char* target = intoBuffer ? bytes.data() + filled : spill;
-        const std::size_t got = readSome(file, path, target, intoBuffer ? bytes.size() - filled : sizeof spill);
+        reportWorkDone(0);
+        std::size_t got = 0;
+        if (filled < sized) {
+            bytes.resize(std::min(sized, filled + kPiece));
+            got = readSome(file, path, bytes.data() + filled, bytes.size() - filled);
+        } else {
+            got = readSome(file, path, spill, sizeof spill);
+            bytes.append(spill, got);
+        }
         if (got == 0)
             break;
-        if (!intoBuffer)
-            bytes.append(spill, got);
         filled += got;
         if (filled >= INT_MAX)
             fail(path, "The file is too large for the editor");
@@ -184,6 +193,7 @@ FileText readWideText(const FileDescriptor& file, const std::string& path, std::
     bool decoding = decoder.decode(head.substr(encoding.byteOrderMark ? encoding.byteOrderMarkBytes().size() : 0));
     char buffer[65536];
     while (decoding) {
+        reportWorkDone(0);
         const std::size_t got = readSome(file, path, buffer, sizeof buffer);
         if (got == 0)
             break;
@@ -228,7 +238,10 @@ FileText readFileText(const std::string& path, FileStamp* stamp)
             text = readWideText(file, path, size, bytes, encoding, hash);
         } else {
             readRest(file, path, size, bytes);
-            hash.add(bytes);
+            for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+                reportWorkDone(0);
+                hash.add(std::string_view(bytes).substr(at, kPiece));
+            }
             text = fileTextOf(std::move(bytes));
         }
         if (stamp) {

@@ -1,5 +1,7 @@
 #include "editor/model/line_journal.h"
 
+#include "text/background_release.h"
+
 #include <algorithm>
 #include <type_traits>
 
@@ -149,6 +151,12 @@ void LineJournal::rollBack() noexcept
 
 void LineJournal::keep() noexcept
 {
+    // A whole text replaced is freed on a thread of its own: millions of
+    // lines take long to give back.
+    for (Entry& entry : entries_) {
+        if (entry.kind == Kind::wholeList)
+            releaseInBackground(std::move(entry.list));
+    }
     entries_.clear();
     lines_.compact();
 }

@@ -1,6 +1,8 @@
 // The cells of the longest line, followed through edits.
 #include "editor/model/longest_line.h"
 
+#include <algorithm>
+
 namespace quillon {
 
 LongestLine::LongestLine(const TextModel& model) : model_(model)
@@ -42,6 +44,14 @@ int LongestLine::length()
 
 void LongestLine::linesDidChange(int first, int removed, int inserted)
 {
+    // A whole new text whose longest line was found before it came.
+    if (const std::optional<LongestCells>& measured = model_.longestOfNewText();
+        measured && first == 0 && inserted == model_.lineCount()) {
+        length_ = measured->cells;
+        line_ = std::max(measured->line, 0);
+        measuredIn_ = model_.charSet();
+        return;
+    }
     if (measuredIn_ != model_.charSet())
         line_ = -1;
     const bool editedInside = removed == 1 && inserted == 1;

@@ -286,6 +286,28 @@ void TextModel::loadFile(FileText file)
     loadPrepared(prepareFile(std::move(file)));
 }
 
+namespace {
+
+// The longest line of a text in the character set its first line gives it,
+// as the model will count it.
+LongestCells longestOfText(const LineList& lines)
+{
+    return longestLineCells(lines.empty() ? CharSet::Utf8 : documentCharSet(lines[0]), lines);
+}
+
+}  // namespace
+
+class TextModel::NewTextMeasured {
+public:
+    NewTextMeasured(TextModel& model, LongestCells longest) : model_(model) { model_.longestOfNewText_ = longest; }
+    ~NewTextMeasured() { model_.longestOfNewText_.reset(); }
+    NewTextMeasured(const NewTextMeasured&) = delete;
+    NewTextMeasured& operator=(const NewTextMeasured&) = delete;
+
+private:
+    TextModel& model_;
+};
+
 // The observers do not change while a file is prepared: a model's
 // observers come and go with the windows, which take no input meanwhile.
 TextModel::PreparedFile TextModel::prepareFile(FileText file) const
@@ -298,6 +320,7 @@ TextModel::PreparedFile TextModel::prepareFile(FileText file) const
     prepared.lines.ownLongLines();
     prepared.encoding = std::move(file.encoding);
     const LineList& lines = prepared.lines;
+    prepared.longest = longestOfText(lines);
     prepared.spots = LongLineSpots::countAhead(lines, lines.empty() ? CharSet::Utf8 : documentCharSet(lines[0]));
     for (TextModelObserver* observer : observers_) {
         if (std::unique_ptr<PreparedForLines> worked = observer->prepareFor(lines))
@@ -316,6 +339,7 @@ void TextModel::loadPrepared(PreparedFile file)
     fileLineBreaks_ = std::move(file.breaks);
     fileEncoding_ = std::move(file.encoding);
     notifyTextChanged();
+    const NewTextMeasured measured(*this, file.longest);
     edit.finish();
     // Once the observers have heard of the new lines, what they worked out
     // about them ahead takes the place of what they forgot.
@@ -362,21 +386,33 @@ void TextModel::replaceLines(const LineList& lines)
 
 void TextModel::replaceLines(const LineList& lines, const LineList& sameLines)
 {
+    replacePrepared(prepareLines(lines), sameLines);
+}
+
+TextModel::PreparedLines TextModel::prepareLines(LineList lines)
+{
+    PreparedLines prepared;
+    for (int i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (line.find('\0') != std::string_view::npos) {
+            lines.setLine(i, editorTextFromBytes(std::string(line)));
+            prepared.asGiven = false;
+        }
+    }
+    prepared.longest = longestOfText(lines);
+    prepared.lines = std::move(lines);
+    return prepared;
+}
+
+void TextModel::replacePrepared(PreparedLines prepared, const LineList& sameLines)
+{
     Edit edit(*this);
     LineList before = lines_;
     const TextPos caretBefore = caret_;
-    LineList incoming = lines;
-    bool asGiven = true;
-    for (int i = 0; i < incoming.size(); ++i) {
-        const std::string_view line = incoming[i];
-        if (line.find('\0') != std::string_view::npos) {
-            incoming.setLine(i, editorTextFromBytes(std::string(line)));
-            asGiven = false;
-        }
-    }
-    assignLines(std::move(incoming));
-    history_.record(UndoStep::wholeText(caretBefore, caret_, std::move(before), asGiven ? sameLines : lines_));
+    assignLines(std::move(prepared.lines));
+    history_.record(UndoStep::wholeText(caretBefore, caret_, std::move(before), prepared.asGiven ? sameLines : lines_));
     notifyTextChanged();
+    const NewTextMeasured measured(*this, prepared.longest);
     edit.finish();
 }
 

@@ -110,6 +110,9 @@ public:
     // not known), so what they keep about the rest of the line may stay.
     int unchangedPrefix(int line) const { return journal_.unchangedPrefix(line); }
     int unchangedSuffix(int line) const { return journal_.unchangedSuffix(line); }
+    // While observers hear of a whole text put in from prepared lines: its
+    // longest line, measured as the lines were prepared; nothing otherwise.
+    const std::optional<LongestCells>& longestOfNewText() const { return longestOfNewText_; }
 
     // Replaces the whole text and empties the undo history (New). NUL ends
     // the text; tabs are kept.
@@ -120,13 +123,15 @@ public:
     void loadFile(FileText file);
     // The same in two parts. First the long part, which may run on another
     // thread while the window only paints: the file's text split into
-    // lines, with what the model and its observers keep about long lines
-    // worked out ahead (see TextModelObserver::prepareFor); it changes
-    // nothing. Then the lines put in.
+    // lines, its longest line measured, and what the model and its
+    // observers keep about long lines worked out ahead (see
+    // TextModelObserver::prepareFor); it changes nothing. Then the lines
+    // put in.
     struct PreparedFile {
         LineList lines;
         LineBreaks breaks;
         FileEncoding encoding;
+        LongestCells longest;
         LongLineSpots::CountedAhead spots;
         std::vector<std::pair<TextModelObserver*, std::unique_ptr<PreparedForLines>>> observed;
     };
@@ -149,6 +154,16 @@ public:
     // (`sameLines`): the undo history keeps that one, so the text's own
     // store is shared with nothing and the next key need not copy it.
     void replaceLines(const LineList& lines, const LineList& sameLines);
+    // That in two parts, as for a file: the lines as the editor keeps them
+    // (a NUL ends its line) and their longest line measured, which touches no
+    // model and may run on another thread; then put in.
+    struct PreparedLines {
+        LineList lines;
+        bool asGiven = true;  // no line was cut at a NUL
+        LongestCells longest;
+    };
+    static PreparedLines prepareLines(LineList lines);
+    void replacePrepared(PreparedLines lines, const LineList& sameLines);
     // The Edit menu's Delete: one empty line remains; one undoable step.
     void clearAll();
 
@@ -281,6 +296,8 @@ private:
     void runUndo(const UndoStep& step);
     void runRedo(const UndoStep& step);
     void recordWholeText(LineList&& before, TextPos caretBefore);
+    // Tells observers of the prepared text's longest line while it lives.
+    class NewTextMeasured;
 
     void setCaretInternal(TextPos pos);
     void setSelectionInternal(TextRange range);
@@ -302,6 +319,7 @@ private:
     UndoHistory history_;
     LineBreaks fileLineBreaks_;
     FileEncoding fileEncoding_;
+    std::optional<LongestCells> longestOfNewText_;
     // Counts every change of the lines, so Undo and Redo can tell whether
     // they changed the text.
     unsigned long lineChanges_ = 0;

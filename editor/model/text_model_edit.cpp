@@ -50,6 +50,8 @@ void TextModel::abandonEdit() noexcept
 {
     if (--edit_.depth > 0)
         return;
+    // The way back brings no text measured elsewhere.
+    longestOfNewText_.reset();
     history_.abandonEdit();
     journal_.rollBack();
     caret_ = edit_.caret;

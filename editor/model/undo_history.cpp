@@ -1,5 +1,7 @@
 #include "editor/model/undo_history.h"
 
+#include "text/background_release.h"
+
 #include <algorithm>
 #include <type_traits>
 
@@ -232,6 +234,19 @@ void UndoHistory::prepareCommit()
     reserveTotal(steps_, keptByEdit() + editSteps_.size());
 }
 
+// The texts of whole-text steps about to go are freed on a thread of their
+// own, as the text they replaced is.
+void UndoHistory::releaseWholeTexts(std::vector<UndoStep>::iterator first,
+                                    std::vector<UndoStep>::iterator last) noexcept
+{
+    for (; first != last; ++first) {
+        if (first->kind != UndoKind::WholeText)
+            continue;
+        releaseInBackground(std::move(first->oldLines));
+        releaseInBackground(std::move(first->newLines));
+    }
+}
+
 void UndoHistory::commitEdit() noexcept
 {
     if (editSteps_.empty() && !editClears_) {
@@ -241,6 +256,7 @@ void UndoHistory::commitEdit() noexcept
     UndoStep* newest = joinedByEdit();
     if (editClears_)
         baseState_ = newState();
+    releaseWholeTexts(steps_.begin() + static_cast<std::ptrdiff_t>(keptByEdit()), steps_.end());
     steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(keptByEdit()), steps_.end());
     undone_ = 0;
     if (newest) {
@@ -253,6 +269,7 @@ void UndoHistory::commitEdit() noexcept
     }
     if (static_cast<int>(steps_.size()) > kLimit) {
         baseState_ = steps_[steps_.size() - kLimit - 1].state;
+        releaseWholeTexts(steps_.begin(), steps_.end() - kLimit);
         steps_.erase(steps_.begin(), steps_.end() - kLimit);
     }
     editSteps_.clear();

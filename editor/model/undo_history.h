@@ -124,6 +124,7 @@ private:
     // The step the edit's first step joins; nullptr when none.
     UndoStep* joinedByEdit();
     std::size_t keptByEdit() const;
+    static void releaseWholeTexts(std::vector<UndoStep>::iterator first, std::vector<UndoStep>::iterator last) noexcept;
     std::uint64_t currentState() const;
     std::uint64_t newState() { return ++lastState_; }
 

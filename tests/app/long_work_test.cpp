@@ -96,15 +96,35 @@ TEST_F(LongWorkTest, EscDuringFindLeavesTheSelectionAndShowsNoBox)
 
 TEST_F(LongWorkTest, KeysPressedDuringTheLongStepReachNothing)
 {
-    // Letters for the editor, Undo's shortcut and Open's key.
-    run("key during Q, Ctrl+Z, Q, F2\nclick ToolButton2");
-    EXPECT_EQ(joined("show lines 0 3"),
-              "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"ISO-8859-1\\\"?>\n"
-              "line 1: <!-- mine -->\n"
-              "line 2: <catalog>\n"
-              "line 3:   <book id=\\\"b0\\\">");
-    EXPECT_EQ(one("show undo"), "undo: 2 redo: 0");
-    EXPECT_EQ(joined("show boxes"), "");
+    // Config's new text is written on its step too; each command's text
+    // comes whole, after the step, with nothing typed in it.
+    const struct {
+        const char* name;
+        const char* script;
+        const char* lines;  // 0 to 3
+    } commands[] = {
+        {"Format", "click ToolButton2",
+         "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"ISO-8859-1\\\"?>\n"
+         "line 1: <!-- mine -->\n"
+         "line 2: <catalog>\n"
+         "line 3:   <book id=\\\"b0\\\">"},
+        {"Config", "answer config - UTF-8 - apply\nclick ToolButton18",
+         "line 0: <?xml version=\\\"1.0\\\" encoding=\\\"UTF-8\\\"?>\n"
+         "line 1: <!-- mine -->\n"
+         "line 2: <catalog>\n"
+         "line 3: <book id=\\\"b0\\\"><title>Title 0</title><price>0.50</price></book>"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        // Each starts from the text as it was opened and edited.
+        if (one("show undo") != "undo: 1 redo: 0")
+            run("click Undo1");
+        // Letters for the editor, Undo's shortcut and Open's key.
+        run(QStringLiteral("key during Q, Ctrl+Z, Q, F2\n") + QString::fromLatin1(command.script));
+        EXPECT_EQ(joined("show lines 0 3"), command.lines);
+        EXPECT_EQ(one("show undo"), "undo: 2 redo: 0");
+        EXPECT_EQ(joined("show boxes"), "");
+    }
     // Keys after the command reach the editor as ever.
     run("caret 0 0\nkey Q");
     EXPECT_EQ(one("show lines 0 0").substr(0, 10), "line 0: q<");

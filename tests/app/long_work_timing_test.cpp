@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace quillon {
 namespace {
@@ -16,6 +17,11 @@ namespace {
 struct Pause {
     double longestGapMs = 0;
     double commandMs = 0;
+};
+
+struct TimedCommand {
+    const char* name;
+    QString script;
 };
 
 class LongWorkTimingTest : public DriveTest {
@@ -42,22 +48,26 @@ protected:
         ticker.stop();
         return {static_cast<double>(longest) / 1e6, static_cast<double>(total) / 1e6};
     }
+
+    // The long commands on the catalogue at `path`; Format comes last, as it
+    // changes the text.
+    std::vector<TimedCommand> longCommands(const QString& path)
+    {
+        return {
+            {"Open", "answer open " + path + "\nclick ToolButton1"},
+            {"Validate", "click ToolButton9"},
+            {"Save as", "answer save " + tempPath("copy.xml") + "\nclick Saveas1"},
+            {"Format", "click ToolButton2"},
+        };
+    }
 };
 
 TEST_F(LongWorkTimingTest, TheWindowKeepsRunningDuringLongCommands)
 {
     const QString path = writeFile("catalogue.xml", largeCatalogue(1200000));
-    const struct {
-        const char* name;
-        QString script;
-    } commands[] = {
-        {"Open", "answer open " + path + "\nclick ToolButton1"},
-        {"Validate", "click ToolButton9"},
-        {"Save as", "answer save " + tempPath("copy.xml") + "\nclick Saveas1"},
-        {"XPath", "xpath \"//book[@id='b1100000']\""},
-        {"Format", "click ToolButton2"},
-    };
-    for (const auto& command : commands) {
+    std::vector<TimedCommand> commands = longCommands(path);
+    commands.insert(commands.end() - 1, {"XPath", "xpath \"//book[@id='b1100000']\""});
+    for (const TimedCommand& command : commands) {
         const Pause pause = measure(command.script);
         std::printf("%-9s took %8.1f ms; the longest pause of the window %7.1f ms\n", command.name, pause.commandMs,
                     pause.longestGapMs);
@@ -67,6 +77,21 @@ TEST_F(LongWorkTimingTest, TheWindowKeepsRunningDuringLongCommands)
     EXPECT_EQ(one("show caption"), "caption: * Quillon - " + tempPath("copy.xml").toStdString());
     // A command that runs long shows what it does in the status line.
     EXPECT_EQ(one("show progress").rfind("progress: \"Formatting... ", 0), 0u);
+}
+
+// Esc pressed as a long step starts ends the command in a small part of the
+// time it takes to its end: reading, splitting, parsing and checking all
+// stop between pieces, and what the stopped step made is freed elsewhere.
+TEST_F(LongWorkTimingTest, EscEndsEachCommandSoonAfterItsStepStarts)
+{
+    const QString path = writeFile("catalogue.xml", largeCatalogue(1200000));
+    run("answer open " + path + "\nclick ToolButton1");
+    for (const TimedCommand& command : longCommands(path)) {
+        const double stoppedMs = measure("cancel after 0\n" + command.script).commandMs;
+        const double fullMs = measure(command.script).commandMs;
+        std::printf("%-9s took %8.1f ms; stopped by Esc as it began, %7.1f ms\n", command.name, fullMs, stoppedMs);
+        EXPECT_LT(stoppedMs, fullMs / 4) << command.name;
+    }
 }
 
 }  // namespace

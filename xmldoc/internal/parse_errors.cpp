@@ -2,6 +2,7 @@
 
 #include "xmldoc/internal/parse_errors.h"
 
+#include "text/work_progress.h"
 #include "xmldoc/internal/libxml_private.h"
 #include "xmldoc/internal/parser_context.h"
 
@@ -191,7 +192,11 @@ ParseErrorRecord ParseErrors::makeRecord(int code, int line, int column, std::st
     made.line = line;
     made.linePos = column;
     made.reason = std::move(reason);
-    made.srcText = sourceLine_(line);
+    // A parse the user stopped ends in the stop, not in this record: the
+    // source line, which may lie far into the text, is not looked for.
+    const WorkProgress* progress = currentWorkProgress();
+    if (!progress || !progress->stopRequested())
+        made.srcText = sourceLine_(line);
     return made;
 }
 

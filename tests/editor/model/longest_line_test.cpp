@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillon {
@@ -118,6 +120,75 @@ TEST(LongestLine, ALongLineIsMeasuredAgainInANewCharacterSet)
     model.typeText(" encoding=\"windows-1252\"");
     ASSERT_EQ(model.charSet(), CharSet::Windows1252);
     EXPECT_EQ(longest.length(), static_cast<int>(line.size()));
+}
+
+// A whole text prepared elsewhere (as Open and Format prepare theirs on the
+// long step's thread) brings its longest line, measured in the character
+// set its first line names; edits and Undo after it are counted as ever.
+TEST(LongestLine, AWholeTextPreparedElsewhereBringsItsLongestLine)
+{
+    // In Windows-1252 each pair takes four cells, a tab reaching its stop;
+    // were the bytes read as UTF-8, they would count five.
+    std::string pairs;
+    for (int i = 0; i < 20; ++i)
+        pairs += "\xE9\t";
+    const std::string text = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n" + pairs + "\r\nshort\r\n";
+    struct Way {
+        const char* name;
+        void (*putIn)(TextModel& model, const std::string& text);
+    };
+    const Way ways[] = {
+        {"a file",
+         [](TextModel& model, const std::string& bytes) {
+             model.loadPrepared(model.prepareFile(FileText{bytes, FileEncoding{}}));
+         }},
+        {"lines",
+         [](TextModel& model, const std::string& bytes) {
+             const LineList lines = LineList::fromText(bytes);
+             model.replacePrepared(TextModel::prepareLines(lines), lines);
+         }},
+    };
+    for (const Way& way : ways) {
+        TextModel model;
+        LongestLine longest(model);
+        model.loadText("before\r\n");
+        ASSERT_EQ(longest.length(), 6) << way.name;
+        way.putIn(model, text);
+        EXPECT_EQ(longest.length(), 80) << way.name;
+        model.placeCaret({2, 5});
+        model.paste(std::string(90, 'x'));
+        EXPECT_EQ(longest.length(), 95) << way.name;
+        model.undo();
+        EXPECT_EQ(longest.length(), 80) << way.name;
+    }
+}
+
+// An observer that runs out of memory takes the whole text back: the length
+// followed is the old text's again, not the one measured for the new.
+TEST(LongestLine, AWholeTextTakenBackLeavesTheOldLength)
+{
+    class FailingObserver : public TextModelObserver {
+    public:
+        bool fail = false;
+        void linesDidChange(int, int, int) override
+        {
+            if (std::exchange(fail, false))
+                throw std::bad_alloc();
+        }
+        void textDidChange() override {}
+    };
+    TextModel model;
+    LongestLine longest(model);
+    FailingObserver failing;
+    model.addObserver(&failing);
+    model.loadText("short\r\n");
+    ASSERT_EQ(longest.length(), 5);
+    failing.fail = true;
+    const LineList lines = LineList::fromText(std::string(40, 'x') + "\r\n");
+    EXPECT_THROW(model.replacePrepared(TextModel::prepareLines(lines), lines), std::bad_alloc);
+    EXPECT_EQ(model.line(0), "short");
+    EXPECT_EQ(longest.length(), 5);
+    model.removeObserver(&failing);
 }
 
 }  // namespace
