@@ -32,4 +32,11 @@ void returnFreedMemory() noexcept
 #endif
 }
 
+void growHeapsInLargeSteps() noexcept
+{
+#ifdef __GLIBC__
+    mallopt(M_TOP_PAD, static_cast<int>(kHeapStep));
+#endif
+}
+
 }  // namespace quillon

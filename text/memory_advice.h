@@ -24,4 +24,13 @@ void preferLargePages(const void* start, std::size_t size) noexcept;
 // program's peak.
 void returnFreedMemory() noexcept;
 
+// Lets the allocator's heaps grow in steps of kHeapStep rather than of what
+// each request needs. A parse on a command's thread builds its tree of
+// millions of small nodes in that thread's own heap, which otherwise grows
+// (and is asked to) a little at a time: on a 200 MB document the steps took
+// a seventh of the parse. Untouched room costs no memory. Called once, at
+// start-up.
+constexpr std::size_t kHeapStep = std::size_t(16) << 20;
+void growHeapsInLargeSteps() noexcept;
+
 }  // namespace quillon

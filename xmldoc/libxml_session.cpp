@@ -4,6 +4,7 @@
 
 #include "xmldoc/internal/external_refusal.h"
 #include "xmldoc/internal/quiet_messages.h"
+#include "text/memory_advice.h"
 
 #include <libxml/parser.h>
 
@@ -24,6 +25,7 @@ LibxmlSession::LibxmlSession()
     quietenThisThread();
     quietenLaterThreads();
     installExternalResourcePolicy();
+    growHeapsInLargeSteps();
 }
 
 // libxml2 stays initialised and the loader installed: xmlCleanupParser would

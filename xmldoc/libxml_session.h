@@ -9,6 +9,8 @@ namespace quillon {
 // (each parse collects its own through its context); and the external
 // entity loader that refuses every external resource is installed, so
 // nothing is ever read from disk or the network on behalf of a document.
+// The allocator's heaps grow in large steps, for the trees libxml2 builds
+// (growHeapsInLargeSteps).
 // A parse without a session raises std::logic_error, so a program that
 // forgot it cannot parse with libxml2's defaults. One at a time.
 class LibxmlSession {
