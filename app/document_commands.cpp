@@ -420,6 +420,9 @@ void DocumentCommands::validate()
                 checked->unshareXML();
                 throw;
             }
+            // Giving freed memory back takes a while after a large
+            // document: not for a step that was stopped meanwhile.
+            reportWorkDone(0);
             returnFreedMemory();
             checked->unshareXML();
         });

@@ -1,6 +1,8 @@
 // The progress of a command's long work.
 #include "text/work_progress.h"
 
+#include "text/background_release.h"
+
 #include <algorithm>
 
 namespace quillon {
@@ -10,6 +12,21 @@ namespace {
 thread_local WorkProgress* current = nullptr;
 
 }  // namespace
+
+WorkProgress::~WorkProgress()
+{
+    for (std::shared_ptr<const void>& thing : freedAfter_)
+        releaseInBackground(std::move(thing));
+}
+
+void WorkProgress::freeAfterTheWork(std::shared_ptr<const void> thing)
+{
+    try {
+        freedAfter_.push_back(std::move(thing));
+    } catch (const std::bad_alloc&) {
+        // Freed here and now, as it would have been.
+    }
+}
 
 void WorkProgress::advance(std::uint64_t amount)
 {

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <memory>
+#include <vector>
 
 namespace quillon {
 
@@ -21,6 +23,9 @@ public:
 class WorkProgress {
 public:
     explicit WorkProgress(std::uint64_t total = 0) : total_(total) {}
+    // What the work left to be freed goes to the release thread
+    // (text/background_release.h).
+    ~WorkProgress();
     WorkProgress(const WorkProgress&) = delete;
     WorkProgress& operator=(const WorkProgress&) = delete;
 
@@ -37,10 +42,18 @@ public:
     void requestStop() { stop_.store(true, std::memory_order_relaxed); }
     bool stopRequested() const { return stop_.load(std::memory_order_relaxed); }
 
+    // Keeps what a stopped work is done with (a large parse's document)
+    // until the work is over, and then has it freed off the window's thread.
+    // Freeing millions of small blocks holds the allocator's lock for the
+    // work's memory for a fifth of a second: freed while the work still
+    // ends, it would keep the work from ending. Called on the work's thread.
+    void freeAfterTheWork(std::shared_ptr<const void> thing);
+
 private:
     std::atomic<std::uint64_t> total_;
     std::atomic<std::uint64_t> done_{0};
     std::atomic<bool> stop_{false};
+    std::vector<std::shared_ptr<const void>> freedAfter_;
 };
 
 // The progress the work on this thread reports to; null when none.

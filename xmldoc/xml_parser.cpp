@@ -6,6 +6,9 @@
 #include "xmldoc/internal/parse_run.h"
 #include "xmldoc/internal/streamed_parse.h"
 #include "xmldoc/xml_types.h"
+#include "text/work_progress.h"
+
+#include <memory>
 
 namespace quillon {
 
@@ -38,6 +41,15 @@ StreamOutcome streamed(ParseRun& run, SourceReader& reader, const char* encoding
         outcome.declaration = parsedDeclarationText(doc.get(), reader.headOr(head));
     for (xmlNodePtr node = doc->children; node; node = node->next)
         outcome.hasDocumentType = outcome.hasDocumentType || node->type == XML_DTD_NODE;
+    // Stopped as the parse ended: what it kept (a large document's millions
+    // of IDs) is freed once the work is over, so the stop is heard at once.
+    if (WorkProgress* progress = currentWorkProgress(); progress && progress->stopRequested()) {
+        try {
+            progress->freeAfterTheWork(std::shared_ptr<xmlDoc>(std::move(doc)));
+        } catch (const std::bad_alloc&) {
+            // Freed here and now, as ever.
+        }
+    }
     return outcome;
 }
 

@@ -2,6 +2,8 @@
 // that handed it over, and only once nothing else holds it.
 #include "text/background_release.h"
 
+#include "text/work_progress.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -48,6 +50,22 @@ TEST(BackgroundReleaseTest, AnObjectStillHeldElsewhereLives)
     EXPECT_EQ(destroyedOn, std::thread::id());
     kept.reset();
     EXPECT_EQ(destroyedOn, std::this_thread::get_id());
+}
+
+// What a stopped work leaves to be freed lives until the work's progress
+// ends, and is then freed on the release thread.
+TEST(BackgroundReleaseTest, WhatAWorkLeavesIsFreedOnceItIsOver)
+{
+    std::thread::id destroyedOn;
+    {
+        WorkProgress progress;
+        progress.freeAfterTheWork(std::make_shared<Witness>(destroyedOn));
+        waitForBackgroundRelease();
+        EXPECT_EQ(destroyedOn, std::thread::id()) << "freed while the work still ran";
+    }
+    waitForBackgroundRelease();
+    EXPECT_NE(destroyedOn, std::thread::id()) << "not freed once the work was over";
+    EXPECT_NE(destroyedOn, std::this_thread::get_id());
 }
 
 }  // namespace
