@@ -2,6 +2,7 @@
 
 #include "text/codepage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -62,22 +63,28 @@ int wellFormedUtf8Length(std::string_view bytes)
 
 bool isAsciiOnly(std::string_view bytes)
 {
+    // The top bit of any byte of a word shows in the mask. Four words at a
+    // time, then one; the last few bytes in one word that ends with them.
+    constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
+    const auto word = [](const char* at) {
+        std::uint64_t value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
     const char* data = bytes.data();
-    std::size_t size = bytes.size();
-    // Eight bytes at a time: the top bit of any of them shows in the mask.
-    while (size >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, data, 8);
-        if (word & 0x8080808080808080ULL)
-            return false;
-        data += 8;
-        size -= 8;
+    const char* const end = data + bytes.size();
+    if (bytes.size() < 8) {
+        return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     }
-    for (std::size_t i = 0; i < size; ++i) {
-        if (static_cast<unsigned char>(data[i]) >= 0x80)
+    for (; end - data >= 32; data += 32) {
+        if ((word(data) | word(data + 8) | word(data + 16) | word(data + 24)) & kTopBits)
             return false;
     }
-    return true;
+    for (; end - data >= 8; data += 8) {
+        if (word(data) & kTopBits)
+            return false;
+    }
+    return (word(end - 8) & kTopBits) == 0;
 }
 
 int charLengthAt(CharSet set, std::string_view line, std::size_t at)

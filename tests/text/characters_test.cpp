@@ -121,6 +121,21 @@ TEST(CharacterSteps, AsciiLinesTakeTheShortWay)
     EXPECT_EQ(byteOfColumn(CharSet::Utf8, "plain text", 7), 7u);
 }
 
+// The scan reads words of eight bytes and groups of four words: a byte
+// beyond ASCII is seen at every place of every length around those sizes.
+TEST(CharacterSteps, AByteBeyondAsciiIsSeenWhereverItStands)
+{
+    for (std::size_t size = 0; size <= 70; ++size) {
+        const std::string ascii(size, 'a');
+        EXPECT_TRUE(isAsciiOnly(ascii)) << size;
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string line = ascii;
+            line[at] = '\x80';
+            EXPECT_FALSE(isAsciiOnly(line)) << "size " << size << ", at " << at;
+        }
+    }
+}
+
 TEST(EastAsianWidth, WideAndFullwidthCharactersTakeTwoCells)
 {
     for (char32_t c : {U'\u4E2D', U'\u3042', U'\uAC00', U'\uFF21', U'\u3000', U'\U0001F600', U'\U00020000'})
