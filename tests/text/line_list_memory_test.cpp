@@ -39,21 +39,23 @@ LineList sample(bool ownBreaks)
     return list;
 }
 
+// Cases named in the test's name, on lists of four-line chunks.
+template <typename Case>
+class SmallChunksTest : public testing::TestWithParam<Case> {
+public:
+    static std::string nameOf(const testing::TestParamInfo<Case>& info) { return info.param.name; }
+
+protected:
+    SmallChunks chunks_{4};
+};
+
 struct FailCase {
     const char* name;
     bool ownBreaks;
     void (*change)(LineList&);
 };
 
-void PrintTo(const FailCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class FailingChangeTest : public testing::TestWithParam<FailCase> {
-protected:
-    SmallChunks chunks_{4};
-};
+using FailingChangeTest = SmallChunksTest<FailCase>;
 
 // Each allocation of the change fails in turn, on a list that shares its
 // chunks with a copy: the list and the copy stay as they were, until the
@@ -107,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FailCase{"FirstOwnBreak", false, [](LineList& l) { l.setOwnBreak(17, LineBreakKind::cr); }},
                     FailCase{"OwnBreaksAcrossChunks", true,
                              [](LineList& l) { l.setOwnBreaks(2, std::string(9, '\2')); }}),
-    [](const testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });
+    FailingChangeTest::nameOf);
 
 struct PutBackCase {
     const char* name;
@@ -118,15 +120,7 @@ struct PutBackCase {
     void (*between)(LineList&);
 };
 
-void PrintTo(const PutBackCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class PutBackTest : public testing::TestWithParam<PutBackCase> {
-protected:
-    SmallChunks chunks_{4};
-};
+using PutBackTest = SmallChunksTest<PutBackCase>;
 
 // Taking the change back the way an edit journal does, then putting the
 // taken lines back, with every allocation failing.
@@ -166,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(LineList, PutBackTest,
                                                          LineList::TakenLines more = l.takeLines(1, 4);
                                                          l.putBackLines(1, more);
                                                      }}),
-                         [](const testing::TestParamInfo<PutBackCase>& info) { return std::string(info.param.name); });
+                         PutBackTest::nameOf);
 
 }  // namespace
 }  // namespace quillon
