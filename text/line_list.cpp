@@ -1,5 +1,6 @@
 #include "text/line_list.h"
 
+#include "text/memory_advice.h"
 #include "text/work_progress.h"
 
 #include <algorithm>
@@ -503,8 +504,11 @@ LineList LineList::split(std::vector<std::string> blocks, std::optional<LineBrea
     const std::size_t chunks = (count + fill - 1) / fill;
     data.chunks.reserve(chunks);
     data.starts.reserve(chunks + 1);
+    std::shared_ptr<HandleArena> arena;
+    if (count * sizeof(Line) >= kLargePagesFrom)
+        arena = std::make_shared<HandleArena>(count * sizeof(Line));
     for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-        data.chunks.push_back(std::make_shared<Chunk>());
+        data.chunks.push_back(std::make_shared<Chunk>(arena));
         data.chunks.back()->lines.reserve(std::min(fill, count - chunk * fill));
     }
     const std::uint8_t usualCode = usual ? static_cast<std::uint8_t>(1 + static_cast<int>(*usual)) : 0;

@@ -8,6 +8,7 @@
 // without doubling it. A change that runs out of memory throws before it
 // changes anything.
 
+#include "text/handle_arena.h"
 #include "text/line_break_kind.h"
 
 #include <algorithm>
@@ -176,10 +177,12 @@ private:
     // A run of lines, shared between copies until one of them changes it.
     struct Chunk {
         Chunk() = default;
-        Chunk(const Chunk& other);  // owned lines are copied
+        explicit Chunk(std::shared_ptr<HandleArena> arena) : lines(ArenaAllocator<Line>(std::move(arena))) {}
+        Chunk(const Chunk& other);  // owned lines are copied, into memory of their own
         Chunk& operator=(const Chunk&) = delete;
 
-        std::vector<Line> lines;
+        // A text split at once puts its chunks' handles in one arena.
+        std::vector<Line, ArenaAllocator<Line>> lines;
         // While the list stores own breaks, one per line: 0 for the usual
         // break, else 1 + its kind. Unused (stale or empty) otherwise.
         std::vector<std::uint8_t> ownBreaks;
@@ -255,7 +258,7 @@ void LineList::forEachLine(int first, int count, Visit&& visit) const
     int chunk = data.chunkAt(first);
     std::size_t at = static_cast<std::size_t>(first - data.starts[chunk]);
     while (count > 0) {
-        const std::vector<Line>& lines = data.chunks[chunk]->lines;
+        const auto& lines = data.chunks[chunk]->lines;
         const std::size_t end = std::min(lines.size(), at + static_cast<std::size_t>(count));
         for (std::size_t i = at; i < end; ++i) {
             if constexpr (std::is_same_v<std::invoke_result_t<Visit&, std::string_view>, bool>) {

@@ -264,5 +264,39 @@ TEST_F(ChunkEdgesTest, AWalkStopsWhereTheVisitSays)
     EXPECT_EQ(leadingText(list, 0), "");
 }
 
+// A text of a million lines keeps its handles in one large buffer; chunks
+// that grow, are copied or are split move out of it, and every line reads
+// as it should, in the list and in a copy taken before.
+TEST(LineListLargeText, EditsMoveHandlesOutOfTheSplitBuffer)
+{
+    const int count = 1000000;
+    std::string text;
+    text.reserve(static_cast<std::size_t>(count) * 8);
+    for (int i = 0; i < count; ++i)
+        text += std::to_string(i) + "\n";
+    LineList list = LineList::fromText(std::move(text));
+    const LineList before = list;
+    for (int at = 0; at < count; at += 99991) {
+        list.insertLine(at, "new");
+        list.setLine(at + 1, "set");
+    }
+    list.eraseLines(500000, 300000);
+    list.insertLines(10, before);
+    list.compact();
+
+    ASSERT_EQ(before.size(), count);
+    int wrong = 0;
+    int index = 0;
+    before.forEachLine(0, count, [&wrong, &index](std::string_view line) { wrong += line != std::to_string(index++); });
+    EXPECT_EQ(wrong, 0);
+    ASSERT_EQ(list.size(), 2 * count + 11 - 300000);
+    EXPECT_EQ(list[0], "new");
+    EXPECT_EQ(list[1], "set");
+    EXPECT_EQ(list[10], "0");
+    EXPECT_EQ(list[10 + count - 1], std::to_string(count - 1));
+    EXPECT_EQ(list[10 + count], "9");
+    EXPECT_EQ(list[list.size() - 1], std::to_string(count - 1));
+}
+
 }  // namespace
 }  // namespace quillon
