@@ -12,13 +12,6 @@
 
 namespace quillon {
 
-LineList ownCopy(const LineList& lines)
-{
-    LineList copy = lines;
-    copy.unshare();
-    return copy;
-}
-
 void runOnOwnDocument(LongWork& work, const QString& doing, std::uint64_t total, TXMLDocument& xmlDoc,
                       const std::function<void(TXMLDocument&)>& step)
 {
@@ -38,7 +31,7 @@ void runOnOwnDocument(LongWork& work, const QString& doing, std::uint64_t total,
 void parseInBackground(LongWork& work, const QString& doing, const LineList& lines, TXMLDocument& xmlDoc)
 {
     runOnOwnDocument(work, doing, sizeAsSource(lines), xmlDoc, [&lines](TXMLDocument& parsed) {
-        parsed.setXML(ownCopy(lines));
+        parsed.setXML(lines);
         parsed.setActive(true);
     });
 }

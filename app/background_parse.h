@@ -13,11 +13,6 @@ class LineList;
 class LongWork;
 class TXMLDocument;
 
-// A store of its own, copied on the long step's thread: the XML document
-// object keeps one and the editor the other, so that the first key after the
-// command copies nothing and the window never waits for the copy.
-LineList ownCopy(const LineList& lines);
-
 // Runs `step` as a long step on an XML document object of its own, made
 // with `xmlDoc`'s settings, which takes `xmlDoc`'s place once the step is
 // over, whatever its outcome, unless the user stopped it. The object left

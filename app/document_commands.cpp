@@ -203,7 +203,7 @@ void DocumentCommands::openChosenFile(const QString& path)
         file = text().prepareFile(readFileText(local, &stamp));
         if (WorkProgress* progress = currentWorkProgress())
             progress->setTotal(sizeAsSource(file.lines));
-        parsed->setXML(ownCopy(file.lines));
+        parsed->setXML(file.lines);
         try {
             parsed->setActive(true);
         } catch (const WorkCancelled&) {
@@ -334,10 +334,10 @@ void DocumentCommands::configure()
     // reads it again.
     runOnOwnDocument(context_.longWork, QStringLiteral("Checking..."), 2 * sizeAsSource(lines), xmlDoc_,
                      [&](TXMLDocument& configured) {
-                         configured.setXML(ownCopy(lines));
+                         configured.setXML(lines);
                          configured.setActive(true);
                          configured.setEncoding(encoding);
-                         editorLines = TextModel::prepareLines(ownCopy(configured.XML()));
+                         editorLines = TextModel::prepareLines(configured.XML());
                          // Writing the text and making its lines ready look for no stop; one
                          // asked meanwhile ends it here.
                          reportWorkDone(0);
@@ -370,7 +370,7 @@ void DocumentCommands::format()
     try {
         context_.longWork.run(QStringLiteral("Formatting..."), sizeAsSource(lines), [&] {
             FormattedLines formatted = formatLines(lines, encoding, keepWhiteSpace);
-            editorLines = TextModel::prepareLines(ownCopy(formatted.lines));
+            editorLines = TextModel::prepareLines(formatted.lines);
             formattedDoc->activateWithText(std::move(formatted.lines), std::move(formatted.declaration),
                                            formatted.hasElement);
             // Making the lines ready looks for no stop; one asked meanwhile ends it here.
@@ -407,24 +407,13 @@ void DocumentCommands::validate()
         context_.longWork.run(kValidating, 2 * sizeAsSource(lines), [&] {
             // The DTD may be read from the document's folder and the catalogues.
             const ExternalReadsAllowed reads(folder);
-            // The parses read the editor's lines; the object takes a store of
-            // its own once they are over and have freed what they held (a
-            // large document's IDs), so that no third copy of the lines
-            // stands beside those.
-            try {
-                outcome =
-                    validateXml(*checked, lines, [&lines] { return std::make_unique<EditorTextAsUnicode>(lines); });
-            } catch (const WorkCancelled&) {
-                throw;
-            } catch (...) {
-                checked->unshareXML();
-                throw;
-            }
+            // The parses read the editor's lines, which the object keeps,
+            // sharing them with the editor.
+            outcome = validateXml(*checked, lines, [&lines] { return std::make_unique<EditorTextAsUnicode>(lines); });
             // Giving freed memory back takes a while after a large
             // document: not for a step that was stopped meanwhile.
             reportWorkDone(0);
             returnFreedMemory();
-            checked->unshareXML();
         });
     } catch (const WorkCancelled&) {
         throw;

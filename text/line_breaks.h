@@ -31,16 +31,19 @@ bool writeLines(const LineList& lines, const LineBreaks& breaks, Write&& write)
 {
     const std::string_view usual = breaks.text();
     const bool ownBreaks = lines.hasOwnBreaks();
-    for (int i = 0; i < lines.size(); ++i) {
-        if (!write(lines[i]))
+    const int last = lines.size() - 1;
+    int i = 0;
+    bool written = true;
+    lines.forEachLine(0, lines.size(), [&](std::string_view line) {
+        written = write(line);
+        if (!written || (i == last && !breaks.finalBreak))
             return false;
-        if (i + 1 == lines.size() && !breaks.finalBreak)
-            break;
         const std::string_view lineEnd = ownBreaks ? lineBreakText(lines.ownBreak(i).value_or(breaks.kind)) : usual;
-        if (!write(lineEnd))
-            return false;
-    }
-    return true;
+        written = write(lineEnd);
+        ++i;
+        return written;
+    });
+    return written;
 }
 
 }  // namespace quillon

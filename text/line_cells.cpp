@@ -181,14 +181,15 @@ int cellCountAtMost(CharSet set, std::string_view line)
 LongestCells longestLineCells(CharSet set, const LineList& lines)
 {
     LongestCells longest;
-    for (int i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
+    int index = 0;
+    lines.forEachLine(0, lines.size(), [&](std::string_view line) {
+        const int i = index++;
         // No byte takes more than four cells (a tab); shorter lines are passed over unread.
         if (longest.line >= 0 && static_cast<long long>(line.size()) * kTabStop <= longest.cells)
-            continue;
+            return;
         if (const int cells = cellCountAtMost(set, line); longest.line < 0 || cells > longest.cells)
             longest = {i, cells};
-    }
+    });
     return longest;
 }
 

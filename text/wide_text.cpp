@@ -205,16 +205,21 @@ bool WideEncoder::encode(std::string_view utf8, std::string& out) const
 
 std::optional<int> firstLineNotUtf8(const LineList& lines)
 {
-    for (int i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
+    std::optional<int> found;
+    int index = 0;
+    lines.forEachLine(0, lines.size(), [&found, &index](std::string_view line) {
         for (std::size_t at = 0; at < line.size();) {
             const int length = static_cast<unsigned char>(line[at]) < 0x80 ? 1 : wellFormedUtf8Length(line.substr(at));
-            if (length == 0)
-                return i;
+            if (length == 0) {
+                found = index;
+                return false;
+            }
             at += static_cast<std::size_t>(length);
         }
-    }
-    return std::nullopt;
+        ++index;
+        return true;
+    });
+    return found;
 }
 
 }  // namespace quillon

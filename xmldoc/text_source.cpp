@@ -10,8 +10,7 @@ namespace quillon {
 std::uint64_t sizeAsSource(const LineList& lines)
 {
     std::uint64_t size = 0;
-    for (int i = 0; i < lines.size(); ++i)
-        size += lines[i].size() + 2;
+    lines.forEachLine(0, lines.size(), [&size](std::string_view line) { size += line.size() + 2; });
     return size;
 }
 
@@ -19,15 +18,17 @@ std::size_t LinesSource::read(char* buffer, std::size_t length)
 {
     std::size_t filled = 0;
     // Whole lines with their CR LF while they fit, then piece by piece.
-    while (offset_ == 0 && index_ < lines_.size()) {
-        const std::string_view line = lines_[index_];
-        if (line.size() + 2 > length - filled)
-            break;
-        std::memcpy(buffer + filled, line.data(), line.size());
-        filled += line.size();
-        buffer[filled++] = '\r';
-        buffer[filled++] = '\n';
-        ++index_;
+    if (offset_ == 0) {
+        lines_.forEachLine(index_, lines_.size() - index_, [&](std::string_view line) {
+            if (line.size() + 2 > length - filled)
+                return false;
+            std::memcpy(buffer + filled, line.data(), line.size());
+            filled += line.size();
+            buffer[filled++] = '\r';
+            buffer[filled++] = '\n';
+            ++index_;
+            return true;
+        });
     }
     while (filled < length && index_ < lines_.size()) {
         const std::string_view line = lines_[index_];

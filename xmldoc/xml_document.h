@@ -39,9 +39,6 @@ public:
     // Replaces the XML text; an active object is deactivated first, dropping
     // any change not yet written into the text.
     void setXML(const LineList& lines);
-    // The XML text takes a store of its own now (LineList::unshare), so that
-    // a change to the lines it was set from copies nothing later.
-    void unshareXML() noexcept { xml_.unshare(); }
     // The same from one text, split at CR LF, a lone CR or a lone LF.
     void setXMLText(std::string text);
     // Empties the XML text; when it is already empty nothing happens (an

@@ -178,43 +178,61 @@ Occurrence occurrenceIn(std::string_view part, const Searcher& searcher, const F
 std::optional<TextRange> findText(const LineList& lines, TextPos caret, TextRange selection, std::string_view text,
                                   const FindOptions& options)
 {
-    if (text.empty())
+    if (text.empty() || caret.line < 0)
         return std::nullopt;
     const Searcher searcher(text, options);
-    const int step = options.down ? 1 : -1;
     std::uint64_t uncounted = 0;
-    for (int line = caret.line; line >= 0 && line < lines.size(); line += step) {
-        uncounted += lines[line].size() + 1;
+    std::optional<TextRange> hit;
+    int line = caret.line;
+    // Searches the next line in the search's direction; false once found.
+    const auto searchLine = [&](std::string_view bytes) {
+        const int at = line;
+        line += options.down ? 1 : -1;
+        uncounted += bytes.size() + 1;
         if (uncounted >= kCountedBytes) {
             reportWorkDone(uncounted);
             uncounted = 0;
         }
-        const std::string_view trimmed = withoutTrailingBlanks(lines[line]);
+        const std::string_view trimmed = withoutTrailingBlanks(bytes);
         std::size_t from = 0;
         std::size_t to = trimmed.size();
-        if (selection.start.line == line && selection.end.line == line) {
+        if (selection.start.line == at && selection.end.line == at) {
             if (options.down) {
                 from = static_cast<std::size_t>(std::max(selection.end.column, 0));
                 if (from >= trimmed.size())
-                    continue;
+                    return true;
             } else {
                 to = std::min(to, static_cast<std::size_t>(std::max(selection.start.column, 0)));
             }
         }
         const Occurrence found = occurrenceIn(trimmed.substr(from, to - from), searcher, options);
         if (found.at == kNone)
-            continue;
+            return true;
         const int column = static_cast<int>(from + found.at);
-        return TextRange{{line, column}, {line, column + static_cast<int>(found.length)}};
+        hit = TextRange{{at, column}, {at, column + static_cast<int>(found.length)}};
+        return false;
+    };
+    // Downwards the lines are walked as they are stored, not looked up one by one.
+    if (options.down) {
+        lines.forEachLine(caret.line, lines.size() - caret.line, searchLine);
+    } else {
+        while (line >= 0 && line < lines.size() && searchLine(lines[line])) {
+        }
     }
-    return std::nullopt;
+    return hit;
 }
 
 std::uint64_t bytesToSearch(const LineList& lines, int fromLine, bool down)
 {
     std::uint64_t bytes = 0;
-    const int step = down ? 1 : -1;
-    for (int line = fromLine; line >= 0 && line < lines.size(); line += step)
+    if (fromLine < 0)
+        return bytes;
+    if (down) {
+        lines.forEachLine(fromLine, lines.size() - fromLine,
+                          [&bytes](std::string_view line) { bytes += line.size() + 1; });
+        return bytes;
+    }
+    for (int line = fromLine; line >= 0 && line < lines.size(); --line)
         bytes += lines[line].size() + 1;
     return bytes;
 }

@@ -88,17 +88,18 @@ LongLineSpots::CountedAhead LongLineSpots::countAhead(const LineList& lines, Cha
     // A megabyte at a time, so that the work this is part of can be stopped.
     constexpr std::size_t kStretch = std::size_t{1} << 20;
     CountedAhead counted;
-    for (int line = 0; line < lines.size(); ++line) {
-        const std::string_view text = lines[line];
+    int line = 0;
+    lines.forEachLine(0, lines.size(), [&counted, &line, set](std::string_view text) {
+        const int index = line++;
         if (!isLong(text))
-            continue;
+            return;
         LineSpots spots{set, {Mark{}}};
         for (std::size_t upTo = kStretch; upTo < text.size() + kStretch; upTo += kStretch) {
             reportWorkDone(0);
             lastMarkBefore(spots, text, [upTo](const LinePlace& at) { return at.byte <= upTo; });
         }
-        counted.spotted_.emplace_back(line, std::move(spots));
-    }
+        counted.spotted_.emplace_back(index, std::move(spots));
+    });
     return counted;
 }
 

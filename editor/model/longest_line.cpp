@@ -15,9 +15,8 @@ LongestLine::~LongestLine()
     model_.removeObserver(this);
 }
 
-int LongestLine::cellsOf(int line) const
+int LongestLine::cellsOf(int line, std::string_view text) const
 {
-    const std::string_view text = model_.line(line);
     if (LongLineSpots::isLong(text))
         return model_.cellOf({line, static_cast<int>(text.size())});
     return cellCountAtMost(model_.charSet(), text);
@@ -29,15 +28,17 @@ int LongestLine::length()
         length_ = 0;
         line_ = 0;
         measuredIn_ = model_.charSet();
-        for (int i = 0; i < model_.lineCount(); ++i) {
+        int index = 0;
+        model_.lines().forEachLine(0, model_.lineCount(), [this, &index](std::string_view text) {
+            const int i = index++;
             // No byte takes more than four cells (a tab); shorter lines are passed over unread.
-            if (static_cast<long long>(model_.lineLength(i)) * kTabStop <= length_)
-                continue;
-            if (const int cells = cellsOf(i); cells > length_) {
+            if (static_cast<long long>(text.size()) * kTabStop <= length_)
+                return;
+            if (const int cells = cellsOf(i, text); cells > length_) {
                 length_ = cells;
                 line_ = i;
             }
-        }
+        });
     }
     return length_;
 }

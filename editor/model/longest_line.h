@@ -24,7 +24,8 @@ public:
 private:
     void linesDidChange(int first, int removed, int inserted) override;
     void textDidChange() override {}
-    int cellsOf(int line) const;
+    int cellsOf(int line) const { return cellsOf(line, model_.line(line)); }
+    int cellsOf(int line, std::string_view text) const;
 
     const TextModel& model_;
     int length_ = 0;

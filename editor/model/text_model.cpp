@@ -392,13 +392,16 @@ void TextModel::replaceLines(const LineList& lines, const LineList& sameLines)
 TextModel::PreparedLines TextModel::prepareLines(LineList lines)
 {
     PreparedLines prepared;
-    for (int i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        if (line.find('\0') != std::string_view::npos) {
-            lines.setLine(i, editorTextFromBytes(std::string(line)));
-            prepared.asGiven = false;
-        }
-    }
+    std::vector<int> withNul;
+    int index = 0;
+    lines.forEachLine(0, lines.size(), [&withNul, &index](std::string_view line) {
+        if (line.find('\0') != std::string_view::npos)
+            withNul.push_back(index);
+        ++index;
+    });
+    for (const int i : withNul)
+        lines.setLine(i, editorTextFromBytes(std::string(lines[i])));
+    prepared.asGiven = withNul.empty();
     prepared.longest = longestOfText(lines);
     prepared.lines = std::move(lines);
     return prepared;

@@ -217,9 +217,10 @@ public:
     void redo();
     const UndoHistory& history() const { return history_; }
     // After a command that handed the lines to the XML document object or
-    // the undo history: the copy their sharing would make on the next key
-    // is made now, so typing does not wait for it; so is the copy of a very
-    // long line that still borrows the bytes it was read from.
+    // the undo history: the copy of the chunk table their sharing would
+    // make on the next key is made now, and so is the copy of a very long
+    // line that still borrows the bytes it was read from, so typing does not
+    // wait for it.
     void unshareLines() noexcept { lines_.ownLongLines(); }
     // The text as it stands is the one last opened, saved or made by New;
     // Undo and Redo can lead back to it.

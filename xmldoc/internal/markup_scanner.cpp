@@ -16,12 +16,21 @@ bool isNameEnd(char c)
 
 MarkupScanner::MarkupScanner(const LineList& lines) : lines_(lines) {}
 
+std::string_view MarkupScanner::lineAt(int index) const
+{
+    if (index != lastLine_) {
+        lastLineText_ = lines_[index];
+        lastLine_ = index;
+    }
+    return lastLineText_;
+}
+
 // A line's end reads as its line break; past the last line, as '\0'.
 char MarkupScanner::at(TextPlace place) const
 {
     if (place.line >= lines_.size())
         return '\0';
-    const std::string_view line = lines_[place.line];
+    const std::string_view line = lineAt(place.line);
     if (place.byte < line.size())
         return line[place.byte];
     return place.line + 1 < lines_.size() ? '\n' : '\0';
@@ -34,7 +43,7 @@ bool MarkupScanner::atEnd() const
 
 void MarkupScanner::step()
 {
-    if (cursor_.byte < lines_[cursor_.line].size()) {
+    if (cursor_.byte < lineAt(cursor_.line).size()) {
         ++cursor_.byte;
     } else {
         ++cursor_.line;
@@ -47,7 +56,7 @@ void MarkupScanner::step()
 void MarkupScanner::skipPast(std::string_view closer)
 {
     while (cursor_.line < lines_.size()) {
-        const std::string_view line = lines_[cursor_.line];
+        const std::string_view line = lineAt(cursor_.line);
         const std::size_t found = cursor_.byte < line.size() ? line.find(closer, cursor_.byte) : std::string_view::npos;
         if (found != std::string_view::npos) {
             cursor_.byte = found + closer.size();
@@ -112,7 +121,7 @@ void MarkupScanner::skipDocumentType()
 // reference and not one of the five predefined entities, which become text.
 bool MarkupScanner::entityOfTheDocumentAt(TextPlace place) const
 {
-    const std::string_view line = lines_[place.line];
+    const std::string_view line = lineAt(place.line);
     const std::size_t nameStart = place.byte + 1;
     if (nameStart >= line.size() || line[nameStart] == '#')
         return false;
@@ -127,7 +136,7 @@ bool MarkupScanner::entityOfTheDocumentAt(TextPlace place) const
 void MarkupScanner::skipText()
 {
     while (cursor_.line < lines_.size()) {
-        const std::string_view line = lines_[cursor_.line];
+        const std::string_view line = lineAt(cursor_.line);
         std::size_t from = cursor_.byte;
         while (from < line.size()) {
             const std::size_t stop = line.find_first_of("<&", from);
@@ -157,7 +166,7 @@ bool MarkupScanner::next(Item& item)
         item = Item{};
         item.start = cursor_;
         if (c == '&' && depth_ > 0 && entityOfTheDocumentAt(cursor_)) {
-            cursor_.byte = lines_[cursor_.line].find(';', cursor_.byte) + 1;
+            cursor_.byte = lineAt(cursor_.line).find(';', cursor_.byte) + 1;
             item.kind = Kind::entityReference;
         } else if (c != '<') {
             if (depth_ == 0) {  // white space around the root is no node
@@ -169,7 +178,7 @@ bool MarkupScanner::next(Item& item)
         } else {
             const bool first = !started_;
             started_ = true;
-            const std::string_view rest = lines_[cursor_.line].substr(cursor_.byte);
+            const std::string_view rest = lineAt(cursor_.line).substr(cursor_.byte);
             if (rest.starts_with("<!--")) {
                 cursor_.byte += 4;
                 skipPast("-->");

@@ -51,8 +51,13 @@ private:
     void skipText();
     bool entityOfTheDocumentAt(TextPlace place) const;
     void step();
+    std::string_view lineAt(int index) const;
 
     const LineList& lines_;
+    // The line last read: the scanner reads a line byte by byte, and finding
+    // a line in the list takes a search.
+    mutable int lastLine_ = -1;
+    mutable std::string_view lastLineText_;
     TextPlace cursor_;
     int depth_ = 0;
     bool started_ = false;
