@@ -9,7 +9,6 @@
 #include "platform/platform.h"
 #include "text/background_release.h"
 #include "text/char_set.h"
-#include "text/memory_advice.h"
 #include "text/work_progress.h"
 #include "xmldoc/external_reads.h"
 #include "xmldoc/schema_validation.h"
@@ -410,10 +409,6 @@ void DocumentCommands::validate()
             // The parses read the editor's lines, which the object keeps,
             // sharing them with the editor.
             outcome = validateXml(*checked, lines, [&lines] { return std::make_unique<EditorTextAsUnicode>(lines); });
-            // Giving freed memory back takes a while after a large
-            // document: not for a step that was stopped meanwhile.
-            reportWorkDone(0);
-            returnFreedMemory();
         });
     } catch (const WorkCancelled&) {
         throw;

@@ -1,6 +1,8 @@
 // The thread that destroys what others are done with.
 #include "text/background_release.h"
 
+#include "text/memory_advice.h"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -105,6 +107,17 @@ void releaseInBackground(std::shared_ptr<const void> thing) noexcept
         releaseThread().hand(thing);
     } catch (...) {
         // `thing` still holds it, and lets it go as this returns.
+    }
+}
+
+void returnFreedMemoryInBackground() noexcept
+{
+    // Its "destruction" is the call, made in turn after what came before.
+    static const int marker = 0;
+    try {
+        releaseInBackground(std::shared_ptr<const void>(&marker, [](const void*) { returnFreedMemory(); }));
+    } catch (const std::bad_alloc&) {
+        // The memory stays with the program until it is used again.
     }
 }
 

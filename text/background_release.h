@@ -66,6 +66,10 @@ private:
     T& held_;
 };
 
+// Once everything handed over so far is destroyed, gives the memory freed
+// back to the system (returnFreedMemory in text/memory_advice.h), there.
+void returnFreedMemoryInBackground() noexcept;
+
 // Waits until everything handed over so far is destroyed: before libxml2 is
 // cleaned up at the end of the program, and in tests.
 void waitForBackgroundRelease() noexcept;

@@ -15,8 +15,11 @@ thread_local WorkProgress* current = nullptr;
 
 WorkProgress::~WorkProgress()
 {
+    if (freedAfter_.empty())
+        return;
     for (std::shared_ptr<const void>& thing : freedAfter_)
         releaseInBackground(std::move(thing));
+    returnFreedMemoryInBackground();
 }
 
 void WorkProgress::freeAfterTheWork(std::shared_ptr<const void> thing)
@@ -26,6 +29,11 @@ void WorkProgress::freeAfterTheWork(std::shared_ptr<const void> thing)
     } catch (const std::bad_alloc&) {
         // Freed here and now, as it would have been.
     }
+}
+
+void WorkProgress::freeKeptNow() noexcept
+{
+    freedAfter_.clear();
 }
 
 void WorkProgress::advance(std::uint64_t amount)

@@ -24,7 +24,7 @@ class WorkProgress {
 public:
     explicit WorkProgress(std::uint64_t total = 0) : total_(total) {}
     // What the work left to be freed goes to the release thread
-    // (text/background_release.h).
+    // (text/background_release.h), which then gives memory back.
     ~WorkProgress();
     WorkProgress(const WorkProgress&) = delete;
     WorkProgress& operator=(const WorkProgress&) = delete;
@@ -42,12 +42,16 @@ public:
     void requestStop() { stop_.store(true, std::memory_order_relaxed); }
     bool stopRequested() const { return stop_.load(std::memory_order_relaxed); }
 
-    // Keeps what a stopped work is done with (a large parse's document)
-    // until the work is over, and then has it freed off the window's thread.
-    // Freeing millions of small blocks holds the allocator's lock for the
-    // work's memory for a fifth of a second: freed while the work still
-    // ends, it would keep the work from ending. Called on the work's thread.
+    // Keeps what the work is done with (a large parse's document) until the
+    // work is over, and then has it freed off the window's thread, and the
+    // memory given back. Freeing millions of small blocks takes the better
+    // part of a second and holds the allocator's lock for the work's memory
+    // meanwhile: freed in the work, it would keep the work, and a stop,
+    // from ending. Called on the work's thread.
     void freeAfterTheWork(std::shared_ptr<const void> thing);
+    // Frees what was kept so far here and now: before the work builds
+    // something as large again.
+    void freeKeptNow() noexcept;
 
 private:
     std::atomic<std::uint64_t> total_;

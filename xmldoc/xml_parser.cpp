@@ -41,9 +41,10 @@ StreamOutcome streamed(ParseRun& run, SourceReader& reader, const char* encoding
         outcome.declaration = parsedDeclarationText(doc.get(), reader.headOr(head));
     for (xmlNodePtr node = doc->children; node; node = node->next)
         outcome.hasDocumentType = outcome.hasDocumentType || node->type == XML_DTD_NODE;
-    // Stopped as the parse ended: what it kept (a large document's millions
-    // of IDs) is freed once the work is over, so the stop is heard at once.
-    if (WorkProgress* progress = currentWorkProgress(); progress && progress->stopRequested()) {
+    // What a validating parse kept (a large document's millions of IDs),
+    // and what one stopped as it ended kept, is freed once the long work is
+    // over, so the work and a stop end at once.
+    if (WorkProgress* progress = currentWorkProgress(); progress && (run.validating() || progress->stopRequested())) {
         try {
             progress->freeAfterTheWork(std::shared_ptr<xmlDoc>(std::move(doc)));
         } catch (const std::bad_alloc&) {

@@ -66,6 +66,9 @@ ValidationOutcome validateXml(TXMLDocument& doc, const LineList& editorLines, co
         outcome.record = doc.parseError();
         return outcome;
     }
+    // The first parse's IDs go before the second makes its own.
+    if (WorkProgress* progress = currentWorkProgress())
+        progress->freeKeptNow();
     const std::unique_ptr<TextSource> text = editorText();
     outcome.valid = doc.checkUnicode(*text, [&editorText](int line) {
         const std::unique_ptr<TextSource> again = editorText();

@@ -52,20 +52,25 @@ TEST(BackgroundReleaseTest, AnObjectStillHeldElsewhereLives)
     EXPECT_EQ(destroyedOn, std::this_thread::get_id());
 }
 
-// What a stopped work leaves to be freed lives until the work's progress
-// ends, and is then freed on the release thread.
+// What a work leaves to be freed lives until the work's progress ends, and
+// is then freed on the release thread; what it frees before it builds as
+// much again is freed in place.
 TEST(BackgroundReleaseTest, WhatAWorkLeavesIsFreedOnceItIsOver)
 {
-    std::thread::id destroyedOn;
+    std::thread::id leftDestroyedOn;
+    std::thread::id keptDestroyedOn;
     {
         WorkProgress progress;
-        progress.freeAfterTheWork(std::make_shared<Witness>(destroyedOn));
+        progress.freeAfterTheWork(std::make_shared<Witness>(keptDestroyedOn));
+        progress.freeKeptNow();
+        EXPECT_EQ(keptDestroyedOn, std::this_thread::get_id()) << "not freed in place";
+        progress.freeAfterTheWork(std::make_shared<Witness>(leftDestroyedOn));
         waitForBackgroundRelease();
-        EXPECT_EQ(destroyedOn, std::thread::id()) << "freed while the work still ran";
+        EXPECT_EQ(leftDestroyedOn, std::thread::id()) << "freed while the work still ran";
     }
     waitForBackgroundRelease();
-    EXPECT_NE(destroyedOn, std::thread::id()) << "not freed once the work was over";
-    EXPECT_NE(destroyedOn, std::this_thread::get_id());
+    EXPECT_NE(leftDestroyedOn, std::thread::id()) << "not freed once the work was over";
+    EXPECT_NE(leftDestroyedOn, std::this_thread::get_id());
 }
 
 }  // namespace
