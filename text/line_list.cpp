@@ -369,17 +369,6 @@ LineList& LineList::operator=(LineList&& other) noexcept
     return *this;
 }
 
-void LineList::unshare() noexcept
-{
-    try {
-        mutableData();
-    } catch (const std::bad_alloc&) {
-        // The next change copies it, or fails as it would have.
-    } catch (const WorkCancelled&) {
-        // So does a copy the user stopped; the long work stops at its next look.
-    }
-}
-
 void LineList::ownLongLines() noexcept
 {
     try {

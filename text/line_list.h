@@ -36,14 +36,11 @@ public:
     LineList& operator=(LineList&& other) noexcept;
     ~LineList() = default;
     void swap(LineList& other) noexcept { data_.swap(other.data_); }
-    // Takes a table of chunks of its own now when the table is shared with
-    // copies; the chunks stay shared until a change touches them. When
-    // memory runs out, or the user stops the long work, it stays shared.
-    void unshare() noexcept;
     // Lines of at least kOwnedAhead bytes still borrowed from a block get
     // bytes of their own now, with room to grow, so the first key typed in
     // one does not wait for its copy; when memory runs out they stay
-    // borrowed. Takes a table of its own as unshare() does.
+    // borrowed. Takes a table of chunks of its own when the table is shared
+    // with copies; the chunks it does not touch stay shared.
     static constexpr std::size_t kOwnedAhead = 1 << 20;
     void ownLongLines() noexcept;
 

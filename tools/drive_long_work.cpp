@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 namespace quillon {
 
 namespace {
@@ -29,8 +31,10 @@ void pressKeys(TForm1& form, const QKeySequence& keys)
     }
 }
 
-// Esc, MS milliseconds into the next command's long step, if it still runs.
-void cancelAfter(DriveSession& session, const QString& arguments, QStringList& out)
+// Esc, MS milliseconds into the next command's long step, if it still runs;
+// `outcome` says whether it did ("pressed") or had ended ("late").
+void cancelAfter(DriveSession& session, const QString& arguments, QStringList& out,
+                 const std::shared_ptr<QString>& outcome)
 {
     const QStringList words = splitWords(arguments);
     bool ok = false;
@@ -41,8 +45,10 @@ void cancelAfter(DriveSession& session, const QString& arguments, QStringList& o
     }
     BackgroundWork& work = session.windows().controller().longWork();
     TForm1& form = session.form();
-    work.whenNextStepStarts([&work, &form, milliseconds] {
-        QTimer::singleShot(milliseconds, &work, [&work, &form] {
+    *outcome = QStringLiteral("waiting");
+    work.whenNextStepStarts([&work, &form, milliseconds, outcome] {
+        QTimer::singleShot(milliseconds, &work, [&work, &form, outcome] {
+            *outcome = work.running() ? QStringLiteral("pressed") : QStringLiteral("late");
             if (work.running())
                 pressKeys(form, QKeySequence(Qt::Key_Escape));
         });
@@ -88,7 +94,13 @@ void screenshotDuring(DriveSession& session, const QString& arguments, QStringLi
 
 void registerLongWorkCommands(DriveSession& session)
 {
-    session.add(QStringLiteral("cancel"), cancelAfter);
+    auto cancelOutcome = std::make_shared<QString>(QStringLiteral("none"));
+    session.add(QStringLiteral("cancel"),
+                [cancelOutcome](DriveSession& session, const QString& arguments, QStringList& out) {
+                    cancelAfter(session, arguments, out, cancelOutcome);
+                });
+    session.addShow(QStringLiteral("cancel"),
+                    [cancelOutcome](QStringList& out) { out << QStringLiteral("cancel: ") + *cancelOutcome; });
     session.addShow(QStringLiteral("progress"), [&session](QStringList& out) {
         const std::optional<QString> shown = session.windows().controller().longWork().takeLastShown();
         out << QStringLiteral("progress: ") +

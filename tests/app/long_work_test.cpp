@@ -10,8 +10,8 @@ class LongWorkTest : public DriveTest {
 protected:
     void SetUp() override
     {
-        path = writeFile("catalogue.xml", largeCatalogue(300000));
-        other = writeFile("other.xml", largeCatalogue(300000));
+        path = writeFile("catalogue.xml", largeCatalogue(600000));
+        other = writeFile("other.xml", largeCatalogue(600000));
         openDiscarding(path);
         // An unsaved edit, so that Save has something to write.
         run("caret 1 0\ntype <!-- mine -->");
@@ -52,7 +52,7 @@ TEST_F(LongWorkTest, EscDuringTheLongStepLeavesEverythingAsItWas)
         {"Validate", "click ToolButton9"},
         {"Save", "click ToolButton6"},
         {"Config", "answer config - UTF-8 - apply\nclick ToolButton18"},
-        {"XPath", "xpath \"//book[@id='b299999']\""},
+        {"XPath", "xpath \"//book[@id='b599999']\""},
         {"Open", "answer question yes\nanswer open OTHER\nclick ToolButton1"},
         {"Add Node", "addnode open"},
         {"Add", "addnode name extra\naddnode add"},
@@ -64,6 +64,12 @@ TEST_F(LongWorkTest, EscDuringTheLongStepLeavesEverythingAsItWas)
             const std::string before = state();
             run(QStringLiteral("cancel after %1\n").arg(milliseconds) +
                 QString::fromLatin1(command.script).replace(QStringLiteral("OTHER"), other));
+            // A step quicker than the moment is over before Esc could stop it.
+            if (milliseconds > 0 && one("show cancel") == "cancel: late") {
+                run("show boxes");
+                continue;
+            }
+            EXPECT_EQ(one("show cancel"), "cancel: pressed");
             EXPECT_EQ(state(), before);
             EXPECT_EQ(boxesButQuestions(), "");
             EXPECT_TRUE(readFile(path) == file) << "the file was written";
@@ -81,17 +87,17 @@ TEST_F(LongWorkTest, EscDuringTheLongStepLeavesEverythingAsItWas)
 // test, which has a printer.)
 TEST_F(LongWorkTest, EscDuringFindLeavesTheSelectionAndShowsNoBox)
 {
-    run("find b299999\nshow boxes\ncaret 2 0");
+    run("find b599999\nshow boxes\ncaret 2 0");
     const std::string before = state() + joined("show caret\nshow selection");
-    run("cancel after 0\nfind b299999");
+    run("cancel after 0\nfind b599999");
     EXPECT_EQ(state() + joined("show caret\nshow selection"), before);
     EXPECT_EQ(boxesButQuestions(), "");
 
     // Not stopped, it finds the last book, near the end.
-    run("find b299999");
+    run("find b599999");
     EXPECT_EQ(boxesButQuestions(), "");
     const QStringList caret = QString::fromStdString(one("show caret")).split(QLatin1Char(' '));
-    EXPECT_GT(caret.value(1).toInt(), 290000) << caret.join(QLatin1Char(' ')).toStdString();
+    EXPECT_GT(caret.value(1).toInt(), 590000) << caret.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(LongWorkTest, KeysPressedDuringTheLongStepReachNothing)
